@@ -1,0 +1,57 @@
+# Modules are object libraries made of every .cpp in their folders. Reflected types register
+# themselves from static initialisers, so every object file of a module must reach the program
+# (a component that only content names by text must still be there): object libraries give
+# that, and halflight_link hands a target every module its modules depend on.
+
+set_property(GLOBAL PROPERTY HALFLIGHT_MODULES "")
+
+# halflight_module(NAME name [DIRS dir...] [DEPS module...] [LIBS lib...])
+# DIRS are relative to the current folder (default: the folder itself).
+function(halflight_module)
+  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;LIBS" ${ARGN})
+  if(NOT M_DIRS)
+    set(M_DIRS ".")
+  endif()
+  set(sources "")
+  foreach(dir IN LISTS M_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(hl_${M_NAME} OBJECT ${sources})
+  target_include_directories(hl_${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(hl_${M_NAME} PUBLIC HALFLIGHT_CONTENT_DIR="${HALFLIGHT_CONTENT_DIR}")
+  target_link_libraries(hl_${M_NAME} PUBLIC nlohmann_json::nlohmann_json ${M_LIBS})
+  foreach(dep IN LISTS M_DEPS)
+    target_link_libraries(hl_${M_NAME} PUBLIC hl_${dep})
+  endforeach()
+  set_property(TARGET hl_${M_NAME} PROPERTY HALFLIGHT_DEPS "${M_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY HALFLIGHT_MODULES ${M_NAME})
+endfunction()
+
+# halflight_link(target module...): links the modules and everything they depend on.
+function(halflight_link target)
+  set(pending ${ARGN})
+  set(done "")
+  while(pending)
+    list(POP_FRONT pending module)
+    if(module IN_LIST done)
+      continue()
+    endif()
+    list(APPEND done ${module})
+    get_property(deps TARGET hl_${module} PROPERTY HALFLIGHT_DEPS)
+    list(APPEND pending ${deps})
+  endwhile()
+  foreach(module IN LISTS done)
+    target_link_libraries(${target} PRIVATE hl_${module})
+  endforeach()
+endfunction()
+
+# halflight_test(NAME name SOURCES file... MODULES module...): a GoogleTest executable under CTest.
+function(halflight_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;MODULES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  halflight_link(${T_NAME} ${T_MODULES} testsupport)
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,503 @@
+#include "engine/object/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+World::World() = default;
+
+World::~World() {
+    // Tear down scene objects as a scene change would, then everything else, so that onDestroy
+    // hooks still find the services they talk to.
+    while (!roots_.empty()) DestroyImmediate(*roots_.back());
+    detached_.clear();
+    for (RoutineEntry& e : routines_)
+        if (!e.dead && e.handle) e.handle.destroy();
+    routines_.clear();
+    while (!services_.empty()) services_.pop_back();
+}
+
+size_t World::nextServiceId() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::installAs(size_t id, std::unique_ptr<WorldService> service) {
+    if (servicesById_.size() <= id) servicesById_.resize(id + 1, nullptr);
+    if (WorldService* old = servicesById_[id]) {
+        for (auto& s : services_)
+            if (s.get() == old) {
+                s = std::move(service);
+                servicesById_[id] = s.get();
+                return;
+            }
+    }
+    servicesById_[id] = service.get();
+    services_.push_back(std::move(service));
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+GameObject& World::createGameObject(std::string name, GameObject* parent) {
+    GameObject& object = createDetached(std::move(name));
+    attach(object, parent);
+    return object;
+}
+
+GameObject& World::createDetached(std::string name) {
+    detached_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    return *detached_.back();
+}
+
+void World::attach(GameObject& object, GameObject* parent) {
+    if (object.attached_ && object.parent_ == parent) return;
+    if (parent && !parent->attached_) {
+        Log::error("cannot attach \"" + object.name() + "\" under the detached object \"" + parent->name() + "\"");
+        return;
+    }
+    std::unique_ptr<GameObject> owned = takeOwnership(object);
+    object.parent_ = parent;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->attached_ = true;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    if (parent) parent->children_.push_back(std::move(owned));
+    else roots_.push_back(std::move(owned));
+    object.updateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+}
+
+std::unique_ptr<GameObject> World::takeOwnership(GameObject& object) {
+    auto takeFrom = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].get() == &object) {
+                std::unique_ptr<GameObject> owned = std::move(list[i]);
+                list.erase(list.begin() + static_cast<long>(i));
+                return owned;
+            }
+        }
+        return nullptr;
+    };
+    if (object.parent_) return takeFrom(object.parent_->children_);
+    if (auto owned = takeFrom(roots_)) return owned;
+    return takeFrom(detached_);
+}
+
+GameObject* World::find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->name() != rootName || root->destroying_) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (GameObject* found = root->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->tag_ == tag && !o->destroying_) return const_cast<GameObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    std::vector<const GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->tag_ == tag && !o->destroying_) out.push_back(const_cast<GameObject*>(o));
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    destroyQueue_.push_back(object.handle());
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    destroyQueue_.push_back(component.handle());
+    component.destroyed_ = true;  // invisible to GetComponent from now on
+    if (component.running_) deactivateComponent(component);
+}
+
+void World::DestroyImmediate(GameObject& object) { destroyNow(object); }
+
+void World::runDestroyHooks(GameObject& object) {
+    for (size_t i = 0; i < object.children_.size(); ++i) runDestroyHooks(*object.children_[i]);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        dropRoutinesOf(c);
+        if (c.created_) {
+            c.created_ = false;
+            c.onDestroy();
+        }
+    }
+}
+
+void World::destroyNow(GameObject& object) {
+    object.destroying_ = true;
+    if (object.activeInHierarchy_) {
+        object.activeSelf_ = false;
+        object.updateActiveInHierarchy(false);
+    }
+    runDestroyHooks(object);
+    std::unique_ptr<GameObject> owned = takeOwnership(object);
+    // Handles and refs to the tree read empty from here on; the objects go with `owned`.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            if (c->updateSlot_ >= 0) {
+                running_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+                c->updateSlot_ = -1;
+                runningHasHoles_ = true;
+            }
+        }
+        for (auto& child : o->children_) stack.push_back(child.get());
+    }
+}
+
+void World::destroyComponentNow(Component& component) {
+    GameObject& owner = component.gameObject();
+    if (component.running_) deactivateComponent(component);
+    dropRoutinesOf(component);
+    if (component.created_) {
+        component.created_ = false;
+        component.onDestroy();
+    }
+    for (size_t i = 0; i < owner.components_.size(); ++i) {
+        if (owner.components_[i].get() == &component) {
+            owner.components_.erase(owner.components_.begin() + static_cast<long>(i));
+            return;
+        }
+    }
+}
+
+void World::processDestroyQueue() {
+    // Destruction may queue more destruction (onDestroy hooks); keep going until it settles.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* target = Object::resolve(destroyQueue_[i]);
+        if (!target) continue;
+        if (target->type().isA(GameObject::staticType())) destroyNow(*static_cast<GameObject*>(target));
+        else destroyComponentNow(*static_cast<Component*>(target));
+    }
+    destroyQueue_.clear();
+}
+
+// ---- components ----------------------------------------------------------------------------
+
+void World::componentAdded(Component& component) {
+    GameObject& owner = component.gameObject();
+    if (!owner.activeInHierarchy_) return;
+    component.created_ = true;
+    component.onCreate();
+    if (owner.activeInHierarchy_ && component.enabled_ && !component.running_ && !component.destroyed_)
+        activateComponent(component);
+}
+
+void World::activateComponent(Component& component) {
+    component.running_ = true;
+    component.updateSlot_ = static_cast<int>(running_.size());
+    running_.push_back(&component);
+    if (!component.started_) pendingStart_.push_back(component.handle());
+    component.onEnable();
+}
+
+void World::deactivateComponent(Component& component) {
+    component.running_ = false;
+    if (component.updateSlot_ >= 0) {
+        running_[static_cast<size_t>(component.updateSlot_)] = nullptr;
+        component.updateSlot_ = -1;
+        runningHasHoles_ = true;
+    }
+    component.onDisable();
+}
+
+void World::compactRunning() {
+    if (!runningHasHoles_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        if (Component* c = running_[i]) {
+            c->updateSlot_ = static_cast<int>(out);
+            running_[out++] = c;
+        }
+    }
+    running_.resize(out);
+    runningHasHoles_ = false;
+}
+
+size_t World::runningComponentCount() const {
+    return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+// ---- routines ------------------------------------------------------------------------------
+
+RoutineId World::startRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.release();
+    if (!handle) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.destroyed_) {
+        Log::warning("a routine of \"" + owner.gameObject().path() + "\" was not started: its object is inactive");
+        handle.destroy();
+        return {};
+    }
+    RoutineEntry entry;
+    entry.handle = handle;
+    entry.owner = &owner;
+    entry.id = nextRoutineId_++;
+    const uint64_t id = entry.id;
+    routines_.push_back(entry);
+    resumeRoutine(routines_.size() - 1);
+    return RoutineId{id};
+}
+
+void World::resumeRoutine(size_t index) {
+    routines_[index].running = true;
+    Routine::Handle handle = routines_[index].handle;
+    ++routineDepth_;
+    handle.resume();
+    --routineDepth_;
+    // The vector may have grown while the routine ran; index again.
+    RoutineEntry& entry = routines_[index];
+    entry.running = false;
+    if (handle.done() || entry.cancelled) {
+        handle.destroy();
+        entry.dead = true;
+        return;
+    }
+    recordWait(entry);
+}
+
+void World::recordWait(RoutineEntry& entry) {
+    entry.wait = entry.handle.promise().wait;
+    entry.waitFrame = time_.frameCount;
+    entry.waitFixed = time_.fixedStepCount;
+    entry.waitingInEndOfFrame = inEndOfFrame_;
+    if (entry.wait.kind == WaitKind::ScaledSeconds) entry.resumeAt = time_.time + entry.wait.seconds;
+    else if (entry.wait.kind == WaitKind::UnscaledSeconds) entry.resumeAt = time_.unscaledTime + entry.wait.seconds;
+}
+
+void World::runRoutines(WaitKind kind) {
+    // Routines started during this walk are appended and judged by the frame their wait began in.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        const RoutineEntry& e = routines_[i];
+        if (e.dead || e.running || e.cancelled) continue;
+        bool due = false;
+        switch (kind) {
+            case WaitKind::FixedStep:
+                due = e.wait.kind == WaitKind::FixedStep && time_.fixedStepCount > e.waitFixed;
+                break;
+            case WaitKind::EndOfFrame:
+                due = e.wait.kind == WaitKind::EndOfFrame && !(e.waitingInEndOfFrame && e.waitFrame == time_.frameCount);
+                break;
+            case WaitKind::NextFrame:
+                if (e.waitFrame >= time_.frameCount) break;
+                if (e.wait.kind == WaitKind::NextFrame) due = true;
+                else if (e.wait.kind == WaitKind::ScaledSeconds) due = time_.time >= e.resumeAt;
+                else if (e.wait.kind == WaitKind::UnscaledSeconds) due = time_.unscaledTime >= e.resumeAt;
+                break;
+            default:
+                break;
+        }
+        if (due) resumeRoutine(i);
+    }
+}
+
+void World::compactRoutines() {
+    if (routineDepth_ > 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (!routines_[i].dead) routines_[out++] = routines_[i];
+    routines_.resize(out);
+}
+
+void World::dropRoutinesOf(Component& component) {
+    bool dropped = false;
+    for (RoutineEntry& e : routines_) {
+        if (e.dead || e.owner != &component || e.cancelled) continue;
+        dropped = true;
+        if (e.running) {
+            e.cancelled = true;  // destroyed when it next suspends (resumeRoutine)
+        } else {
+            e.handle.destroy();
+            e.dead = true;
+        }
+    }
+    if (dropped && component.created_) component.onRoutinesDropped();
+}
+
+void World::stopRoutine(Component& owner, RoutineId id) {
+    for (RoutineEntry& e : routines_) {
+        if (e.dead || e.owner != &owner || e.id != id.value) continue;
+        if (e.running) e.cancelled = true;
+        else {
+            e.handle.destroy();
+            e.dead = true;
+        }
+    }
+}
+
+void World::stopAllRoutines(Component& owner) {
+    for (RoutineEntry& e : routines_) {
+        if (e.dead || e.owner != &owner) continue;
+        if (e.running) e.cancelled = true;
+        else {
+            e.handle.destroy();
+            e.dead = true;
+        }
+    }
+}
+
+size_t World::routineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.dead; }));
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void World::frame(float unscaledDeltaSeconds) {
+    Time& t = time_;
+    t.unscaledDeltaTime = unscaledDeltaSeconds;
+    t.deltaTime = std::min(unscaledDeltaSeconds, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += unscaledDeltaSeconds;
+    ++t.frameCount;
+
+    // 1. input
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->onFrameBegin(*this);
+
+    // 2. fixed steps
+    fixedAccumulator_ += t.deltaTime;
+    const double step = t.fixedDeltaTime;
+    // A little slack so that 0.02 s of float time sums still make a step.
+    while (step > 0.0 && fixedAccumulator_ + 1e-7 >= step) {
+        fixedAccumulator_ -= step;
+        ++t.fixedStepCount;
+        for (size_t i = 0; i < running_.size(); ++i)
+            if (Component* c = running_[i]; c && c->started_) c->onFixedUpdate();
+        runRoutines(WaitKind::FixedStep);
+    }
+
+    // 3. start, then update
+    if (!pendingStart_.empty()) {
+        const size_t count = pendingStart_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Object* o = Object::resolve(pendingStart_[i]);
+            auto* c = static_cast<Component*>(o);
+            if (!c || c->destroyed_ || c->started_) {
+                pendingStart_[i] = {};
+                continue;
+            }
+            if (!c->running_) continue;  // keeps waiting until it is enabled again
+            c->started_ = true;
+            pendingStart_[i] = {};
+            c->onStart();
+        }
+        std::erase_if(pendingStart_, [](const ObjectHandle& h) { return h.index == 0; });
+    }
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (Component* c = running_[i]; c && c->started_) c->onUpdate();
+
+    // 4. routines on frames and seconds
+    runRoutines(WaitKind::NextFrame);
+
+    // 5. late update, tweens
+    for (size_t i = 0; i < running_.size(); ++i)
+        if (Component* c = running_[i]; c && c->started_) c->onLateUpdate();
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->onLateUpdate(*this);
+
+    // 6. render
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->onRender(*this);
+
+    // 7. end of frame
+    inEndOfFrame_ = true;
+    runRoutines(WaitKind::EndOfFrame);
+    inEndOfFrame_ = false;
+
+    // 8. destruction, scene replacement
+    processDestroyQueue();
+    if (pendingLoad_) {
+        if (preparedLoad_) {
+            std::unique_ptr<PreparedScene> prepared = std::move(preparedLoad_);
+            std::shared_ptr<SceneLoad> load = std::move(pendingLoad_);
+            replaceScene(std::move(prepared), load->sceneName);
+            load->progress = 1.0f;
+            load->isDone = true;
+        } else {
+            SceneLoad& load = *pendingLoad_;
+            std::string error;
+            preparedLoad_ = sceneSource_ ? sceneSource_->prepare(load.sceneName, error) : nullptr;
+            if (!sceneSource_) error = "no scene source is installed";
+            if (!preparedLoad_) {
+                Log::error("scene \"" + load.sceneName + "\" could not be loaded: " + error);
+                load.failed = true;
+                load.isDone = true;
+                load.error = error;
+                pendingLoad_.reset();
+            } else {
+                load.progress = 0.9f;
+            }
+        }
+    }
+    compactRunning();
+    compactRoutines();
+
+    // 9. saving
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->onFrameEnd(*this);
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void World::setSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+
+std::shared_ptr<const SceneLoad> World::loadSceneAsync(const std::string& sceneName) {
+    // A newer request replaces one that has not finished.
+    pendingLoad_ = std::make_shared<SceneLoad>();
+    pendingLoad_->sceneName = sceneName;
+    preparedLoad_.reset();
+    return pendingLoad_;
+}
+
+bool World::loadSceneNow(const std::string& sceneName, std::string* error) {
+    std::string message;
+    std::unique_ptr<PreparedScene> prepared = sceneSource_ ? sceneSource_->prepare(sceneName, message) : nullptr;
+    if (!sceneSource_) message = "no scene source is installed";
+    if (!prepared) {
+        if (error) *error = message;
+        return false;
+    }
+    replaceScene(std::move(prepared), sceneName);
+    return true;
+}
+
+void World::replaceScene(std::unique_ptr<PreparedScene> prepared, const std::string& sceneName) {
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->onSceneUnloading(*this);
+    // Roots of the old scene go, last created first; kept roots stay.
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (i >= roots_.size()) continue;
+        if (!roots_[i]->keptAcrossScenes_) destroyNow(*roots_[i]);
+    }
+    currentScene_ = sceneName;
+    prepared->instantiate(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#pragma once
+// The world: every object, the frame loop, routines, time, services and scene loading.
+// `frame(dt)` is the whole loop:
+//   1. services' onFrameBegin (input)
+//   2. fixed steps due (0.02 s of scaled time each): onFixedUpdate, then routines on FixedStep
+//   3. onStart for components not yet started, then onUpdate
+//   4. routines waiting for the next frame or whose Seconds have run out
+//   5. onLateUpdate, then services' onLateUpdate (tweens)
+//   6. services' onRender
+//   7. routines waiting for the end of the frame
+//   8. objects destroyed during the frame go; a scene load that is ready replaces the scene
+//   9. services' onFrameEnd (the store is written if it changed)
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/object/Component.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/SceneSource.h"
+#include "engine/object/WorldService.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+// Progress of an asynchronous scene load.
+struct SceneLoad {
+    std::string sceneName;
+    bool isDone = false;
+    bool failed = false;
+    std::string error;
+    float progress = 0.0f;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame of `unscaledDeltaSeconds` wall time.
+    void frame(float unscaledDeltaSeconds);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+
+    // Objects. A new object is active and placed as a root (or under `parent`).
+    GameObject& createGameObject(std::string name, GameObject* parent = nullptr);
+    // An object outside the tree: components added to it see no lifecycle calls until attach().
+    // Used by loading and cloning so that fields and references are set before onCreate.
+    GameObject& createDetached(std::string name);
+    void attach(GameObject& object, GameObject* parent = nullptr);
+
+    // Copies an object tree: reflected fields are copied, references into the copied tree point
+    // to the copies. The copy is placed under `parent` (or as a root) and activated.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Vec3 eulerAngles, GameObject* parent = nullptr);
+    // Copies the tree without attaching it (see createDetached).
+    GameObject& cloneDetached(const GameObject& original);
+
+    // Deferred to the end of the frame (step 8).
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // At once; for tearing down and for tools. Not to be called on an object whose code is running.
+    void DestroyImmediate(GameObject& object);
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Root by name, or path "root/child".
+    GameObject* find(std::string_view path) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    // Scenes.
+    void setSceneSource(std::unique_ptr<SceneSource> source);
+    SceneSource* sceneSource() const { return sceneSource_.get(); }
+    // The old scene stays until the new one is ready; it is replaced at the end of a frame.
+    std::shared_ptr<const SceneLoad> loadSceneAsync(const std::string& sceneName);
+    // Replaces the scene at once (start-up, tools, tests). False with `error` when it fails.
+    bool loadSceneNow(const std::string& sceneName, std::string* error = nullptr);
+    const std::string& currentSceneName() const { return currentScene_; }
+    bool isLoadingScene() const { return pendingLoad_ != nullptr; }
+
+    // Services.
+    template <class T>
+    T& service() {
+        const size_t id = serviceId<T>();
+        if (id < servicesById_.size() && servicesById_[id]) return *static_cast<T*>(servicesById_[id]);
+        static_assert(std::is_constructible_v<T, World&>,
+                      "a service that is an interface must be installed before it is asked for");
+        return install(std::make_unique<T>(*this));
+    }
+    template <class T>
+    T* findService() const {
+        const size_t id = serviceId<T>();
+        return id < servicesById_.size() ? static_cast<T*>(servicesById_[id]) : nullptr;
+    }
+    // Installs (or replaces) the service of type T; `Interface` lets a backend be installed under
+    // the interface type other code asks for.
+    template <class T, class Interface = T>
+    T& install(std::unique_ptr<T> service) {
+        T& ref = *service;
+        installAs(serviceId<Interface>(), std::unique_ptr<WorldService>(std::move(service)));
+        return ref;
+    }
+
+    // The application asked to quit (the desktop shell and the CLI stop their loops).
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Counters for tests and benchmarks.
+    size_t runningComponentCount() const;
+    size_t routineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        uint64_t id = 0;
+        WaitState wait;
+        uint64_t waitFrame = 0;    // frame in which the wait began
+        uint64_t waitFixed = 0;    // fixed step count when the wait began
+        double resumeAt = 0.0;     // for seconds waits
+        bool waitingInEndOfFrame = false;
+        bool running = false;
+        bool cancelled = false;
+        bool dead = false;
+    };
+
+    template <class T>
+    static size_t serviceId() {
+        static const size_t id = nextServiceId();
+        return id;
+    }
+    static size_t nextServiceId();
+    void installAs(size_t id, std::unique_ptr<WorldService> service);
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void componentAdded(Component& component);
+    void activateComponent(Component& component);
+    void deactivateComponent(Component& component);
+    void dropRoutinesOf(Component& component);
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(Component& owner, RoutineId id);
+    void stopAllRoutines(Component& owner);
+    void resumeRoutine(size_t index);
+    void recordWait(RoutineEntry& entry);
+    void runRoutines(WaitKind kind);
+    void compactRoutines();
+    void compactRunning();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    void runDestroyHooks(GameObject& object);
+    void processDestroyQueue();
+    void replaceScene(std::unique_ptr<PreparedScene> prepared, const std::string& sceneName);
+    std::unique_ptr<GameObject> takeOwnership(GameObject& object);
+
+    Time time_;
+    Random random_;
+    double fixedAccumulator_ = 0.0;
+    bool inEndOfFrame_ = false;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> detached_;
+    std::vector<Component*> running_;
+    bool runningHasHoles_ = false;
+    std::vector<ObjectHandle> pendingStart_;
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 1;
+    int routineDepth_ = 0;
+    std::vector<ObjectHandle> destroyQueue_;
+
+    std::vector<WorldService*> servicesById_;
+    std::vector<std::unique_ptr<WorldService>> services_;
+
+    std::unique_ptr<SceneSource> sceneSource_;
+    std::shared_ptr<SceneLoad> pendingLoad_;
+    std::unique_ptr<PreparedScene> preparedLoad_;
+    std::string currentScene_;
+};
+
+}  // namespace engine
