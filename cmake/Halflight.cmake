@@ -55,3 +55,12 @@ function(halflight_test)
   halflight_link(${T_NAME} ${T_MODULES} testsupport)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# halflight_bench(NAME name SOURCES file... MODULES module...): a Google Benchmark program.
+function(halflight_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;MODULES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_include_directories(${B_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
+  halflight_link(${B_NAME} ${B_MODULES})
+endfunction()

@@ -26,6 +26,11 @@ public:
     // 0..1 across the screen (bottom-left to top-right) to world units, and back.
     Vec3 viewportToWorldPoint(Vec2 viewport) const;
     Vec2 worldToViewportPoint(Vec3 world) const;
+    // Half the visible width in world units.
+    float halfWidth() const { return orthographicSize * aspect(); }
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,92 @@
+// The cost of one frame of the world's loop, next to the floor of the same number of virtual
+// calls, and the heap allocations a steady-state frame makes (there should be none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+
+// Counting replacements of the global allocation functions; malloc and free behind them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long> allocationCount{0};
+
+}  // namespace
+
+void* operator new(size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace frame_bench {
+
+constexpr int kCount = 1000;
+
+class Ticker : public engine::Component {
+    HL_OBJECT(Ticker)
+public:
+    int ticks = 0;
+    void onUpdate() override { ++ticks; }
+};
+HL_REGISTER_OBJECT(Ticker, engine::Component) {}
+
+class Sleeper : public engine::Component {
+    HL_OBJECT(Sleeper)
+public:
+    engine::Routine sleep() {
+        for (;;) co_await engine::Seconds{1000.0f};
+    }
+    void onStart() override { StartRoutine(sleep()); }
+};
+HL_REGISTER_OBJECT(Sleeper, engine::Component) {}
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void tick() = 0;
+};
+struct PlainTicker final : Plain {
+    int ticks = 0;
+    void tick() override { ++ticks; }
+};
+
+void buildWorld(engine::World& world) {
+    for (int i = 0; i < kCount; ++i) world.createGameObject("ticker").AddComponent<Ticker>();
+    for (int i = 0; i < kCount; ++i) world.createGameObject("sleeper").AddComponent<Sleeper>();
+    for (int i = 0; i < 3; ++i) world.frame(1.0f / 60.0f);  // start everything, warm the lists
+}
+
+void BM_WorldFrame(benchmark::State& state) {
+    engine::World world;
+    buildWorld(world);
+    const long before = allocationCount.load();
+    long frames = 0;
+    for (auto _ : state) {
+        world.frame(1.0f / 60.0f);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["routines"] = static_cast<double>(world.routineCount());
+}
+BENCHMARK(BM_WorldFrame);
+
+void BM_VirtualCallFloor(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> objects;
+    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<PlainTicker>());
+    for (auto _ : state) {
+        for (auto& o : objects) o->tick();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_VirtualCallFloor);
+
+}  // namespace frame_bench
