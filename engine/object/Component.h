@@ -78,7 +78,7 @@ private:
     bool running_ = false;  // onEnable ran and onDisable has not
     bool started_ = false;
     bool destroyed_ = false;
-    int updateSlot_ = -1;   // index in the world's running list
+    int hookSlots_[3] = {-1, -1, -1};  // index in the world's update, late and fixed lists
 };
 
 }  // namespace engine

@@ -168,11 +168,11 @@ void World::destroyNow(GameObject& object) {
         stack.pop_back();
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            if (c->updateSlot_ >= 0) {
-                running_[static_cast<size_t>(c->updateSlot_)] = nullptr;
-                c->updateSlot_ = -1;
-                runningHasHoles_ = true;
+            if (c->running_) {
+                c->running_ = false;
+                --runningCount_;
             }
+            removeFromHooks(*c);
         }
         for (auto& child : o->children_) stack.push_back(child.get());
     }
@@ -218,38 +218,52 @@ void World::componentAdded(Component& component) {
 
 void World::activateComponent(Component& component) {
     component.running_ = true;
-    component.updateSlot_ = static_cast<int>(running_.size());
-    running_.push_back(&component);
+    ++runningCount_;
+    const TypeInfo& type = component.type();
+    const bool wants[3] = {type.hasUpdate, type.hasLateUpdate, type.hasFixedUpdate};
+    for (int hook = 0; hook < 3; ++hook) {
+        if (!wants[hook]) continue;
+        component.hookSlots_[hook] = static_cast<int>(hooks_[hook].items.size());
+        hooks_[hook].items.push_back(&component);
+    }
     if (!component.started_) pendingStart_.push_back(component.handle());
     component.onEnable();
 }
 
+void World::removeFromHooks(Component& component) {
+    for (int hook = 0; hook < 3; ++hook) {
+        int& slot = component.hookSlots_[hook];
+        if (slot < 0) continue;
+        hooks_[hook].items[static_cast<size_t>(slot)] = nullptr;
+        hooks_[hook].hasHoles = true;
+        slot = -1;
+    }
+}
+
 void World::deactivateComponent(Component& component) {
     component.running_ = false;
-    if (component.updateSlot_ >= 0) {
-        running_[static_cast<size_t>(component.updateSlot_)] = nullptr;
-        component.updateSlot_ = -1;
-        runningHasHoles_ = true;
-    }
+    --runningCount_;
+    removeFromHooks(component);
     component.onDisable();
 }
 
 void World::compactRunning() {
-    if (!runningHasHoles_) return;
-    size_t out = 0;
-    for (size_t i = 0; i < running_.size(); ++i) {
-        if (Component* c = running_[i]) {
-            c->updateSlot_ = static_cast<int>(out);
-            running_[out++] = c;
+    for (int hook = 0; hook < 3; ++hook) {
+        HookList& list = hooks_[hook];
+        if (!list.hasHoles) continue;
+        size_t out = 0;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            if (Component* c = list.items[i]) {
+                c->hookSlots_[hook] = static_cast<int>(out);
+                list.items[out++] = c;
+            }
         }
+        list.items.resize(out);
+        list.hasHoles = false;
     }
-    running_.resize(out);
-    runningHasHoles_ = false;
 }
 
-size_t World::runningComponentCount() const {
-    return static_cast<size_t>(std::count_if(running_.begin(), running_.end(), [](Component* c) { return c != nullptr; }));
-}
+size_t World::runningComponentCount() const { return runningCount_; }
 
 // ---- routines ------------------------------------------------------------------------------
 
@@ -290,6 +304,7 @@ void World::resumeRoutine(size_t index) {
 
 void World::recordWait(RoutineEntry& entry) {
     entry.wait = entry.handle.promise().wait;
+    ++waitingCount_[static_cast<size_t>(entry.wait.kind)];
     entry.waitFrame = time_.frameCount;
     entry.waitFixed = time_.fixedStepCount;
     entry.waitingInEndOfFrame = inEndOfFrame_;
@@ -298,6 +313,12 @@ void World::recordWait(RoutineEntry& entry) {
 }
 
 void World::runRoutines(WaitKind kind) {
+    auto waiting = [this](WaitKind k) { return waitingCount_[static_cast<size_t>(k)]; };
+    if (kind == WaitKind::NextFrame) {
+        if (waiting(WaitKind::NextFrame) + waiting(WaitKind::ScaledSeconds) + waiting(WaitKind::UnscaledSeconds) == 0) return;
+    } else if (waiting(kind) == 0) {
+        return;
+    }
     // Routines started during this walk are appended and judged by the frame their wait began in.
     for (size_t i = 0; i < routines_.size(); ++i) {
         const RoutineEntry& e = routines_[i];
@@ -319,7 +340,11 @@ void World::runRoutines(WaitKind kind) {
             default:
                 break;
         }
-        if (due) resumeRoutine(i);
+        if (due) {
+            --waitingCount_[static_cast<size_t>(routines_[i].wait.kind)];
+            routines_[i].wait.kind = WaitKind::None;
+            resumeRoutine(i);
+        }
     }
 }
 
@@ -331,17 +356,23 @@ void World::compactRoutines() {
     routines_.resize(out);
 }
 
+void World::endRoutine(RoutineEntry& e) {
+    if (e.running) {
+        e.cancelled = true;  // destroyed when it next suspends (resumeRoutine)
+        return;
+    }
+    --waitingCount_[static_cast<size_t>(e.wait.kind)];
+    e.wait.kind = WaitKind::None;
+    e.handle.destroy();
+    e.dead = true;
+}
+
 void World::dropRoutinesOf(Component& component) {
     bool dropped = false;
     for (RoutineEntry& e : routines_) {
         if (e.dead || e.owner != &component || e.cancelled) continue;
         dropped = true;
-        if (e.running) {
-            e.cancelled = true;  // destroyed when it next suspends (resumeRoutine)
-        } else {
-            e.handle.destroy();
-            e.dead = true;
-        }
+        endRoutine(e);
     }
     if (dropped && component.created_) component.onRoutinesDropped();
 }
@@ -349,22 +380,14 @@ void World::dropRoutinesOf(Component& component) {
 void World::stopRoutine(Component& owner, RoutineId id) {
     for (RoutineEntry& e : routines_) {
         if (e.dead || e.owner != &owner || e.id != id.value) continue;
-        if (e.running) e.cancelled = true;
-        else {
-            e.handle.destroy();
-            e.dead = true;
-        }
+        endRoutine(e);
     }
 }
 
 void World::stopAllRoutines(Component& owner) {
     for (RoutineEntry& e : routines_) {
         if (e.dead || e.owner != &owner) continue;
-        if (e.running) e.cancelled = true;
-        else {
-            e.handle.destroy();
-            e.dead = true;
-        }
+        endRoutine(e);
     }
 }
 
@@ -392,8 +415,7 @@ void World::frame(float unscaledDeltaSeconds) {
     while (step > 0.0 && fixedAccumulator_ + 1e-7 >= step) {
         fixedAccumulator_ -= step;
         ++t.fixedStepCount;
-        for (size_t i = 0; i < running_.size(); ++i)
-            if (Component* c = running_[i]; c && c->started_) c->onFixedUpdate();
+        callHook(kFixed, [](Component* c) { c->onFixedUpdate(); });
         runRoutines(WaitKind::FixedStep);
     }
 
@@ -414,15 +436,13 @@ void World::frame(float unscaledDeltaSeconds) {
         }
         std::erase_if(pendingStart_, [](const ObjectHandle& h) { return h.index == 0; });
     }
-    for (size_t i = 0; i < running_.size(); ++i)
-        if (Component* c = running_[i]; c && c->started_) c->onUpdate();
+    callHook(kUpdate, [](Component* c) { c->onUpdate(); });
 
     // 4. routines on frames and seconds
     runRoutines(WaitKind::NextFrame);
 
     // 5. late update, tweens
-    for (size_t i = 0; i < running_.size(); ++i)
-        if (Component* c = running_[i]; c && c->started_) c->onLateUpdate();
+    callHook(kLate, [](Component* c) { c->onLateUpdate(); });
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->onLateUpdate(*this);
 
     // 6. render

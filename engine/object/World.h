@@ -133,6 +133,8 @@ private:
     friend class GameObject;
     friend class Component;
 
+    enum Hook { kUpdate, kLate, kFixed };
+
     struct RoutineEntry {
         Routine::Handle handle;
         Component* owner = nullptr;
@@ -165,9 +167,17 @@ private:
     void stopAllRoutines(Component& owner);
     void resumeRoutine(size_t index);
     void recordWait(RoutineEntry& entry);
+    void endRoutine(RoutineEntry& entry);
     void runRoutines(WaitKind kind);
     void compactRoutines();
     void compactRunning();
+    void removeFromHooks(Component& component);
+    template <class Call>
+    void callHook(Hook hook, Call call) {
+        std::vector<Component*>& items = hooks_[hook].items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (Component* c = items[i]; c && c->started_) call(c);
+    }
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void runDestroyHooks(GameObject& object);
@@ -183,11 +193,18 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> detached_;
-    std::vector<Component*> running_;
-    bool runningHasHoles_ = false;
+    // Running components that override onUpdate, onLateUpdate and onFixedUpdate, in enable order;
+    // a disabled one leaves a hole that is closed at the end of the frame.
+    struct HookList {
+        std::vector<Component*> items;
+        bool hasHoles = false;
+    };
+    HookList hooks_[3];
+    size_t runningCount_ = 0;
     std::vector<ObjectHandle> pendingStart_;
     std::vector<RoutineEntry> routines_;
     uint64_t nextRoutineId_ = 1;
+    size_t waitingCount_[6] = {};  // suspended routines by WaitKind, to skip empty passes
     int routineDepth_ = 0;
     std::vector<ObjectHandle> destroyQueue_;
 

@@ -112,6 +112,13 @@ public:
         info->isAbstract = std::is_abstract_v<C>;
         if constexpr (std::is_base_of_v<Component, C> && !std::is_abstract_v<C> && std::is_default_constructible_v<C>)
             info->createComponent = []() -> Component* { return new C(); };
+        if constexpr (std::is_base_of_v<Component, C>) {
+            // Name lookup finds the most derived declaration: its member-pointer type names the
+            // class that declares it, which is Component itself when nobody overrides the hook.
+            info->hasUpdate = !std::is_same_v<decltype(&C::onUpdate), void (Component::*)()>;
+            info->hasLateUpdate = !std::is_same_v<decltype(&C::onLateUpdate), void (Component::*)()>;
+            info->hasFixedUpdate = !std::is_same_v<decltype(&C::onFixedUpdate), void (Component::*)()>;
+        }
         TypeBuilder builder(*info);
         describe(builder);
         TypeRegistry::instance().add(*info);

@@ -58,6 +58,10 @@ public:
     std::vector<std::string> interfaces;
 
     Component* (*createComponent)() = nullptr;
+    // Which per-frame hooks the class overrides, so the world calls only those.
+    bool hasUpdate = false;
+    bool hasLateUpdate = false;
+    bool hasFixedUpdate = false;
 
     bool isA(const TypeInfo& other) const;
     bool implements(std::string_view interfaceName) const;

@@ -2,6 +2,7 @@
 // What there is to draw: every enabled renderer, light, camera and effect volume of the world,
 // kept up to date by the components themselves (they join when enabled and leave when disabled),
 // so a backend never walks the object tree and never allocates in a steady frame.
+#include <cstddef>
 #include <vector>
 
 #include "engine/object/WorldService.h"
@@ -51,7 +52,7 @@ private:
     }
     template <class T>
     static void removeFrom(std::vector<T*>& list, T* item) {
-        for (size_t i = 0; i < list.size(); ++i)
+        for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i] == item) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;

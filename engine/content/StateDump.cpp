@@ -1,0 +1,112 @@
+#include "engine/content/StateDump.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/object/World.h"
+#include "engine/reflect/FieldContext.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/store/Store.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+bool isPlaced(const GameObject& object, const World& world) {
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    for (const auto& r : world.roots())
+        if (r.get() == root) return true;
+    return false;
+}
+
+class DumpWriter final : public WriteContext {
+public:
+    explicit DumpWriter(const World& world) : world_(world) {}
+    std::string referenceTo(const Object* target) const override {
+        if (!target) return {};
+        const GameObject* object = dynamic_cast<const GameObject*>(target);
+        const Component* component = object ? nullptr : dynamic_cast<const Component*>(target);
+        if (component) object = &component->gameObject();
+        if (!object) return "?" + target->type().name;
+        // Objects outside the tree are templates held for copying.
+        const std::string path = (isPlaced(*object, world_) ? "@" : "$") + object->path();
+        return component ? path + ":" + component->type().name : path;
+    }
+
+private:
+    const World& world_;
+};
+
+json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+void dumpObject(const GameObject& object, const DumpWriter& writer, json& out) {
+    json entry;
+    entry["path"] = object.path();
+    entry["name"] = object.name();
+    entry["tag"] = object.tag();
+    entry["active"] = object.activeSelf();
+    entry["activeInHierarchy"] = object.activeInHierarchy();
+    entry["position"] = vec(object.transform().position());
+    entry["rotation"] = vec(object.transform().eulerAngles());
+    json components = json::array();
+    for (const auto& component : object.components()) {
+        json c;
+        c["type"] = component->type().name;
+        json fields = json::object();
+        component->type().forEachField(component.get(), [&](const FieldInfo& field, void* address) {
+            if (field.codec->write) field.codec->write(address, fields[field.name], writer);
+        });
+        c["fields"] = std::move(fields);
+        components.push_back(std::move(c));
+    }
+    entry["components"] = std::move(components);
+    out.push_back(std::move(entry));
+    for (const auto& child : object.children()) dumpObject(*child, writer, out);
+}
+
+}  // namespace
+
+void StateDump::canonicalize(json& value) {
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        char text[32];
+        const auto result = std::to_chars(text, text + sizeof text - 1, static_cast<float>(d));
+        *result.ptr = '\0';
+        value = std::strtod(text, nullptr);
+    } else if (value.is_structured()) {
+        for (auto& item : value) canonicalize(item);
+    }
+}
+
+std::string StateDump::hash(std::string_view text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+json StateDump::capture(World& world) {
+    json dump;
+    dump["scene"] = world.currentSceneName();
+    dump["frame"] = world.time().frameCount;
+    dump["time"] = world.time().time;
+    dump["timeScale"] = world.time().timeScale;
+    DumpWriter writer(world);
+    json objects = json::array();
+    for (const auto& root : world.roots())
+        if (!root->isDestroying()) dumpObject(*root, writer, objects);
+    dump["objects"] = std::move(objects);
+    if (const Store* store = world.findService<Store>()) dump["store"] = store->toJson();
+    canonicalize(dump);
+    dump["hash"] = hash(dump.dump());
+    return dump;
+}
+
+}  // namespace engine

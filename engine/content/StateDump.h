@@ -1,0 +1,27 @@
+#pragma once
+// A JSON picture of a world for comparing runs: every object in tree order (path, name, tag,
+// active, world position and rotation, and every component's reflected fields under their
+// authored names, references written "@path:Type"), the time scale, the frame count, the whole
+// store when the world has one, and "hash": FNV-1a 64 (hex) of the compact dump text without
+// the hash. The same run gives the same text: floats are printed as the shortest decimal that
+// reads back as the same float.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class World;
+
+class StateDump {
+public:
+    static nlohmann::json capture(World& world);
+    // FNV-1a 64 of `text`, as 16 lower-case hex digits.
+    static std::string hash(std::string_view text);
+    // Replaces every float in `json` with its shortest decimal form.
+    static void canonicalize(nlohmann::json& json);
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/render/Material.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+const T* findIn(const std::vector<std::pair<std::string, T>>& list, std::string_view key) {
+    for (const auto& entry : list)
+        if (entry.first == key) return &entry.second;
+    return nullptr;
+}
+template <class T>
+void setIn(std::vector<std::pair<std::string, T>>& list, std::string_view key, T value) {
+    for (auto& entry : list)
+        if (entry.first == key) {
+            entry.second = value;
+            return;
+        }
+    list.emplace_back(std::string(key), value);
+}
+constexpr std::string_view kInstanceSuffix = " (Instance)";
+}  // namespace
+
+std::shared_ptr<Material> Material::instantiate() const {
+    auto copy = std::make_shared<Material>(*this);
+    const bool already = copy->name.size() >= kInstanceSuffix.size() &&
+                         std::string_view(copy->name).substr(copy->name.size() - kInstanceSuffix.size()) == kInstanceSuffix;
+    if (!already) copy->name += kInstanceSuffix;
+    return copy;
+}
+
+void Material::setColor(std::string_view property, Color value) { setIn(colors_, property, value); }
+Color Material::getColor(std::string_view property, Color fallback) const {
+    const Color* c = findIn(colors_, property);
+    return c ? *c : fallback;
+}
+bool Material::hasColor(std::string_view property) const { return findIn(colors_, property) != nullptr; }
+void Material::setFloat(std::string_view property, float value) { setIn(floats_, property, value); }
+float Material::getFloat(std::string_view property, float fallback) const {
+    const float* f = findIn(floats_, property);
+    return f ? *f : fallback;
+}
+bool Material::hasFloat(std::string_view property) const { return findIn(floats_, property) != nullptr; }
+
+}  // namespace engine

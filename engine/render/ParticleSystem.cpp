@@ -1,0 +1,126 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/MaterialLibrary.h"
+
+namespace engine {
+
+HL_REGISTER_OBJECT(ParticleSystem, Renderer) {
+    type.field<&ParticleSystem::playOnAwake>("playOnAwake");
+    type.field<&ParticleSystem::looping>("looping");
+    type.field<&ParticleSystem::duration>("duration");
+    type.field<&ParticleSystem::emissionRate>("emissionRate");
+    type.field<&ParticleSystem::startLifetime>("startLifetime");
+    type.field<&ParticleSystem::startSpeed>("startSpeed");
+    type.field<&ParticleSystem::startSize>("startSize");
+    type.field<&ParticleSystem::endSizeFactor>("endSizeFactor");
+    type.field<&ParticleSystem::startColor>("startColor");
+    type.field<&ParticleSystem::direction>("direction");
+    type.field<&ParticleSystem::spreadAngle>("spreadAngle");
+    type.field<&ParticleSystem::maxParticles>("maxParticles");
+    type.field<&ParticleSystem::randomSeed>("randomSeed");
+    type.field<&ParticleSystem::sprite>("sprite");
+    type.field<&ParticleSystem::trailEnabled>("trailEnabled");
+    type.field<&ParticleSystem::trailLength>("trailLength");
+    type.field<&ParticleSystem::trailMaterialName>("trailMaterialName");
+    type.method<&ParticleSystem::play>("Play");
+    type.method<&ParticleSystem::clear>("Clear");
+}
+
+void ParticleSystem::onCreate() {
+    random_.setSeed(randomSeed);
+    particles_.reserve(static_cast<size_t>(maxParticles > 0 ? maxParticles : 0));
+    if (playOnAwake) play();
+}
+
+void ParticleSystem::play() {
+    if (particles_.capacity() < static_cast<size_t>(maxParticles > 0 ? maxParticles : 0))
+        particles_.reserve(static_cast<size_t>(maxParticles));
+    playing_ = true;
+    playTime_ = 0.0f;
+    emitCarry_ = 0.0f;
+}
+
+void ParticleSystem::stop(bool clearParticles) {
+    playing_ = false;
+    if (clearParticles) clear();
+}
+
+void ParticleSystem::clear() { particles_.clear(); }
+
+void ParticleSystem::onUpdate() { simulate(world().time().deltaTime); }
+
+void ParticleSystem::simulate(float seconds) {
+    if (seconds <= 0.0f) return;
+    // Age and move; dead particles are swapped out (order does not matter for additive puffs).
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += seconds;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.position += Vec3(p.velocity * seconds);
+        ++i;
+    }
+    if (!playing_) return;
+    playTime_ += seconds;
+    float emitting = seconds;
+    if (!looping && playTime_ >= duration) {
+        emitting -= playTime_ - duration;
+        playing_ = false;
+    }
+    emitCarry_ += emissionRate * (emitting > 0.0f ? emitting : 0.0f);
+    while (emitCarry_ >= 1.0f) {
+        emitCarry_ -= 1.0f;
+        emit();
+    }
+}
+
+void ParticleSystem::emit() {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    const Vec2 dir = transform().transformDirection(direction.normalized());
+    const float spread = random_.range(-spreadAngle, spreadAngle) * 0.017453292f;
+    const float c = std::cos(spread), s = std::sin(spread);
+    const Vec2 turned{dir.x * c - dir.y * s, dir.x * s + dir.y * c};
+    Particle p;
+    p.position = transform().position();
+    p.velocity = turned * (startSpeed * random_.range(0.8f, 1.2f));
+    p.lifetime = startLifetime * random_.range(0.85f, 1.15f);
+    p.size = startSize;
+    p.color = startColor;
+    particles_.push_back(p);
+}
+
+const MaterialPtr& ParticleSystem::sharedTrailMaterial() {
+    if (!trailResolved_) {
+        trailResolved_ = true;
+        trail_ = world().service<MaterialLibrary>().get(trailMaterialName);
+    }
+    return trail_;
+}
+
+void ParticleSystem::setSharedTrailMaterial(MaterialPtr material) {
+    trail_ = material ? std::move(material) : world().service<MaterialLibrary>().defaultMaterial();
+    trailResolved_ = true;
+    ownsTrailInstance_ = false;
+}
+
+const MaterialPtr& ParticleSystem::trailMaterial() {
+    if (!ownsTrailInstance_) {
+        trail_ = sharedTrailMaterial()->instantiate();
+        ownsTrailInstance_ = true;
+    }
+    return trail_;
+}
+
+void ParticleSystem::setTrailMaterial(MaterialPtr material) {
+    setSharedTrailMaterial(std::move(material));
+    ownsTrailInstance_ = true;
+}
+
+}  // namespace engine
