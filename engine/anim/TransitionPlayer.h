@@ -10,8 +10,10 @@
 // its end value. Beginning a playing player restarts it from the start of the chosen direction.
 // Time is scaled game time (a time scale of 0 holds the player) unless `unscaledTime` is set.
 // The player advances in its own onLateUpdate, so it plays while its object is active; a
-// deactivated player is stopped where it was. `onFinished` is invoked when a run reaches its
-// end (not when it is restarted or stopped). Targets that are gone are skipped.
+// deactivated player is stopped where it was, and a player begun while it is not active and
+// enabled goes straight to the end of the run (so the state it stands for is not lost).
+// `onFinished` is invoked when a run reaches its end (not when it is restarted or stopped).
+// Targets that are gone are skipped.
 #include <string>
 #include <vector>
 
@@ -85,7 +87,10 @@ public:
 
 private:
     Object* resolveTarget(const TransitionStep& step);
-    void applyAt(float timelineTime, bool finishing);
+    void applyStep(const TransitionStep& step, float progress);
+    void applyAt(float runTime);
+    void finish();
+    std::vector<uint8_t> stepDone_;
     bool playing_ = false;
     bool forward_ = true;
     float elapsed_ = 0.0f;

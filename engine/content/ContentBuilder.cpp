@@ -433,7 +433,6 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
                 reader.base = field.base;
                 const FieldInfo* info = component.type->findField(field.name);
                 if (!info) {
-                    reader.prefix.pop_back();
                     FieldScope scope(reader, field.name);
                     reader.error(component.type->name + " has no field \"" + field.name + "\"");
                     continue;

@@ -21,6 +21,11 @@ std::vector<ContentValidator::NamedRule>& ContentValidator::rules() {
 
 void ContentValidator::addRule(std::string name, Rule rule) { rules().push_back({std::move(name), std::move(rule)}); }
 
+void ContentValidator::removeRule(const std::string& name) {
+    auto& list = rules();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const NamedRule& r) { return r.name == name; }), list.end());
+}
+
 ContentValidator::Report ContentValidator::run() {
     Report report;
     auto library = std::make_shared<ContentLibrary>(directory_);

@@ -25,6 +25,8 @@ public:
 
     // Registers a check for every validator (game code registers from static initialisers).
     static void addRule(std::string name, Rule rule);
+    // For checks that live only as long as their owner (tests, tools).
+    static void removeRule(const std::string& name);
 
     Report run();
 

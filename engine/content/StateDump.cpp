@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+using nlohmann::ordered_json;
 
 bool isPlaced(const GameObject& object, const World& world) {
     const GameObject* root = &object;
@@ -40,10 +41,10 @@ private:
     const World& world_;
 };
 
-json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+ordered_json vec(const Vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
 
-void dumpObject(const GameObject& object, const DumpWriter& writer, json& out) {
-    json entry;
+void dumpObject(const GameObject& object, const DumpWriter& writer, ordered_json& out) {
+    ordered_json entry;
     entry["path"] = object.path();
     entry["name"] = object.name();
     entry["tag"] = object.tag();
@@ -51,13 +52,16 @@ void dumpObject(const GameObject& object, const DumpWriter& writer, json& out) {
     entry["activeInHierarchy"] = object.activeInHierarchy();
     entry["position"] = vec(object.transform().position());
     entry["rotation"] = vec(object.transform().eulerAngles());
-    json components = json::array();
+    ordered_json components = ordered_json::array();
     for (const auto& component : object.components()) {
-        json c;
+        ordered_json c;
         c["type"] = component->type().name;
-        json fields = json::object();
+        ordered_json fields = ordered_json::object();
         component->type().forEachField(component.get(), [&](const FieldInfo& field, void* address) {
-            if (field.codec->write) field.codec->write(address, fields[field.name], writer);
+            if (!field.codec->write) return;
+            json value;
+            field.codec->write(address, value, writer);
+            fields[field.name] = ordered_json(value);
         });
         c["fields"] = std::move(fields);
         components.push_back(std::move(c));
@@ -69,7 +73,7 @@ void dumpObject(const GameObject& object, const DumpWriter& writer, json& out) {
 
 }  // namespace
 
-void StateDump::canonicalize(json& value) {
+void StateDump::canonicalize(ordered_json& value) {
     if (value.is_number_float()) {
         const double d = value.get<double>();
         char text[32];
@@ -92,21 +96,54 @@ std::string StateDump::hash(std::string_view text) {
     return out;
 }
 
-json StateDump::capture(World& world) {
-    json dump;
+ordered_json StateDump::capture(World& world) {
+    ordered_json dump;
     dump["scene"] = world.currentSceneName();
     dump["frame"] = world.time().frameCount;
     dump["time"] = world.time().time;
     dump["timeScale"] = world.time().timeScale;
     DumpWriter writer(world);
-    json objects = json::array();
+    ordered_json objects = ordered_json::array();
     for (const auto& root : world.roots())
         if (!root->isDestroying()) dumpObject(*root, writer, objects);
     dump["objects"] = std::move(objects);
-    if (const Store* store = world.findService<Store>()) dump["store"] = store->toJson();
+    if (const Store* store = world.findService<Store>()) dump["store"] = ordered_json(store->toJson());
     canonicalize(dump);
     dump["hash"] = hash(dump.dump());
     return dump;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string StateDump::pretty(const ordered_json& value, int indent) {
+    const std::string pad(static_cast<size_t>(indent) + 2, ' ');
+    const std::string close(static_cast<size_t>(indent), ' ');
+    if (value.is_object()) {
+        if (value.empty()) return "{}";
+        std::string out = "{\n";
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            out += (first ? "" : ",\n") + pad + ordered_json(it.key()).dump() + ": " + pretty(it.value(), indent + 2);
+            first = false;
+        }
+        return out + "\n" + close + "}";
+    }
+    if (value.is_array()) {
+        if (value.empty()) return "[]";
+        bool plain = value.size() <= 8;
+        for (const auto& item : value) plain = plain && !item.is_structured();
+        if (plain) {
+            std::string out = "[";
+            for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+            return out + "]";
+        }
+        std::string out = "[\n";
+        for (size_t i = 0; i < value.size(); ++i) out += (i ? ",\n" : "") + pad + pretty(value[i], indent + 2);
+        return out + "\n" + close + "]";
+    }
+    return value.dump();
 }
 
 }  // namespace engine

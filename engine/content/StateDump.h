@@ -17,11 +17,14 @@ class World;
 
 class StateDump {
 public:
-    static nlohmann::json capture(World& world);
+    // Keys keep their order: objects in tree order, fields in declaration order.
+    static nlohmann::ordered_json capture(World& world);
     // FNV-1a 64 of `text`, as 16 lower-case hex digits.
     static std::string hash(std::string_view text);
-    // Replaces every float in `json` with its shortest decimal form.
-    static void canonicalize(nlohmann::json& json);
+    // Replaces every float with its shortest decimal form.
+    static void canonicalize(nlohmann::ordered_json& json);
+    // Indented text with short lists of plain values ([x, y, z]) kept on one line.
+    static std::string pretty(const nlohmann::ordered_json& json, int indent = 0);
 };
 
 }  // namespace engine

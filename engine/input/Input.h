@@ -2,6 +2,10 @@
 // This frame's touches, pointer and keys. Backends (the desktop shell, the CLI's script player,
 // tests) queue raw events with the inject* calls; at the start of each frame (step 1) the queued
 // events become the frame's state. The mouse acts as one touch (finger id 0).
+// Each finger shows one phase per frame: Began once when it lands, Moved in frames where it
+// moved, Stationary in frames where it is down and still, Ended or Cancelled once. Events that
+// arrive together (press and release of a quick tap) are spread over consecutive frames so
+// that no press is missed; likewise a key pressed and released in one frame is down for one.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +67,7 @@ private:
     std::vector<QueuedKey> queuedKeys_;
     std::vector<Touch> touches_;
     std::vector<Touch> held_;  // fingers still down, for stationary phases and deltas
+    std::vector<int> scratchFingers_;
     bool pointerHeld_ = false;
     bool pointerPressed_ = false;
     bool pointerReleased_ = false;

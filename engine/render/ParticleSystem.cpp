@@ -31,7 +31,6 @@ HL_REGISTER_OBJECT(ParticleSystem, Renderer) {
 }
 
 void ParticleSystem::onCreate() {
-    random_.setSeed(randomSeed);
     particles_.reserve(static_cast<size_t>(maxParticles > 0 ? maxParticles : 0));
     if (playOnAwake) play();
 }
@@ -83,6 +82,11 @@ void ParticleSystem::simulate(float seconds) {
 
 void ParticleSystem::emit() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (!seeded_ || appliedSeed_ != randomSeed) {
+        random_.setSeed(randomSeed);
+        appliedSeed_ = randomSeed;
+        seeded_ = true;
+    }
     const Vec2 dir = transform().transformDirection(direction.normalized());
     const float spread = random_.range(-spreadAngle, spreadAngle) * 0.017453292f;
     const float c = std::cos(spread), s = std::sin(spread);

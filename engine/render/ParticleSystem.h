@@ -72,6 +72,8 @@ private:
 
     std::vector<Particle> particles_;
     Random random_;
+    uint32_t appliedSeed_ = 0;  // the seed random_ runs from; a changed randomSeed restarts it
+    bool seeded_ = false;
     bool playing_ = false;
     float playTime_ = 0.0f;
     float emitCarry_ = 0.0f;

@@ -13,6 +13,8 @@ namespace engine {
 HL_REGISTER_OBJECT(Renderer, Component) {
     type.field<&Renderer::materialName>("materialName");
     type.field<&Renderer::sortingOrder>("sortingOrder");
+    type.method<&Renderer::toggleVisible>("ToggleVisible");
+    type.method<&Renderer::setVisible>("SetVisible");
 }
 
 HL_REGISTER_OBJECT(SpriteRenderer, Renderer) {

@@ -33,6 +33,9 @@ public:
 
     // Enabled on an active object: the backend draws it.
     bool isVisible() const { return isActiveAndEnabled(); }
+    // Shows or hides it (for authored hooks: "ToggleVisible", "SetVisible").
+    void toggleVisible() { setEnabled(!enabled()); }
+    void setVisible(bool visible) { setEnabled(visible); }
 
     void onEnable() override;
     void onDisable() override;

@@ -9,6 +9,9 @@
 //   if (tweens.isTweening(id)) tweens.cancel(id);
 //
 // Rules:
+// - The easing is Linear unless setEase says otherwise.
+// - Several tweens on one property all run; the one started last writes last each frame, so a
+//   new fade toward another target takes over from a running one without cancelling it.
 // - A tween starts from the value its property has when its delay ends, unless setFrom says
 //   otherwise; it ends exactly on its target value, then calls its on-complete callback.
 // - A tween created during a frame advances by that frame's time in the same frame's tween step
@@ -21,6 +24,7 @@
 //   starting and advancing tweens does not allocate (callbacks keep to small captures).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,21 +145,24 @@ public:
     size_t activeCount() const;
 
     void onLateUpdate(World& world) override;
-    // Tweens of the old scene's objects would end quietly anyway; they go at once.
-    void onSceneUnloading(World& world) override;
 
 private:
     friend class TweenRef;
     using Record = detail::TweenRecord;
     Record& start(int kind, Object* target, float duration);
     TweenRef refTo(const Record& record);
-    bool advance(Record& record, float dt);  // false when the record has ended
+    enum class Step { Running, Completed, Quiet };
+    Step advance(Record& record, float dt);
     void capture(Record& record);
     void apply(Record& record, float progress);
 
+    void compact();
+
     World& world_;
-    std::vector<Record> records_;  // running tweens, in start order; capacity is kept
-    size_t liveCount_ = 0;         // records_[0, liveCount_) are in use; the rest are spares
+    // Running tweens in start order, then spares. Records stay where they are while callbacks
+    // run (a callback may start tweens and grow the pool).
+    std::vector<std::unique_ptr<Record>> records_;
+    size_t liveCount_ = 0;  // records_[0, liveCount_) are in use
     int nextId_ = 1;
     bool advancing_ = false;
 };

@@ -47,6 +47,8 @@ public:
     Vec2 worldToScreen(Vec3 worldPoint) const { return canvasToScreen(worldToCanvas(worldPoint)); }
     Vec3 screenToWorld(Vec2 screen) const { return canvasToWorld(screenToCanvas(screen)); }
 
+    // The size the children are laid out for (size() until the first layout).
+    Vec2 layoutSize() const;
     // Keeps anchored children in place when the canvas size changes (a resized window).
     void refreshLayout();
     void onCreate() override;

@@ -60,6 +60,7 @@ private:
         Vec2 pressPosition;
         Vec2 lastPosition;
         bool dragging = false;
+        bool onUi = false;      // the press landed on an element or a blocking graphic
     };
     void begin(int fingerId, Vec2 position);
     void move(Press& press, Vec2 position);

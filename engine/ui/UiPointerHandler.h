@@ -3,8 +3,9 @@
 // UiEventSystem hands each touch to the top-most element under it; the element needs a UiRect
 // on its object. Calls for one press, in order:
 //   handlePointerDown when the touch begins on the element;
-//   handleBeginDrag / handleDrag ... / handleEndDrag when the touch moves further than the drag threshold
-//     (to the nearest element at or above the pressed one that acceptsDrag());
+//   handleBeginDrag, then handleDrag in that frame and each frame the touch moves, then
+//     handleEndDrag, once the touch has moved further than the drag threshold (to the nearest
+//     element at or above the pressed one that acceptsDrag());
 //   handlePointerUp when the touch ends or is cancelled;
 //   handleClick when it ends over the pressed element without having dragged.
 // A non-interactable element still blocks touches but ignores them.

@@ -2,6 +2,7 @@
 // The beams that leave an element after a hit: a short list kept inline, so that casting a
 // picture does not touch the heap.
 #include <cstddef>
+#include <initializer_list>
 
 #include "engine/core/Vec2.h"
 

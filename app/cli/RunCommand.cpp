@@ -1,0 +1,131 @@
+// run SCENE: loads a scene headless, plays a script of input against it and dumps the state.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/cli/Command.h"
+#include "app/cli/ScriptPlayer.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/store/Store.h"
+
+namespace cli {
+namespace {
+
+struct RunOptions {
+    std::string scene;
+    std::string storePath;
+    std::string scriptPath;
+    std::string dumpPath;
+    std::string contentDir = HALFLIGHT_CONTENT_DIR;
+    uint64_t seed = 1;
+    int frames = 1;
+};
+
+bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--store") {
+            if (!value(options.storePath)) return false;
+        } else if (a == "--script") {
+            if (!value(options.scriptPath)) return false;
+        } else if (a == "--dump") {
+            if (!value(options.dumpPath)) return false;
+        } else if (a == "--content") {
+            if (!value(options.contentDir)) return false;
+        } else if (a == "--seed" || a == "--frames") {
+            if (!value(text)) return false;
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || text[0] == '-' || (a == "--frames" && n > 10'000'000)) {
+                error = a + " expects a whole number, not \"" + text + "\"";
+                return false;
+            }
+            if (a == "--seed") options.seed = n;
+            else options.frames = static_cast<int>(n);
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        } else if (options.scene.empty()) {
+            options.scene = a;
+        } else {
+            error = "unexpected argument \"" + a + "\"";
+            return false;
+        }
+    }
+    if (options.scene.empty()) error = "which scene? (run SCENE ...)";
+    return error.empty();
+}
+
+int runCommand(const std::vector<std::string>& args) {
+    RunOptions options;
+    std::string error;
+    if (!parseOptions(args, options, error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitUsage;
+    }
+
+    Script script;
+    bool unreadable = false;
+    if (!options.scriptPath.empty() && !Script::load(options.scriptPath, script, error, &unreadable)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return unreadable ? kExitFailed : kExitUsage;
+    }
+
+    engine::World world;
+    if (options.storePath.empty()) world.service<engine::Store>();
+    else world.install<engine::Store>(engine::Store::openFile(world, options.storePath));
+    world.random().setSeed(options.seed);
+    engine::Log::info("seed " + std::to_string(options.seed));
+
+    auto library = std::make_shared<engine::ContentLibrary>(options.contentDir);
+    for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);
+    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(library));
+    if (!world.loadSceneNow(options.scene, &error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitFailed;
+    }
+
+    ScriptPlayer player(world, options.scriptPath);
+    player.step(options.frames);
+    if (!player.play(script, error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    if (player.dumps().empty()) player.dump("");
+    // A key set by the last command has not seen the end of a frame yet.
+    if (engine::Store& store = world.service<engine::Store>(); store.changed() && !store.save()) return kExitFailed;
+
+    const std::string text = engine::StateDump::pretty(player.dumps()) + "\n";
+    if (options.dumpPath.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    } else {
+        std::ofstream out(options.dumpPath, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            std::fprintf(stderr, "halflight-cli run: cannot write the dump to %s\n", options.dumpPath.c_str());
+            return kExitFailed;
+        }
+    }
+    return kExitOk;
+}
+
+const RegisterCommand kRegistered{
+    {"run",
+     "run SCENE [--store PATH] [--seed N] [--script FILE] [--dump FILE] [--frames N] [--content DIR]",
+     &runCommand}};
+
+}  // namespace
+}  // namespace cli

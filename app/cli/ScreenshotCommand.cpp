@@ -1,0 +1,108 @@
+// screenshot SCENE --out FILE.png [--script FILE] [--size WxH] [--frames N] [--quality 0|1|2]
+// Loads a scene headless, steps it (and plays the input script, like `run`), then draws one
+// frame with the GL ES 3 renderer on an offscreen EGL context and writes it as PNG.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cli/Command.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/object/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/OffscreenSurface.h"
+#include "engine/render/gl/PngFile.h"
+#if __has_include("game/art/ArtLibrary.h")
+#include "game/art/ArtLibrary.h"
+#define HALFLIGHT_SCREENSHOT_ART 1
+#endif
+
+namespace cli {
+namespace {
+
+int runScreenshotCommand(const std::vector<std::string>& args) {
+    std::string scene, out, scriptPath, contentDir = HALFLIGHT_CONTENT_DIR;
+    int width = 540, height = 960, frames = 30, quality = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((a == "--out" || a == "--script" || a == "--size" || a == "--frames" || a == "--quality" || a == "--content") && !hasValue) {
+            std::fprintf(stderr, "screenshot: %s needs a value\n", a.c_str());
+            return kExitUsage;
+        }
+        if (a == "--out") out = args[++i];
+        else if (a == "--script") scriptPath = args[++i];
+        else if (a == "--content") contentDir = args[++i];
+        else if (a == "--size") {
+            if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+                std::fprintf(stderr, "screenshot: --size expects WxH, not \"%s\"\n", args[i].c_str());
+                return kExitUsage;
+            }
+        } else if (a == "--frames" || a == "--quality") {
+            int n = 0;
+            char extra = 0;
+            if (std::sscanf(args[++i].c_str(), "%d%c", &n, &extra) != 1 || n < 0 || (a == "--quality" && n > 2)) {
+                std::fprintf(stderr, "screenshot: %s expects a whole number, not \"%s\"\n", a.c_str(), args[i].c_str());
+                return kExitUsage;
+            }
+            (a == "--frames" ? frames : quality) = n;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "screenshot: unknown option \"%s\"\n", a.c_str());
+            return kExitUsage;
+        } else if (scene.empty()) scene = a;
+        else {
+            std::fprintf(stderr, "screenshot: unexpected argument \"%s\"\n", a.c_str());
+            return kExitUsage;
+        }
+    }
+    if (scene.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: screenshot SCENE --out FILE.png [--script FILE] [--size WxH] [--frames N] [--quality 0|1|2]\n");
+        return kExitUsage;
+    }
+    if (!scriptPath.empty()) {
+        // The script player belongs to `run`; until it is callable from here the shot is taken
+        // after --frames plain frames.
+        std::fprintf(stderr, "screenshot: --script is not played yet; taking the shot after %d frames\n", frames);
+    }
+
+    engine::World world;
+    std::string error;
+    auto surface = engine::OffscreenSurface::create(width, height, error);
+    if (!surface) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    auto backend = engine::GlRenderBackend::create(world, std::move(surface), error);
+    if (!backend) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    engine::GlRenderBackend& gl = world.install<engine::GlRenderBackend, engine::RenderBackend>(std::move(backend));
+    if (quality >= 0) world.service<engine::QualitySettings>().setLevel(quality);
+#ifdef HALFLIGHT_SCREENSHOT_ART
+    std::string artError;
+    if (!game::ArtLibrary::registerArt(world, contentDir, artError)) std::fprintf(stderr, "screenshot: %s\n", artError.c_str());
+#endif
+    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(std::make_shared<engine::ContentLibrary>(contentDir)));
+    if (!world.loadSceneNow(scene, &error)) {
+        std::fprintf(stderr, "screenshot: cannot load scene %s: %s\n", scene.c_str(), error.c_str());
+        return kExitFailed;
+    }
+    for (int i = 0; i < frames; ++i) world.frame(1.0f / 60.0f);
+    gl.renderNow(world);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!gl.readPixels(rgba, w, h) || !engine::writePng(out, rgba, w, h)) {
+        std::fprintf(stderr, "screenshot: cannot write %s\n", out.c_str());
+        return kExitFailed;
+    }
+    std::printf("%s: %dx%d\n", out.c_str(), w, h);
+    return kExitOk;
+}
+
+const RegisterCommand kRegistered{{"screenshot", "screenshot SCENE --out FILE.png [--script FILE] [--size WxH] [--frames N] [--quality 0|1|2]", &runScreenshotCommand}};
+
+}  // namespace
+}  // namespace cli

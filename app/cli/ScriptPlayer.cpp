@@ -1,0 +1,114 @@
+#include "app/cli/ScriptPlayer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/cli/ScriptInput.h"
+#include "engine/content/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/store/Store.h"
+
+namespace cli {
+namespace {
+
+constexpr int kLoadFrameLimit = 600;
+constexpr int kDefaultDragFrames = 10;
+
+float number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(engine::World& world, std::string scriptName) : world_(world), scriptName_(std::move(scriptName)) {}
+
+void ScriptPlayer::step(int frames) {
+    for (int i = 0; i < frames && !world_.quitRequested(); ++i) world_.frame(kFrame);
+}
+
+bool ScriptPlayer::play(const Script& script, std::string& error) {
+    bool quit = false;
+    for (const ScriptCommand& command : script.commands) {
+        if (quit || world_.quitRequested()) break;
+        if (!execute(command, quit, error)) return false;
+    }
+    return true;
+}
+
+bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& error) {
+    if (c.verb == "frames") {
+        step(std::atoi(c.args[0].c_str()));
+    } else if (c.verb == "seconds") {
+        step(static_cast<int>(std::ceil(std::strtod(c.args[0].c_str(), nullptr) / kFrame - 1e-6)));
+    } else if (c.verb == "tap") {
+        tap({number(c.args[0]), number(c.args[1]), 0.0f});
+    } else if (c.verb == "tap-object") {
+        engine::GameObject* object = world_.find(c.args[0]);
+        if (!object) return fail(c, "there is no object \"" + c.args[0] + "\"", error);
+        tap(object->transform().position());
+    } else if (c.verb == "drag") {
+        const engine::Vec3 from{number(c.args[0]), number(c.args[1]), 0.0f};
+        const engine::Vec3 to{number(c.args[2]), number(c.args[3]), 0.0f};
+        const int frames = c.args.size() == 5 ? std::atoi(c.args[4].c_str()) : kDefaultDragFrames;
+        touch(Phase::Began, from);
+        step(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            touch(Phase::Moved, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, 0.0f});
+            step(1);
+        }
+        touch(Phase::Ended, to);
+        step(1);
+    } else if (c.verb == "key") {
+        if (!injectKey(world_, c.args[0], true)) warnNoInput();
+        step(1);
+        injectKey(world_, c.args[0], false);
+        step(1);
+    } else if (c.verb == "store-set") {
+        engine::Store& store = world_.service<engine::Store>();
+        if (c.args[1] == "int") store.setInt(c.args[0], std::atoi(c.args[2].c_str()));
+        else if (c.args[1] == "float") store.setFloat(c.args[0], number(c.args[2]));
+        else store.setString(c.args[0], c.args[2]);
+    } else if (c.verb == "load") {
+        auto load = world_.loadSceneAsync(c.args[0]);
+        for (int i = 0; i < kLoadFrameLimit && !load->isDone && !world_.quitRequested(); ++i) world_.frame(kFrame);
+        if (load->failed) return fail(c, "scene \"" + c.args[0] + "\" did not load: " + load->error, error);
+        if (!load->isDone)
+            return fail(c, "scene \"" + c.args[0] + "\" was still loading after " + std::to_string(kLoadFrameLimit) + " frames", error);
+    } else if (c.verb == "dump") {
+        dump(c.args.empty() ? "" : c.args[0]);
+    } else if (c.verb == "quit") {
+        quit = true;
+    }
+    return true;
+}
+
+void ScriptPlayer::dump(const std::string& label) {
+    nlohmann::ordered_json state = engine::StateDump::capture(world_);
+    // After the hash: the same state under two labels hashes the same.
+    if (!label.empty()) state["label"] = label;
+    dumps_.push_back(std::move(state));
+}
+
+bool ScriptPlayer::fail(const ScriptCommand& c, const std::string& what, std::string& error) const {
+    error = scriptName_ + ":" + std::to_string(c.line) + ": " + what;
+    return false;
+}
+
+void ScriptPlayer::warnNoInput() {
+    if (warned_) return;
+    warned_ = true;
+    engine::Log::warning("this build has no input module; touches and keys are not delivered");
+}
+
+void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
+    if (!injectTouch(world_, phase, boardToScreen(world_, board))) warnNoInput();
+}
+
+void ScriptPlayer::tap(engine::Vec3 board) {
+    touch(Phase::Began, board);
+    step(1);
+    touch(Phase::Ended, board);
+    step(1);
+}
+
+}  // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+// Plays a checked Script against a world at a fixed 1/60 s per frame, collecting the dumps it
+// asks for. Used by `run`, and by any verb that wants to drive a scene before acting on it.
+//
+//   cli::Script script;
+//   if (!cli::Script::load(path, script, error)) ...
+//   cli::ScriptPlayer player(world, path);
+//   if (!player.play(script, error)) ...   // error: "FILE:LINE: what"
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli/Script.h"
+#include "app/cli/ScriptInput.h"
+#include "engine/core/Vec3.h"
+
+namespace engine {
+class World;
+}
+
+namespace cli {
+
+class ScriptPlayer {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    ScriptPlayer(engine::World& world, std::string scriptName);
+
+    // Every command in order until the end, `quit` or the world asks to quit. False with `error`
+    // when a command could not be carried out (a missing object, a scene that did not load).
+    bool play(const Script& script, std::string& error);
+    bool execute(const ScriptCommand& command, bool& quit, std::string& error);
+    void step(int frames);
+
+    // Takes a dump now (the `dump` command).
+    void dump(const std::string& label);
+    // Every dump so far, a JSON list.
+    const nlohmann::ordered_json& dumps() const { return dumps_; }
+
+private:
+    bool fail(const ScriptCommand& command, const std::string& what, std::string& error) const;
+    void warnNoInput();
+    void touch(Phase phase, engine::Vec3 board);
+    void tap(engine::Vec3 board);
+
+    engine::World& world_;
+    std::string scriptName_;
+    nlohmann::ordered_json dumps_ = nlohmann::ordered_json::array();
+    bool warned_ = false;
+};
+
+}  // namespace cli

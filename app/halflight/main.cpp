@@ -1,0 +1,140 @@
+// halflight: the game in a desktop window.
+//   halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]
+//             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2]
+// F12 writes the frame to the --screenshot file; with --screenshot-after the game writes it
+// after that many frames and quits.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/platform/DesktopShell.h"
+#include "engine/render/QualitySettings.h"
+#if HALFLIGHT_HAS_ENGINE_CONTENT
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentSceneSource.h"
+#endif
+#if HALFLIGHT_HAS_ENGINE_STORE
+#include "engine/store/Store.h"
+#endif
+#if HALFLIGHT_HAS_ENGINE_UI
+#include "engine/ui/UiEventSystem.h"
+#endif
+#if HALFLIGHT_HAS_GAME_ART
+#include "game/art/ArtLibrary.h"
+#endif
+
+namespace {
+
+// Until the level catalogue opens the map, the game opens this sample.
+constexpr const char* kDefaultScene = "render_showcase";
+
+struct Options {
+    std::string scene = kDefaultScene;
+    std::string storePath;
+    std::string contentDir = HALFLIGHT_CONTENT_DIR;
+    std::string screenshot;
+    int screenshotAfter = 0;
+    int width = 540, height = 960;
+    int quality = -1;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+};
+
+bool wholeNumber(const std::string& text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && *end == '\0';
+}
+
+bool parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            error = "usage";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = a + (a.rfind("--", 0) == 0 ? " needs a value" : ": unexpected argument");
+            return false;
+        }
+        const std::string v = argv[++i];
+        long long n = 0;
+        if (a == "--scene") o.scene = v;
+        else if (a == "--store") o.storePath = v;
+        else if (a == "--content") o.contentDir = v;
+        else if (a == "--screenshot") o.screenshot = v;
+        else if (a == "--screenshot-after" && wholeNumber(v, n) && n > 0) o.screenshotAfter = static_cast<int>(n);
+        else if (a == "--quality" && wholeNumber(v, n) && n >= 0 && n <= 2) o.quality = static_cast<int>(n);
+        else if (a == "--seed" && wholeNumber(v, n) && n >= 0) {
+            o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--window" && std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0) {
+        } else {
+            error = "bad option " + a + " " + v;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parse(argc, argv, options, error)) {
+        if (error != "usage") std::fprintf(stderr, "halflight: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]\n"
+                     "                 [--quality 0|1|2] [--screenshot FILE.png] [--screenshot-after FRAMES]\n");
+        return 2;
+    }
+    if (!engine::DesktopShell::displayAvailable()) {
+        std::fprintf(stderr, "halflight: no display; run headless with halflight-cli (halflight-cli run SCENE, halflight-cli screenshot SCENE --out FILE.png)\n");
+        return 1;
+    }
+
+    engine::World world;
+    if (!options.seedGiven) options.seed = std::random_device{}();
+    world.random().setSeed(options.seed);
+    engine::Log::info("seed " + std::to_string(options.seed));
+#if HALFLIGHT_HAS_ENGINE_STORE
+    world.install<engine::Store>(engine::Store::openFile(world, options.storePath.empty() ? engine::Store::defaultPath() : options.storePath));
+#endif
+    if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
+#if HALFLIGHT_HAS_GAME_ART
+    {
+        std::string artError;
+        if (!game::ArtLibrary::registerArt(world, options.contentDir, artError)) engine::Log::error(artError);
+    }
+#endif
+
+    engine::ShellOptions shell;
+    shell.width = options.width;
+    shell.height = options.height;
+    shell.screenshotPath = options.screenshot;
+    shell.screenshotAfterFrames = options.screenshotAfter;
+    engine::DesktopShell desktop;
+    if (!desktop.open(world, shell, error)) {
+        std::fprintf(stderr, "halflight: %s\n", error.c_str());
+        return 1;
+    }
+#if HALFLIGHT_HAS_ENGINE_UI
+    world.service<engine::UiEventSystem>();
+#endif
+#if HALFLIGHT_HAS_ENGINE_CONTENT
+    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(std::make_shared<engine::ContentLibrary>(options.contentDir)));
+    if (!world.loadSceneNow(options.scene, &error)) {
+        std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", options.scene.c_str(), error.c_str());
+        return 1;
+    }
+#else
+    engine::Log::warning("this build has no content loader: the window stays empty");
+#endif
+    return desktop.run(world);
+}

@@ -1,0 +1,195 @@
+#include "engine/platform/DesktopShell.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/PngFile.h"
+
+namespace engine {
+
+namespace {
+
+// The window's GL ES 3 context and its default framebuffer.
+class WindowSurface final : public GlSurface {
+public:
+    WindowSurface(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    ~WindowSurface() override { SDL_GL_DeleteContext(context_); }
+    void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void size(int& width, int& height) const override { SDL_GL_GetDrawableSize(window_, &width, &height); }
+    unsigned framebuffer() const override { return 0; }
+    void present() override { SDL_GL_SwapWindow(window_); }
+
+private:
+    SDL_Window* window_;
+    SDL_GLContext context_;
+};
+
+bool keyOf(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: key = Key::Escape; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: key = Key::Enter; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        case SDLK_TAB: key = Key::Tab; return true;
+        case SDLK_F1: key = Key::F1; return true;
+        case SDLK_F2: key = Key::F2; return true;
+        case SDLK_F3: key = Key::F3; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+DesktopShell::DesktopShell() = default;
+
+DesktopShell::~DesktopShell() {
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_Quit();
+}
+
+bool DesktopShell::displayAvailable() {
+#if defined(__linux__)
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+bool DesktopShell::open(World& world, const ShellOptions& options, std::string& error) {
+    options_ = options;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as touches, not as a mouse too
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    window_ = window;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("cannot create a GL ES 3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        world.service<Screen>().dpi = dpi;
+    auto backend = GlRenderBackend::create(world, std::make_unique<WindowSurface>(window, context), error);
+    if (!backend) return false;
+    world.install<GlRenderBackend, RenderBackend>(std::move(backend));
+    world.service<Input>();
+    if (options.onOpened) options.onOpened(world);
+    return true;
+}
+
+void DesktopShell::pumpEvents(World& world) {
+    Input& input = world.service<Input>();
+    SDL_Window* window = static_cast<SDL_Window*>(window_);
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    // Window points (origin top-left) to drawable pixels (origin bottom-left).
+    auto toScreen = [&](float x, float y) {
+        return Vec2{x * static_cast<float>(dw) / static_cast<float>(ww), static_cast<float>(dh) - y * static_cast<float>(dh) / static_cast<float>(wh)};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) input.injectTouch(0, TouchPhase::Began, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) input.injectTouch(0, TouchPhase::Ended, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK) input.injectTouch(0, TouchPhase::Moved, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: {
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+                const int finger = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+                input.injectTouch(finger, phase, toScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)));
+                break;
+            }
+            case SDL_KEYDOWN: case SDL_KEYUP: {
+                if (e.key.keysym.sym == SDLK_F12 && e.type == SDL_KEYDOWN) screenshotRequested_ = true;
+                Key key;
+                if (!e.key.repeat && keyOf(e.key.keysym.sym, key)) input.injectKey(key, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+bool DesktopShell::screenshot(World& world, const std::string& path) {
+    auto* backend = world.findService<RenderBackend>();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!backend || !backend->readPixels(rgba, w, h) || !writePng(path, rgba, w, h)) {
+        Log::error("cannot write the screenshot " + path);
+        return false;
+    }
+    Log::info("screenshot written to " + path);
+    return true;
+}
+
+int DesktopShell::run(World& world) {
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frames = 0;
+    while (!quit_ && !world.quitRequested()) {
+        pumpEvents(world);
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        world.frame(dt);
+        ++frames;
+        // The backend swapped in the frame; read back before the next frame draws over it. A
+        // double-buffered window keeps the back buffer's content only until the next draw, so
+        // the frame is drawn once more for the read.
+        if ((screenshotRequested_ || (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames)) &&
+            !options_.screenshotPath.empty()) {
+            if (auto* gl = dynamic_cast<GlRenderBackend*>(world.findService<RenderBackend>())) gl->renderNow(world);
+            screenshot(world, options_.screenshotPath);
+            screenshotRequested_ = false;
+            if (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames) break;
+        }
+        // Frame pacing: vsync usually waits for us; without it (or above the target) sleep.
+        const int target = world.time().targetFrameRate;
+        if (target > 0) {
+            const double budget = 1.0 / target;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < budget - 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The desktop shell. Use:
+//   engine::ShellOptions options;                     // 540 x 960 portrait, resizable
+//   if (!engine::DesktopShell::displayAvailable()) ... // say how to run headless instead
+//   engine::DesktopShell shell;
+//   if (!shell.open(world, options, error)) ...        // window, GL ES 3 context, GL backend
+//   shell.run(world);                                  // until the window closes or world.quit()
+// What it does: a high-DPI aware window whose drawable size is engine::Screen; vsync plus frame
+// pacing to Time::targetFrameRate; the mouse as touch 0 and touch-screen fingers as touches 1..n;
+// Escape and the Android back key as Key::Escape (with Enter, Space, arrows, Backspace, Tab, F1-F3).
+// What it does not do: audio (the `onOpened` hook is where the audio device is started), text
+// input, gamepads.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct ShellOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Halflight";
+    bool vsync = true;
+    // Runs once the window and the renderer exist (the audio device starts here).
+    std::function<void(World&)> onOpened;
+    // F12 writes the current frame to this PNG when set (the end-to-end tests use it).
+    std::string screenshotPath;
+    // Writes `screenshotPath` after this many frames and quits (0: never).
+    int screenshotAfterFrames = 0;
+};
+
+class DesktopShell {
+public:
+    DesktopShell();
+    ~DesktopShell();
+    DesktopShell(const DesktopShell&) = delete;
+    DesktopShell& operator=(const DesktopShell&) = delete;
+
+    // A display to open a window on (X11/Wayland, or a desktop without either variable).
+    static bool displayAvailable();
+    bool open(World& world, const ShellOptions& options, std::string& error);
+    // The frame loop; returns the process exit code.
+    int run(World& world);
+    // Writes the last drawn frame as PNG.
+    bool screenshot(World& world, const std::string& path);
+
+private:
+    void pumpEvents(World& world);
+    ShellOptions options_;
+    void* window_ = nullptr;
+    bool quit_ = false;
+    bool screenshotRequested_ = false;
+};
+
+}  // namespace engine

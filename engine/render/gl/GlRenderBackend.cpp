@@ -1,0 +1,68 @@
+#include "engine/render/gl/GlRenderBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+#include "engine/object/World.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(World& world, std::unique_ptr<GlSurface> surface, std::string& error) {
+    std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend());
+    backend->surface_ = std::move(surface);
+    backend->surface_->makeCurrent();
+    if (!backend->renderer_.init(error)) return nullptr;
+    backend->onFrameBegin(world);
+    return backend;
+}
+
+void GlRenderBackend::onFrameBegin(World& world) {
+    int w = 0, h = 0;
+    surface_->size(w, h);
+    Screen& screen = world.service<Screen>();
+    if (w > 0 && h > 0) {
+        screen.width = w;
+        screen.height = h;
+    }
+}
+
+void GlRenderBackend::onRender(World& world) {
+    renderNow(world);
+    surface_->present();
+}
+
+void GlRenderBackend::renderNow(World& world) {
+    surface_->makeCurrent();
+    int w = 0, h = 0;
+    surface_->size(w, h);
+    renderer_.render(world, w, h, surface_->framebuffer());
+    stats_ = renderer_.stats();
+    ++frames_;
+}
+
+bool GlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (frames_ == 0) return false;
+    surface_->makeCurrent();
+    surface_->size(width, height);
+    if (width <= 0 || height <= 0) return false;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface_->framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom to top; images run top to bottom.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(swap.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, swap.data(), row);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Draws a world with GL ES 3.0 (the subset WebGL 2 shares) into the current context:
+//   1. the board, through the main camera, into an offscreen colour buffer: renderers in drawing
+//      order (sortingOrder, z, creation), 2-D lights as additive glows between them by their own
+//      sortingOrder, all as batched quads of one signed-distance shader with premultiplied alpha;
+//   2. a blur of the board while a BlurVolume is on;
+//   3. bloom while a PostProcessVolume is on and the quality level is 1 or 2;
+//   4. the interface canvases on top, sharp, in canvas order and hierarchy order.
+// Buffers are kept between frames, so a steady frame allocates nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vec2.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlFont.h"
+
+namespace engine {
+
+class World;
+class Renderer;
+class Light2D;
+class Camera;
+class Canvas;
+class GameObject;
+struct SpriteShape;
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and makes the buffers in the current context.
+    bool init(std::string& error);
+    void render(World& world, int width, int height, unsigned targetFramebuffer);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Vertex {
+        float x, y;          // pixels, origin bottom-left
+        float u, v;          // shape space
+        float r, g, b, a;    // colour
+        float er, eg, eb, fill;  // emission; radial fill code (< 0: none)
+        float p0, p1, p2, p3;    // shape parameters
+        float kind, softness, pixel, glow;
+    };
+    struct Target {
+        unsigned fbo = 0, texture = 0;
+        int width = 0, height = 0;
+    };
+    struct Quad {
+        Vec2 corner[4];  // pixels: (-,-) (+,-) (+,+) (-,+) of the shape square
+        Vec2 uvMin{-0.5f, -0.5f}, uvMax{0.5f, 0.5f};
+        Color color;
+        Color emission = Color::black();
+        float params[4] = {0, 0, 0, 0};
+        float kind = 0, softness = 0, pixel = 0.01f, glow = 0, fill = -1;
+    };
+
+    void ensureTarget(Target& t, int width, int height);
+    void drawWorld(World& world, Camera& camera, int width, int height);
+    void drawRenderer(World& world, Renderer& renderer);
+    void drawLight(const Light2D& light);
+    void drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission);
+    void drawShapeQuad(const SpriteShape& shape, Vec2 centre, Vec2 axisX, Vec2 axisY, Color color, Color emission, float fill = -1.0f);
+    void drawUi(World& world, int width, int height);
+    void drawUiObject(World& world, GameObject& object);
+    void drawText(World& world, GameObject& object);
+    void push(const Quad& q);
+    void flush();
+    void postPass(unsigned destinationFramebuffer, unsigned source, unsigned second, int width, int height);
+    Vec2 toPixels(Vec2 world) const;
+
+    unsigned shapeProgram_ = 0, postProgram_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, postVao_ = 0;
+    unsigned fontTexture_ = 0;
+    int uViewport_ = -1, uFont_ = -1;
+    int uPostMode_ = -1, uPostSource_ = -1, uPostSecond_ = -1, uPostDirection_ = -1, uPostParams_ = -1;
+    Target scene_, half_[3];
+    std::vector<Vertex> vertices_;
+    std::vector<Renderer*> sorted_;
+    std::vector<Light2D*> lights_;
+    std::vector<Canvas*> canvases_;
+    std::vector<size_t> lineStarts_, lineEnds_;
+    std::vector<float> lineWidths_;
+    GlFont font_;
+    RenderStats stats_;
+    // The projection of the camera in use.
+    Vec2 cameraCentre_;
+    float pixelsPerUnit_ = 1.0f;
+    int viewWidth_ = 1, viewHeight_ = 1;
+    float worldPixel_ = 0.01f;  // world units per pixel
+};
+
+}  // namespace engine

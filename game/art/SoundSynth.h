@@ -1,0 +1,30 @@
+#pragma once
+// The game's sounds, made from a few oscillators at start-up so the game ships no sound files.
+// Every function is deterministic: the same call gives the same samples on every run.
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace game {
+
+class SoundSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kMusicSampleRate = 22050;  // pads hold nothing above a few kHz
+    static constexpr double kMusicSeconds = 16.0;
+
+    // A short soft tick for taps and moves.
+    static engine::AudioClip click(std::string name);
+    // A low double buzz for a move that is refused.
+    static engine::AudioClip error(std::string name);
+    // A bright rising arpeggio for a won level.
+    static engine::AudioClip victory(std::string name);
+    // A soft short tone that gives an element kind its voice.
+    static engine::AudioClip hum(std::string name, float frequency);
+    // A quick upward chirp for the blobs.
+    static engine::AudioClip chirp(std::string name);
+    // Gentle stereo pads; the last sample runs straight into the first, so it loops without a seam.
+    static engine::AudioClip musicLoop(std::string name);
+};
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "game/beams/AObstacle.h"
+
+#include <cmath>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "game/beams/IRecalculatable.h"
+#include "game/beams/IRotationProvider.h"
+#include "game/beams/Laser.h"
+#include "game/beams/LasersMath.h"
+#include "game/beams/ModifiableObjectsContainer.h"
+#include "game/beams/ObstacleContainer.h"
+#include "game/colour/AColorableObject.h"
+
+namespace game {
+
+HL_REGISTER_OBJECT(AObstacle, engine::Component) {
+    type.field<&AObstacle::priority>("priority");
+    type.field<&AObstacle::Position>("Position");
+    type.field<&AObstacle::Rotation>("Rotation");
+    type.field<&AObstacle::myTransform>("myTransform");
+    type.field<&AObstacle::ColorController>("ColorController");
+    type.field<&AObstacle::incomingLasers_value>("incomingLasers_value");
+    type.field<&AObstacle::outcomingLasers_value>("outcomingLasers_value");
+    type.field<&AObstacle::isActive>("isActive");
+    type.field<&AObstacle::disabled>("disabled");
+    type.implements("IMonitorDisabling");
+    type.implements("IRespawnable");
+}
+
+void AObstacle::readTransform() {
+    engine::GameObject* object = myTransform.get();
+    if (!object) return;
+    const engine::Vec3 p = object->transform().position();
+    Position = {LasersMath::RoundPosition(p.x), LasersMath::RoundPosition(p.y)};
+    if (auto* rotation = gameObject().GetComponent<IRotationProvider>()) Rotation = rotation->getCurrentRotation();
+}
+
+void AObstacle::Initialize() {
+    readTransform();
+    if (ObstacleContainer* container = ObstacleContainer::instance) container->add(*this);
+}
+
+void AObstacle::Destroy() {
+    if (ObstacleContainer* container = ObstacleContainer::instance) container->remove(*this);
+}
+
+void AObstacle::Reset() {
+    incomingLasers().clear();
+    outcomingLasers().clear();
+    if (AColorableObject* colour = ColorController.get()) colour->FallbackToDefaultColor();
+}
+
+void AObstacle::Respawn() {
+    Initialize();
+    incomingLasers().clear();
+    outcomingLasers().clear();
+}
+
+void AObstacle::CopyFrom(IRespawnable& source) {
+    Initialize();
+    auto* other = dynamic_cast<AObstacle*>(&source);
+    if (!other) return;
+    for (const auto& l : other->incomingLasers()) incomingLasers().push_back(l);
+    for (const auto& l : other->outcomingLasers()) outcomingLasers().push_back(l);
+}
+
+void AObstacle::ReInitializeTransform() { readTransform(); }
+
+engine::Vec2 AObstacle::threeRadiusHit(engine::Vec2 d, float Radius, float NormalRadius, float DiagonalRadius,
+                                       bool exactNormalTest) const {
+    const float length = d.magnitude();
+    const engine::Vec2 u = d.normalized();
+    const engine::Vec2 r = Rotation;
+    const float dot = d.dot(r);
+    float radius;
+    const bool crosses = exactNormalTest ? dot == 0.0f : std::fabs(dot) < 0.1f;
+    if (crosses) radius = NormalRadius;
+    else if (std::fabs(std::fabs(dot) - length * r.magnitude()) < 0.1f) radius = Radius;
+    else radius = DiagonalRadius;
+    return Position - u * radius;
+}
+
+void AObstacle::registerRecalculatable() {
+    auto* self = dynamic_cast<IRecalculatable*>(this);
+    if (self && ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*self);
+}
+
+void AObstacle::unregisterRecalculatable() {
+    auto* self = dynamic_cast<IRecalculatable*>(this);
+    if (self && ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*self);
+}
+
+}  // namespace game

@@ -1,0 +1,325 @@
+#include "game/beams/LasersManager.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/beams/AObstacle.h"
+#include "game/beams/Laser.h"
+#include "game/beams/LaserCaster.h"
+#include "game/beams/LasersMath.h"
+#include "game/beams/ModifiableObjectsContainer.h"
+#include "game/beams/ObstacleContainer.h"
+#include "game/beams/PoolingManager.h"
+#include "game/beams/Prism.h"
+#include "game/colour/AColorableObject.h"
+#include "game/colour/ColoredObjectsContainer.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+LasersManager* LasersManager::instance = nullptr;
+const std::string LasersManager::kLaserKey = "Laser";
+const std::string LasersManager::kLaserKneeKey = "LaserKnee";
+const std::string LasersManager::kTangibleLaserKneeKey = "TangibleLaserKnee";
+
+HL_REGISTER_OBJECT(LasersManager, engine::Component) {
+    type.field<&LasersManager::LaserKnee>("LaserKnee");
+    type.field<&LasersManager::TangibleLaserKnee>("TangibleLaserKnee");
+    type.field<&LasersManager::LaserPrefab>("LaserPrefab");
+    type.implements("IRecalculatable");
+    type.implements("IMonitorDisabling");
+}
+
+void LasersManager::onCreate() {
+    instance = this;
+    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*this);
+    linkingStack.resize(kMaxChainLength + 2);
+    for (auto& points : linkingStack) points.reserve(64);
+    lasers.reserve(kLaserPoolSize * 2);
+    laserPositions.reserve(1024);
+    InstantiatedObjects.reserve(kKneePoolSize * 4);
+    PoolingManager* pool = PoolingManager::instance;
+    if (!pool) {
+        engine::Log::error("LasersManager: no PoolingManager in the scene; beams cannot be drawn");
+        return;
+    }
+    if (LaserPrefab) pool->AddPrefabToPooling(*LaserPrefab, kLaserKey, kLaserPoolSize);
+    else engine::Log::error("LasersManager: LaserPrefab is not set; beams cannot be drawn");
+    if (LaserKnee) pool->AddPrefabToPooling(*LaserKnee, kLaserKneeKey, kKneePoolSize);
+    if (TangibleLaserKnee) pool->AddPrefabToPooling(*TangibleLaserKnee, kTangibleLaserKneeKey, kKneePoolSize);
+}
+
+void LasersManager::onDestroy() {
+    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*this);
+    if (instance == this) instance = nullptr;
+}
+
+bool LasersManager::checkIfLaser(Vec2 pos) const {
+    for (const LaserPosition& lp : laserPositions)
+        if (std::fabs(lp.Position.x - pos.x) < 0.1f && std::fabs(lp.Position.y - pos.y) < 0.1f) return true;
+    return false;
+}
+
+bool LasersManager::checkIfLaser(Vec2 pos, Vec2 RequiredDirection) const {
+    for (const LaserPosition& lp : laserPositions)
+        if (std::fabs(lp.Position.x - pos.x) < 0.1f && std::fabs(lp.Position.y - pos.y) < 0.1f &&
+            LasersMath::areEqual(lp.Direction, RequiredDirection))
+            return true;
+    return false;
+}
+
+bool LasersManager::checkIfInstantiated(Vec2 pos) const {
+    for (const engine::GameObject* o : InstantiatedObjects) {
+        const Vec3 p = o->transform().position();
+        if (std::fabs(p.x - pos.x) < 0.1f && std::fabs(p.y - pos.y) < 0.1f) return true;
+    }
+    return false;
+}
+
+Laser* LasersManager::takeSegment() {
+    PoolingManager* pool = PoolingManager::instance;
+    if (!pool) return nullptr;
+    engine::GameObject* object = pool->Inst(kLaserKey, Vec3{});
+    return object ? object->GetComponent<Laser>() : nullptr;
+}
+
+bool LasersManager::withinGuards(int steps) {
+    if (steps <= kMaxWalkSteps && chainLength <= kMaxChainLength) return true;
+    if (!guardLogged)
+        engine::Log::warning(steps > kMaxWalkSteps
+                                 ? "LasersManager: a beam met no element in " + std::to_string(kMaxWalkSteps) +
+                                       " cells and was stopped (is the board border missing?)"
+                                 : "LasersManager: a beam passed " + std::to_string(kMaxChainLength) +
+                                       " elements in a row and was stopped (a closed ring of elements?)");
+    guardLogged = true;
+    return false;
+}
+
+void LasersManager::castLaser(AObstacle& origin, Vec2 originPosition, Vec2 direction, int curDepth) {
+    ObstacleContainer* container = ObstacleContainer::instance;
+    PoolingManager* pool = PoolingManager::instance;
+    if (!container || !pool) return;
+    for (int n = 1;; ++n) {
+        if (!withinGuards(n)) return;
+        const Vec2 p = originPosition + direction * 0.5f * static_cast<float>(n);
+        AObstacle* e = nullptr;
+        if (container->checkIfObstacle(p, e)) {
+            const HitDirections out = e->Hit(direction, curDepth);
+            if (Laser* segment = takeSegment()) {
+                segment->DrawLaser(origin.GetVisualOriginPosition(direction, originPosition), e->GetHitPosition(direction));
+                lasers.push_back(segment);
+            }
+            ++chainLength;
+            for (Vec2 o : out) {
+                if (LasersMath::isZero(o)) continue;
+                castLaser(*e, e->GetOriginPosition(direction), o, curDepth);
+            }
+            --chainLength;
+            return;
+        }
+        if (checkIfLaser(p)) {
+            const bool opposite = checkIfLaser(p, -direction);
+            if (engine::GameObject* marker = pool->Inst(kTangibleLaserKneeKey, Vec3{p.x, p.y, 0.0f}))
+                InstantiatedObjects.push_back(marker);
+            if (opposite) {
+                if (Laser* segment = takeSegment()) {
+                    segment->DrawLaser(origin.GetVisualOriginPosition(direction, originPosition), p);
+                    lasers.push_back(segment);
+                }
+                return;
+            }
+            continue;
+        }
+        laserPositions.emplace_back(p, direction);
+    }
+}
+
+void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 direction, int curDepth) {
+    ObstacleContainer* container = ObstacleContainer::instance;
+    PoolingManager* pool = PoolingManager::instance;
+    if (!container || !pool) return;
+    AObstacle* e = nullptr;
+    Vec2 p;
+    for (int n = 1;; ++n) {
+        if (!withinGuards(n)) return;
+        p = originPosition + direction * 0.5f * static_cast<float>(n);
+        const bool found = container->checkIfObstacle(p, e);
+        laserPositions.emplace_back(p, direction);
+        if (found) break;
+    }
+    std::vector<Vec2>& linking = linkingStack[static_cast<size_t>(chainLength)];
+
+    auto link = [&](Laser& segment) {
+        lasers.push_back(&segment);
+        origin.outcomingLasers().emplace_back(&segment);
+        e->incomingLasers().emplace_back(&segment);
+        segment.origin.reset(&origin);
+        segment.destination.reset(e);
+    };
+
+    if (checkIfLaser(p, -direction)) {
+        linking.clear();
+        const HitDirections straight = e->Hit(direction, linking, curDepth);
+        for (Vec2 o : straight) {
+            if (!LasersMath::areEqual(o, direction)) continue;
+            if (Laser* segment = takeSegment()) {
+                segment->DrawLaser(origin.GetVisualOriginPosition(direction, originPosition), e->GetHitPosition(direction));
+                link(*segment);
+            }
+            return;
+        }
+    }
+
+    AColorableObject* markerColour = nullptr;
+    const Vec2 h = e->GetHitPosition(direction);
+    if (!checkIfInstantiated(h)) {
+        if (engine::GameObject* marker = pool->Inst(kLaserKneeKey, Vec3{h.x, h.y, 0.0f})) {
+            InstantiatedObjects.push_back(marker);
+            markerColour = marker->GetComponent<AColorableObject>();
+        }
+    }
+    linking.clear();
+    const HitDirections out = e->Hit(direction, linking, curDepth);
+    if (Laser* segment = takeSegment()) {
+        segment->DrawLaser(origin.GetVisualOriginPosition(direction, originPosition), h);
+        if (markerColour)
+            if (AColorableObject* colour = segment->ColorController.get())
+                colour->associatedObjects.emplace_back(markerColour);
+        link(*segment);
+    }
+    if (!linking.empty()) {
+        if (Laser* segment = takeSegment()) {
+            segment->DrawLaser(linking);
+            const Vec2 g = e->GetOriginPosition(direction);
+            if (!checkIfInstantiated(g)) {
+                if (engine::GameObject* marker = pool->Inst(kLaserKneeKey, Vec3{g.x, g.y, 0.0f})) {
+                    InstantiatedObjects.push_back(marker);
+                    markerColour = marker->GetComponent<AColorableObject>();
+                }
+            }
+            if (markerColour)
+                if (AColorableObject* colour = segment->ColorController.get())
+                    colour->associatedObjects.emplace_back(markerColour);
+            e->outcomingLasers().emplace_back(segment);
+            lasers.push_back(segment);
+            segment->origin.reset(e);
+            segment->destination.reset();
+        }
+    }
+    ++chainLength;
+    for (Vec2 o : out) {
+        if (LasersMath::isZero(o)) continue;
+        castLaser2(*e, e->GetOriginPosition(direction), o, curDepth);
+    }
+    --chainLength;
+}
+
+void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
+    if (++colourVisits > kMaxColourVisits) {
+        if (!guardLogged)
+            engine::Log::warning("LasersManager: colours stopped after " + std::to_string(kMaxColourVisits) +
+                                 " element visits (a closed ring of elements?)");
+        guardLogged = true;
+        return;
+    }
+    const bool isCaster = obst.type().isA(LaserCaster::staticType());
+    AColorableObject* colour = obst.ColorController.get();
+    if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
+    // An index wide enough for any number of segments: a narrow counter would wrap and loop.
+    auto& outgoing = obst.outcomingLasers();
+    for (size_t i = 0; i < outgoing.size(); ++i) {
+        Laser* segment = outgoing[i].get();
+        if (!segment) continue;
+        if (AColorableObject* segmentColour = segment->ColorController.get())
+            if (colour) segmentColour->currentColor(colour->currentColor());
+        AObstacle* destination = segment->destination.get();
+        if (depth > kMaxColorDepth || !destination) continue;
+        if (destination->type().isA(LaserCaster::staticType())) continue;
+        AColorableObject* destinationColour = destination->ColorController.get();
+        if (destinationColour && destinationColour->isAcceptableVector(segment->Direction))
+            DeepCalculateColors(*destination, depth + 1);
+    }
+}
+
+void LasersManager::releaseSegments() {
+    PoolingManager* pool = PoolingManager::instance;
+    if (pool)
+        for (Laser* segment : lasers) {
+            // A released segment forgets its markers: they go back to the pool with it and may be
+            // handed to another beam before this segment is taken again.
+            if (AColorableObject* colour = segment->ColorController.get()) colour->dropRuntimeAssociations();
+            pool->Destroy(segment->gameObject().name(), kLaserKey);
+        }
+    lasers.clear();
+}
+
+void LasersManager::releaseMarkers() {
+    PoolingManager* pool = PoolingManager::instance;
+    if (pool)
+        for (engine::GameObject* marker : InstantiatedObjects) pool->Destroy(*marker);
+    InstantiatedObjects.clear();
+}
+
+void LasersManager::releasePicture() {
+    if (PoolingManager* pool = PoolingManager::instance) {
+        for (Laser* segment : lasers) {
+            engine::GameObject* copy = pool->Duplicate(segment->gameObject(), kLaserKey, Vec3{});
+            if (!copy) continue;
+            if (Laser* fading = copy->GetComponent<Laser>()) fading->Destroy();
+            pool->Destroy(copy->name(), kLaserKey, 0.5f);
+        }
+    }
+    releaseSegments();
+    releaseMarkers();
+    laserPositions.clear();
+}
+
+void LasersManager::castRehearsal(int depth) {
+    for (size_t i = 0; i < laserCasters.size(); ++i) {
+        LaserCaster* caster = laserCasters[i];
+        if (caster->isActive) castLaser(*caster, caster->Position, caster->Rotation, depth);
+    }
+}
+
+void LasersManager::Recalculate() {
+    if (recalculating) StopRoutine(routine);
+    recalculating = true;
+    routine = StartRoutine(RecalculateRoutine());
+}
+
+engine::Routine LasersManager::RecalculateRoutine() {
+    guardLogged = false;
+    chainLength = 0;
+    colourVisits = 0;
+    releasePicture();
+    co_await engine::NextFrame{};
+    int depth = 0;
+    for (;;) {
+        const bool last = depth >= static_cast<int>(Prisms.size());
+        castRehearsal(depth);
+        releaseSegments();
+        laserPositions.clear();
+        if (!last) releaseMarkers();
+        co_await engine::NextFrame{};
+        if (last) break;
+        ++depth;
+    }
+    for (size_t i = 0; i < laserCasters.size(); ++i) {
+        LaserCaster* caster = laserCasters[i];
+        if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
+    }
+    for (Laser* segment : lasers) segment->Spawn();
+    for (size_t i = 0; i < laserCasters.size(); ++i) {
+        LaserCaster* caster = laserCasters[i];
+        if (caster->isActive) DeepCalculateColors(*caster, 0);
+    }
+    if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();
+    recalculating = false;
+    ++completed;
+}
+
+}  // namespace game

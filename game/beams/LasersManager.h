@@ -1,0 +1,94 @@
+#pragma once
+// Builds the picture of beams. Each recalculation fades out and releases the old picture, casts
+// rehearsal passes one per frame (one more than there are prisms, so that every prism in a chain
+// learns which faces are lit), then the final pass that links segments to the elements at their
+// ends, then pushes colours along those links and repaints everything. A new request while a
+// recalculation is still running restarts it, so the picture left on screen is always cast
+// from the latest board.
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "game/beams/IRecalculatable.h"
+#include "game/beams/LaserPosition.h"
+
+namespace game {
+
+class AObstacle;
+class Laser;
+class LaserCaster;
+class Prism;
+class PoolingManager;
+
+class LasersManager : public engine::Component, public IRecalculatable {
+    HL_OBJECT(LasersManager)
+public:
+    static LasersManager* instance;
+    static const std::string kLaserKey;
+    static const std::string kLaserKneeKey;
+    static const std::string kTangibleLaserKneeKey;
+    static constexpr int kLaserPoolSize = 80;
+    static constexpr int kKneePoolSize = 25;
+    // Guards for boards authored with a closed ring of elements or without a border.
+    static constexpr int kMaxWalkSteps = 400;
+    static constexpr int kMaxChainLength = 64;
+    static constexpr int kMaxColorDepth = 15;
+    // Colour visits of one recalculation; only a ring of elements feeding itself comes near it.
+    static constexpr int kMaxColourVisits = 20000;
+
+    engine::Ref<engine::GameObject> LaserKnee;
+    engine::Ref<engine::GameObject> TangibleLaserKnee;
+    std::vector<LaserCaster*> laserCasters;
+    std::vector<Prism*> Prisms;
+    engine::Ref<engine::GameObject> LaserPrefab;
+
+    void Recalculate() override;
+    bool isDisabled() override { return disabled; }
+
+    bool checkIfLaser(engine::Vec2 pos) const;
+    bool checkIfLaser(engine::Vec2 pos, engine::Vec2 RequiredDirection) const;
+    bool checkIfInstantiated(engine::Vec2 pos) const;
+    void castLaser(AObstacle& origin, engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
+    void castLaser2(AObstacle& origin, engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
+    void DeepCalculateColors(AObstacle& obst, int depth);
+
+    // The current picture, for the level's readers, tests and the benchmark.
+    const std::vector<Laser*>& currentLasers() const { return lasers; }
+    const std::vector<engine::GameObject*>& currentMarkers() const { return InstantiatedObjects; }
+    bool isRecalculating() const { return recalculating; }
+    // Completed recalculations since the manager was created.
+    int completedRecalculations() const { return completed; }
+
+    void onCreate() override;
+    void onDestroy() override;
+    void onEnable() override { disabled = false; }
+    void onDisable() override { disabled = true; }
+    void onRoutinesDropped() override { recalculating = false; }
+
+private:
+    engine::Routine RecalculateRoutine();
+    void releasePicture();
+    void castRehearsal(int depth);
+    void releaseSegments();
+    void releaseMarkers();
+    Laser* takeSegment();
+    // False (and logged once per recalculation) when a walk or a chain has grown past its guard.
+    bool withinGuards(int steps);
+
+    std::vector<Laser*> lasers;
+    std::vector<LaserPosition> laserPositions;
+    std::vector<engine::GameObject*> InstantiatedObjects;
+    bool disabled = false;
+
+    bool recalculating = false;
+    engine::RoutineId routine;
+    int completed = 0;
+    int chainLength = 0;
+    int colourVisits = 0;
+    bool guardLogged = false;
+    std::vector<std::vector<engine::Vec2>> linkingStack;
+};
+
+}  // namespace game

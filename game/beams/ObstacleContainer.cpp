@@ -1,0 +1,116 @@
+#include "game/beams/ObstacleContainer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/beams/AObstacle.h"
+#include "game/beams/LaserKnee.h"
+#include "game/beams/LasersMath.h"
+#include "game/beams/SolidObstacle.h"
+
+namespace game {
+
+ObstacleContainer* ObstacleContainer::instance = nullptr;
+
+HL_REGISTER_OBJECT(ObstacleContainer, engine::Component) {
+    type.field<&ObstacleContainer::corner1>("corner1");
+    type.field<&ObstacleContainer::corner2>("corner2");
+    type.field<&ObstacleContainer::corner3>("corner3");
+    type.field<&ObstacleContainer::corner4>("corner4");
+    type.field<&ObstacleContainer::BorderObject>("BorderObject");
+    type.field<&ObstacleContainer::BorderRadius>("BorderRadius");
+    type.field<&ObstacleContainer::BorderNormalRadius>("BorderNormalRadius");
+    type.field<&ObstacleContainer::BorderDiagonalRadius_X>("BorderDiagonalRadius_X");
+    type.field<&ObstacleContainer::BorderDiagonalRadius_Y>("BorderDiagonalRadius_Y");
+    type.method<&ObstacleContainer::UpdateCorners>("UpdateCorners");
+}
+
+void ObstacleContainer::onCreate() { instance = this; }
+
+void ObstacleContainer::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ObstacleContainer::add(AObstacle& obstacle) {
+    if (std::find(obstacles.begin(), obstacles.end(), &obstacle) == obstacles.end()) obstacles.push_back(&obstacle);
+}
+
+void ObstacleContainer::remove(AObstacle& obstacle) {
+    auto it = std::find(obstacles.begin(), obstacles.end(), &obstacle);
+    if (it != obstacles.end()) obstacles.erase(it);
+}
+
+namespace {
+
+bool isSteam(const AObstacle& obstacle) {
+    for (const engine::TypeInfo* t = &obstacle.type(); t; t = t->base)
+        if (t->name == "SteamObstacle") return true;
+    return false;
+}
+
+}  // namespace
+
+bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle) {
+    return checkIfObstacle(pos, foundObstacle, false, {});
+}
+
+bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle,
+                                        std::span<AObstacle* const> exceptions) {
+    return checkIfObstacle(pos, foundObstacle, false, exceptions);
+}
+
+bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle, bool ignoreLasers,
+                                        std::span<AObstacle* const> exceptions) {
+    AObstacle* result = nullptr;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+        AObstacle* e = obstacles[i];
+        if (e->disabled) continue;
+        if (!LasersMath::areEqual(e->Position, pos)) continue;
+        if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
+        if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || isSteam(*e))) continue;
+        if (!result || e->priority > result->priority) result = e;
+    }
+    foundObstacle = result;
+    return result && result->isActive;
+}
+
+int ObstacleContainer::placeBorderWalk(engine::Vec2 from, engine::Vec2 to, engine::Vec2 step, bool alongX,
+                                       float diagonalRadius) {
+    engine::GameObject* border = BorderObject.get();
+    int placed = 0;
+    for (int n = 0;; ++n) {
+        const engine::Vec2 p = from + step * static_cast<float>(n);
+        if (alongX ? LasersMath::areEqual(p.x, to.x) : LasersMath::areEqual(p.y, to.y)) break;
+        if (n >= kMaxBorderCells) {
+            engine::Log::warning("ObstacleContainer: a border side never reaches its corner; stopped after " +
+                                 std::to_string(kMaxBorderCells) + " walls (check the board corners)");
+            break;
+        }
+        if (!border) continue;
+        engine::GameObject& wall = world().cloneDetached(*border);
+        wall.transform().localPosition = {p.x, p.y, 0.0f};
+        wall.transform().localEulerAngles = {};
+        if (auto* solid = wall.GetComponent<SolidObstacle>()) {
+            solid->Radius = BorderRadius;
+            solid->NormalRadius = BorderNormalRadius;
+            solid->DiagonalRadius = diagonalRadius;
+        }
+        wall.SetActive(true);
+        world().attach(wall);
+        ++placed;
+    }
+    return placed;
+}
+
+void ObstacleContainer::UpdateCorners() {
+    if (!BorderObject) engine::Log::warning("ObstacleContainer: no BorderObject template; the board has no border");
+    placeBorderWalk(corner1, corner2, {0.5f, 0.0f}, true, BorderDiagonalRadius_X);
+    placeBorderWalk(corner2, corner3, {0.0f, -0.5f}, false, BorderDiagonalRadius_Y);
+    placeBorderWalk(corner3, corner4, {-0.5f, 0.0f}, true, BorderDiagonalRadius_X);
+    placeBorderWalk(corner4, corner1, {0.0f, 0.5f}, false, BorderDiagonalRadius_Y);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The registry of live board elements: which element occupies a cell, and the wall border
+// that makes every beam walk end.
+#include <span>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
+namespace game {
+
+class AObstacle;
+
+class ObstacleContainer : public engine::Component {
+    HL_OBJECT(ObstacleContainer)
+public:
+    static ObstacleContainer* instance;
+    // A border walk that has not met its corner after this many cells is stopped.
+    static constexpr int kMaxBorderCells = 2000;
+
+    std::vector<AObstacle*> obstacles;
+    engine::Vec2 corner1{}, corner2{}, corner3{}, corner4{};
+    engine::Ref<engine::GameObject> BorderObject;
+    float BorderRadius = 0.0f;
+    float BorderNormalRadius = 0.0f;
+    float BorderDiagonalRadius_X = 0.0f;
+    float BorderDiagonalRadius_Y = 0.0f;
+
+    // True when an active element holds `pos`; `foundObstacle` is the deciding element (even
+    // when it is switched off) or nullptr.
+    bool checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle);
+    bool checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle, std::span<AObstacle* const> exceptions);
+    // The movers' form: beam markers and steam never block a move.
+    bool checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle, bool ignoreLasers,
+                         std::span<AObstacle* const> exceptions);
+    void UpdateCorners();
+
+    void add(AObstacle& obstacle);
+    void remove(AObstacle& obstacle);
+
+    void onCreate() override;
+    void onDestroy() override;
+
+private:
+    int placeBorderWalk(engine::Vec2 from, engine::Vec2 to, engine::Vec2 step, bool alongX, float diagonalRadius);
+};
+
+}  // namespace game

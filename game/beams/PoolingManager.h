@@ -1,0 +1,53 @@
+#pragma once
+// Pre-made inactive clones of beam segments and markers, handed out and taken back so that no
+// scene object is created or destroyed while the picture is rebuilt. Clones are reused in the
+// order they were freed. A pool that runs dry grows by one clone (logged once per pool) up to
+// kGrowthFactor times its registered size, so that a beam is never silently left out.
+#include <string>
+#include <vector>
+
+#include "engine/core/Vec3.h"
+#include "engine/object/Component.h"
+#include "game/beams/PoolingPrefab.h"
+
+namespace game {
+
+class IRespawnable;
+
+class PoolingManager : public engine::Component {
+    HL_OBJECT(PoolingManager)
+public:
+    static PoolingManager* instance;
+    static constexpr float kPostDestroySeconds = 0.5f;
+    static constexpr size_t kGrowthFactor = 4;
+
+    void AddPrefabToPooling(engine::GameObject& prefab, const std::string& PrefabIndex, int count);
+    engine::GameObject* Inst(const std::string& PrefabIndex, engine::Vec3 position, engine::Vec3 rotation = {});
+    engine::GameObject* Duplicate(engine::GameObject& CopyFrom, const std::string& PrefabIndex, engine::Vec3 position,
+                                  engine::Vec3 rotation = {});
+    void Destroy(const std::string& PrefabName, const std::string& PrefabIndex);
+    void Destroy(const std::string& PrefabName, const std::string& PrefabIndex, float sec);
+    void Destroy(engine::GameObject& obj);
+
+    const PoolingPrefab* pool(const std::string& PrefabIndex) const;
+    // Clones out of the pool now (for tests and the benchmark).
+    size_t inUse(const std::string& PrefabIndex) const;
+
+    void onCreate() override;
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    PoolingPrefab* findPool(const std::string& key);
+    int takeIndex(PoolingPrefab& pool);
+    engine::GameObject& makeClone(PoolingPrefab& pool);
+    void release(PoolingPrefab& pool, int index);
+    engine::Routine DestroyIn(std::string PrefabName, std::string PrefabIndex, float sec);
+    engine::Routine syncDestroyedObjects();
+
+    std::vector<PoolingPrefab> poolingPrefabs;
+    std::vector<IRespawnable*> scratch;
+    std::vector<IRespawnable*> scratchSource;
+};
+
+}  // namespace game

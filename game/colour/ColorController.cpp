@@ -1,0 +1,100 @@
+#include "game/colour/ColorController.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/beams/ModifiableObjectsContainer.h"
+#include "game/presentation/audiodata.h"
+
+namespace game {
+
+HL_REGISTER_OBJECT(ColorController, engine::Component) {
+    type.field<&ColorController::affectedObject>("affectedObject");
+    type.field<&ColorController::possibleColors>("possibleColors");
+    type.field<&ColorController::currentColorIndex>("currentColorIndex");
+    type.field<&ColorController::Vizualize>("Vizualize");
+    type.field<&ColorController::ColorVizualization>("ColorVizualization");
+    type.field<&ColorController::VizualizationAnchor>("VizualizationAnchor");
+    type.field<&ColorController::maxVizualizationRadius>("maxVizualizationRadius");
+    type.method<&ColorController::ChangeColor>("ChangeColor");
+    type.method<&ColorController::SetVizualization>("SetVizualization");
+}
+
+namespace {
+// Colours sit below the presentation layer, so the sound registry, the swatches' transitions
+// and the sprite animation are reached through their reflected hook methods, as authored hooks
+// reach them, instead of being linked against.
+void callHook(engine::Object* target, const char* method, const engine::EventArgument& argument = {}) {
+    if (!target) return;
+    if (const engine::MethodInfo* hook = target->type().findMethod(method)) hook->invoke(target, argument);
+}
+
+engine::Object* asObject(IHaveDoubleSideTransition* transition) { return dynamic_cast<engine::Object*>(transition); }
+}  // namespace
+
+void ColorController::onCreate() {
+    if (AColorableObject* colour = affectedObject.get()) {
+        const int16_t current = colour->currentColor();
+        for (size_t k = 0; k < possibleColors.size(); ++k)
+            if (possibleColors[k].color == current) currentColorIndex = static_cast<int32_t>(k);
+    }
+    if (Vizualize) SetVizualization();
+}
+
+engine::Vec3 ColorController::swatchPosition(size_t index, size_t count, float maxRadius) {
+    const float n = static_cast<float>(count);
+    const float r = maxRadius * std::sqrt(n / 6.0f);
+    const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(index) / n;
+    return {r * std::sin(angle), r * std::cos(angle), 0.0f};
+}
+
+void ColorController::SetVizualization() {
+    if (gameObject().GetComponent("animationcontroller")) StartRoutine(spawnLater());
+    if (!ColorVizualization) return;
+    engine::World& w = world();
+    const size_t n = possibleColors.size();
+    for (size_t k = 0; k < n; ++k) {
+        engine::GameObject& swatch = w.Instantiate(*ColorVizualization, VizualizationAnchor.get());
+        swatch.transform().localPosition = swatchPosition(k, n, maxVizualizationRadius);
+        ColorVizualizationStruct& entry = possibleColors[k];
+        entry.VizualizationTransitions = swatch.GetComponentInChildren<IHaveDoubleSideTransition>(true);
+        entry.VizualizationColorManager = swatch.GetComponentInChildren<AColorableObject>(true);
+        if (AColorableObject* colour = entry.VizualizationColorManager.get()) {
+            colour->currentColor(entry.color);
+            colour->UpdateColor();
+        }
+    }
+    if (currentColorIndex >= 0 && static_cast<size_t>(currentColorIndex) < n)
+        callHook(asObject(possibleColors[static_cast<size_t>(currentColorIndex)].VizualizationTransitions.get()),
+                 "StartForwardTransition");
+}
+
+engine::Routine ColorController::spawnLater() {
+    co_await engine::Seconds{kSpawnDelay};
+    callHook(gameObject().GetComponent("animationcontroller"), "playTransition", std::string("Spawn"));
+}
+
+void ColorController::ChangeColor() {
+    callHook(AudioDataNamespace::audiodata::instance, "playAudio", std::string("Click"));
+    if (possibleColors.empty()) return;
+    ++currentColorIndex;
+    if (currentColorIndex < 0 || static_cast<size_t>(currentColorIndex) >= possibleColors.size()) currentColorIndex = 0;
+    const int16_t colour = possibleColors[static_cast<size_t>(currentColorIndex)].color;
+    if (AColorableObject* target = affectedObject.get()) {
+        target->currentColor(colour);
+        target->SetDefaultColor(colour);
+    }
+    if (Vizualize) {
+        for (size_t k = 0; k < possibleColors.size(); ++k)
+            if (static_cast<int32_t>(k) != currentColorIndex)
+                callHook(asObject(possibleColors[k].VizualizationTransitions.get()), "StartReverseTransition");
+        callHook(asObject(possibleColors[static_cast<size_t>(currentColorIndex)].VizualizationTransitions.get()),
+                 "StartForwardTransition");
+    }
+    if (ModifiableObjectsContainer* scheduler = ModifiableObjectsContainer::instance) scheduler->RecalculateAll();
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// What every movement controller does around its element: find the element's picture, play the
+// shared feedback, and dress the pieces it creates (markers, joints, icons) so that they show
+// the element's colour and batch with each other.
+#include <string>
+
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+#include "engine/object/GameObject.h"
+
+namespace game {
+
+class AObstacle;
+class AColorableObject;
+
+class ControllerPieces {
+public:
+    // The scene object the element is drawn with: its authored transform, else its own object.
+    static engine::GameObject* picture(AObstacle* element);
+    static engine::Vec2 drawnPosition(AObstacle* element);
+    static void playSound(const std::string& name);
+    // The "Spawn" transition of the object's sprite animation, half a second after creation.
+    static void spawn(engine::GameObject& object);
+    // Makes `piece` show the colour of `element`'s colourable.
+    static void associate(AObstacle* element, engine::GameObject& piece);
+    static void associate(AObstacle* element, AColorableObject* colourable);
+    // Gives a piece that carries a batching controller its group key.
+    static void setBatchingKey(engine::GameObject& piece, const std::string& key);
+    static bool isOccupied(engine::Vec2 position, AObstacle* const* exceptions, size_t count);
+    static void recalculateAll();
+};
+
+}  // namespace game

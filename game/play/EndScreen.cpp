@@ -1,0 +1,120 @@
+#include "game/play/EndScreen.h"
+
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
+#include "game/play/ExactDecimal.h"
+#include "game/play/LevelManager.h"
+#include "game/presentation/DoubleSideDelayTransition.h"
+#include "game/presentation/animationcontroller.h"
+#include "game/presentation/audiodata.h"
+#include "game/progression/BlurRequest.h"
+#include "game/progression/SceneContainer.h"
+
+namespace game {
+
+EndScreen* EndScreen::instance = nullptr;
+
+void EndScreen::onCreate() { instance = this; }
+
+void EndScreen::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+IStatController* EndScreen::addPanel(engine::GameObject* panelTemplate) {
+    if (!panelTemplate) return nullptr;
+    engine::GameObject& panel = world().Instantiate(*panelTemplate, statsTransform.get());
+    if (auto* anim = panel.GetComponent<animationcontroller>()) anim->playTransition("Instantiate");
+    return panel.GetComponentInChildren<IStatController>(true);
+}
+
+void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
+    if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Victory");
+    OnShow.invoke();
+    if (engine::GameObject* parent = statsTransform.get())
+        for (size_t i = 0; i < parent->childCount(); ++i) world().Destroy(*parent->child(i));
+
+    if (IStatController* level = addPanel(LevelStats.get())) level->updateText(currentLevel);
+    if (IStatController* time = addPanel(TimeStats.get())) {
+        time->updateText(std::string("0"));
+        StartRoutine(syncTimeStats(engine::Ref<IStatController>(time)));
+    }
+    if (IStatController* colors = addPanel(ColorsStats.get())) {
+        colors->updateText(std::string());
+        StartRoutine(syncColorsStats(engine::Ref<IStatController>(colors), currentLevel));
+    }
+
+    if (IStatController* next = nextLevelVizualizer.get()) {
+        auto* nextComponent = dynamic_cast<engine::Component*>(next);
+        const int progress = world().service<engine::Store>().getInt("Level", 0);
+        const bool replay = currentLevel + 1 < progress;
+        if (nextComponent) nextComponent->gameObject().SetActive(!replay);
+        if (!replay) next->updateText(currentLevel + 1);
+    }
+
+    for (size_t i = 0; i < currentScene.levelTasks.size(); ++i) {
+        if (!MissionMiniature) break;
+        engine::GameObject& token = world().Instantiate(*MissionMiniature, MissionMiniaturesParent.get());
+        auto* transition = token.GetComponentInChildren<DoubleSideDelayTransition>(true);
+        if (!transition) continue;
+        const bool completed = SceneContainer::instance && SceneContainer::instance->isAchievmentCompleted(currentScene.levelTasks[i]);
+        if (completed) transition->StartForwardTransition(static_cast<float>(i) * 0.5f);
+        else transition->StartReverseTransition(0.0f);
+    }
+}
+
+engine::Routine EndScreen::syncTimeStats(engine::Ref<IStatController> changingComp) {
+    const float frameTime = world().time().deltaTime;
+    const float time = frameTime > 0.0f ? 2.0f * (1.0f / frameTime) / 60.0f : 2.0f;
+    const float elapsedTime = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
+    const ExactDecimal delta = ExactDecimal::fromFloat(elapsedTime / (time * 60.0f));
+    ExactDecimal current;
+    for (int i = 0; static_cast<float>(i) < time * 60.0f; ++i) {
+        current += delta;
+        if (changingComp) changingComp->updateText(current.toOneDecimal());
+        co_await engine::NextFrame{};
+    }
+    if (changingComp) changingComp->updateText(ExactDecimal::fromFloat(elapsedTime).toOneDecimal());
+}
+
+engine::Routine EndScreen::syncColorsStats(engine::Ref<IStatController> changingComp, int currentLevel) {
+    (void)currentLevel;
+    std::string current;
+    const std::vector<int16_t> achievedColors = LevelManager::instance ? LevelManager::instance->getAchievedColors() : std::vector<int16_t>{};
+    if (achievedColors.empty()) co_return;
+    const float delay = 1.0f / static_cast<float>(achievedColors.size());
+    for (const int16_t color : achievedColors) {
+        co_await engine::Seconds{delay};
+        current += std::to_string(color);
+        if (changingComp) changingComp->updateText(current);
+    }
+}
+
+void EndScreen::nextLevel() {
+    if (LevelManager::instance) LevelManager::instance->NextLevel();
+}
+
+void EndScreen::returntomenu() {
+    if (LevelManager::instance) LevelManager::instance->ReturnToMenu();
+}
+
+void EndScreen::EnableBlur() { BlurRequest::request(*this, true); }
+
+void EndScreen::DisableBlur() { BlurRequest::revert(*this); }
+
+HL_REGISTER_OBJECT(EndScreen, engine::Component) {
+    type.field<&EndScreen::OnShow>("OnShow");
+    type.field<&EndScreen::statsTransform>("statsTransform");
+    type.field<&EndScreen::LevelStats>("LevelStats");
+    type.field<&EndScreen::TimeStats>("TimeStats");
+    type.field<&EndScreen::ColorsStats>("ColorsStats");
+    type.field<&EndScreen::nextLevelVizualizer>("nextLevelVizualizer");
+    type.field<&EndScreen::MissionMiniature>("MissionMiniature");
+    type.field<&EndScreen::MissionMiniaturesParent>("MissionMiniaturesParent");
+    type.method<&EndScreen::nextLevel>("nextLevel");
+    type.method<&EndScreen::returntomenu>("returntomenu");
+    type.method<&EndScreen::EnableBlur>("EnableBlur");
+    type.method<&EndScreen::DisableBlur>("DisableBlur");
+}
+
+}  // namespace game

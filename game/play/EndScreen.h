@@ -1,0 +1,45 @@
+#pragma once
+// The overlay after a win: the victory sound, the level's name and grade, the level time counting
+// up, the collected colours appearing one by one, the next level's number when it is new, and one
+// token per mission that lights up if the mission is completed.
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/reflect/Event.h"
+#include "game/play/IStatController.h"
+#include "game/progression/LevelAndScene.h"
+
+namespace game {
+
+class EndScreen : public engine::Component {
+    HL_OBJECT(EndScreen)
+public:
+    static EndScreen* instance;
+
+    engine::Event OnShow;
+    engine::Ref<engine::GameObject> statsTransform;
+    engine::Ref<engine::GameObject> LevelStats;
+    engine::Ref<engine::GameObject> TimeStats;
+    engine::Ref<engine::GameObject> ColorsStats;
+    engine::Ref<IStatController> nextLevelVizualizer;
+    engine::Ref<engine::GameObject> MissionMiniature;
+    engine::Ref<engine::GameObject> MissionMiniaturesParent;
+
+    void Show(int currentLevel, const LevelAndScene& currentScene);
+    void nextLevel();
+    void returntomenu();
+    void EnableBlur();
+    void DisableBlur();
+    engine::Routine syncTimeStats(engine::Ref<IStatController> changingComp);
+    engine::Routine syncColorsStats(engine::Ref<IStatController> changingComp, int currentLevel);
+
+    void onCreate() override;
+    void onDestroy() override;
+
+private:
+    // A copy of a panel template under the stats parent; its stat display, or nullptr.
+    IStatController* addPanel(engine::GameObject* panelTemplate);
+};
+
+}  // namespace game

@@ -1,0 +1,237 @@
+#include "game/play/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
+#include "game/beams/AObstacle.h"
+#include "game/colour/AColorableObject.h"
+#include "game/colour/GameData.h"
+#include "game/play/Blob.h"
+#include "game/play/EndScreen.h"
+#include "game/presentation/CameraController.h"
+#include "game/progression/IRealtimeTask.h"
+#include "game/progression/SceneContainer.h"
+
+// Managers that come with later parts of the game; the level reaches them when they exist.
+#if __has_include("game/play/TipsManager.h")
+#include "game/play/TipsManager.h"
+#define HALFLIGHT_HAS_TIPS 1
+#endif
+#if __has_include("game/play/PauseCanvas.h")
+#include "game/play/PauseCanvas.h"
+#define HALFLIGHT_HAS_PAUSE 1
+#endif
+#if __has_include("game/services/AnalyticsManager.h")
+#include "game/services/AnalyticsManager.h"
+#define HALFLIGHT_HAS_ANALYTICS 1
+#endif
+#if __has_include("game/services/AdsManager.h")
+#include "game/services/AdsManager.h"
+#define HALFLIGHT_HAS_ADS 1
+#endif
+
+namespace game {
+
+LevelManager* LevelManager::instance = nullptr;
+
+namespace {
+
+int16_t lampColor(const engine::GameObject& lamp) {
+    auto* element = lamp.GetComponent<AObstacle>();
+    if (!element || !element->ColorController) return 6;
+    return element->ColorController->currentColor();
+}
+
+}  // namespace
+
+void LevelManager::onCreate() {
+    instance = this;
+    GameData::Reset(&world());
+    currentLevel = SceneContainer::instance ? SceneContainer::instance->currentLevelIndex : 0;
+    bool found = false;
+    for (const levelData& level : levels)
+        if (level.levelIndex == currentLevel) {
+            currentLevelData = level;
+            found = true;
+        }
+    if (!found && !levels.empty()) {
+        // A scene opened for a level it does not host (started on its own, or a catalogue entry
+        // pointing at the wrong scene) plays its first level rather than one with no rules.
+        engine::Log::error("LevelManager: scene \"" + world().currentSceneName() + "\" has no level data for level " +
+                           std::to_string(currentLevel) + "; playing its level " + std::to_string(levels.front().levelIndex));
+        currentLevel = levels.front().levelIndex;
+        currentLevelData = levels.front();
+        if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel;
+    }
+    if (const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(currentLevel) : nullptr) {
+        currentSceneData = *entry;
+        hasSceneData_ = true;
+    }
+#ifdef HALFLIGHT_HAS_TIPS
+    if (TipsManager::instance) TipsManager::instance->InitializeTips(currentLevel);
+#endif
+    InitializeLevel();
+    StartRoutine(check());
+    lamps.clear();
+    for (engine::GameObject* lamp : world().findGameObjectsWithTag("Lamp")) lamps.emplace_back(lamp);
+}
+
+void LevelManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::vector<int16_t> LevelManager::targetColors() const {
+    std::vector<int16_t> colors;
+    for (const auto& condition : currentLevelData.winConditions) {
+        auto* blob = dynamic_cast<Blob*>(condition.get());
+        if (!blob || !blob->myColorController) continue;
+        const int16_t color = blob->myColorController->currentColor();
+        if (std::find(colors.begin(), colors.end(), color) != colors.end()) continue;
+        for (int i = 0; i < blob->requiredLightsQuantity; ++i) colors.push_back(color);
+    }
+    return colors;
+}
+
+void LevelManager::InitializeLevel() {
+    GameData::gameCount += 1;
+    if (CameraController* camera = CameraController::instance)
+        camera->StartRoutine(camera->setPreset(currentLevelData.levelDimensions));
+    engine::Store& store = world().service<engine::Store>();
+    const std::string attempts = "Attempts" + std::to_string(currentLevel);
+    store.setInt(attempts, store.getInt(attempts, 0) + 1);
+    GameData::RequestColorOverrideChange(id(), currentLevelData.overrides);
+    currentLevelData.OnThisLevel.invoke();
+    const std::vector<int16_t> targets = targetColors();
+#ifdef HALFLIGHT_HAS_PAUSE
+    if (PauseCanvas::instance) PauseCanvas::instance->VizualizeTargetColors(targets);
+#else
+    (void)targets;
+#endif
+    for (const levelAchievment& task : currentSceneData.levelTasks) {
+        if (!task.RealtimeTask) continue;
+        if (SceneContainer::instance && SceneContainer::instance->isAchievmentCompleted(task)) continue;
+        auto* component = dynamic_cast<engine::Component*>(task.RealtimeTask.get());
+        if (!component) continue;
+        engine::GameObject& copy = world().Instantiate(component->gameObject(), RealtimeTasksParent.get());
+        if (auto* display = copy.GetComponentInChildren<IRealtimeTask>(true)) display->Initialize(task, currentLevel);
+    }
+#ifdef HALFLIGHT_HAS_ANALYTICS
+    if (AnalyticsManager::instance) AnalyticsManager::instance->LevelStarted(currentLevel);
+#endif
+}
+
+bool LevelManager::CheckWinConditions() {
+    if (GameData::Win) return false;
+    for (const auto& condition : currentLevelData.winConditions) {
+        // A condition whose object has gone can no longer hold.
+        if (!condition || !condition->IsMet()) return false;
+    }
+    return true;
+}
+
+engine::Routine LevelManager::check() {
+    co_await engine::Seconds{0.1f};
+    for (const auto& lamp : lamps) {
+        if (!lamp) continue;
+        const int16_t color = lampColor(*lamp);
+        if (color != 6 && std::find(achievedColors.begin(), achievedColors.end(), color) == achievedColors.end())
+            achievedColors.push_back(color);
+    }
+    if (!GameData::Win) {
+        if (!TimerStopped) elapsedTimeValue += 0.1f;
+        if (CheckWinConditions()) {
+            co_await engine::NextFrame{};
+            if (CheckWinConditions()) {
+                FillInAchievmentData();
+                GameData::RequestClickPermissionChange(id(), false);
+                engine::Store& store = world().service<engine::Store>();
+                const int progress = store.getInt("Level", 0);
+                if (progress < currentLevel + 1) {
+                    store.setInt("Level", currentLevel + 1);
+                    if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
+                } else if (progress == currentLevel + 1) {
+                    if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
+                }
+                GameData::Win = true;
+                StartRoutine(Win());
+            }
+        }
+    }
+    StartRoutine(check());
+}
+
+void LevelManager::FillInAchievmentData() {
+    engine::Store& store = world().service<engine::Store>();
+    const std::string n = std::to_string(currentLevel);
+    if (store.getFloat("LevelTime" + n, std::numeric_limits<float>::max()) > elapsedTimeValue)
+        store.setFloat("LevelTime" + n, elapsedTimeValue);
+    if (store.getFloat("MaxLevelTime" + n, 0.0f) < elapsedTimeValue) store.setFloat("MaxLevelTime" + n, elapsedTimeValue);
+    const std::string colors = "Level" + n + "AchieveColorsCount";
+    if (store.getInt(colors, 0) < static_cast<int>(achievedColors.size()))
+        store.setInt(colors, static_cast<int>(achievedColors.size()));
+    if (store.getInt("Hint" + n, 0) == 0) store.setInt("NoHint" + n, 1);
+    store.setInt("LevelCompleted" + n, store.getInt("Level", 0));
+}
+
+engine::Routine LevelManager::Win() {
+    GameData::TimeScale(world(), 1.0f);
+#ifdef HALFLIGHT_HAS_ANALYTICS
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->LevelCompleted(currentLevel, static_cast<int>(std::floor(elapsedTimeValue)));
+#endif
+    co_await engine::Seconds{0.2f};
+    if (GameData::gameCount > 3) {
+        GameData::gameCount = 0;
+#ifdef HALFLIGHT_HAS_ADS
+        if (AdsManager::instance) AdsManager::instance->StartRoutine(AdsManager::instance->ShowInterstitial());
+#endif
+    }
+    co_await engine::Seconds{2.5f};
+    if (EndScreen::instance) EndScreen::instance->Show(currentLevel, currentSceneData);
+}
+
+void LevelManager::NextLevel() {
+    if (SceneContainer::instance) SceneContainer::instance->LoadLevel(SceneContainer::instance->currentLevelIndex, 0.2f);
+}
+
+void LevelManager::ReloadLevel() {
+    GameData::TimeScale(world(), 1.0f);
+    if (SceneContainer::instance) SceneContainer::instance->LoadLevel(currentLevel);
+}
+
+void LevelManager::ReturnToMenu() {
+    GameData::TimeScale(world(), 1.0f);
+    if (SceneContainer::instance) SceneContainer::instance->LoadScene("MainMenu", 0.0f);
+}
+
+void LevelManager::StopTimer() {
+    TimerStopped = true;
+    GameData::RequestClickPermissionChange(id(), false);
+}
+
+void LevelManager::ResumeTimer() {
+    TimerStopped = false;
+    GameData::RevertClickPermission(id());
+}
+
+HL_REGISTER_OBJECT(LevelManager, engine::Component) {
+    type.field<&LevelManager::levels>("levels");
+    type.field<&LevelManager::currentLevel>("currentLevel");
+    type.field<&LevelManager::RealtimeTasksParent>("RealtimeTasksParent");
+    type.field<&LevelManager::elapsedTimeValue>("elapsedTimeValue");
+    type.field<&LevelManager::achievedColors>("achievedColors");
+    type.field<&LevelManager::TimerStopped>("TimerStopped");
+    type.method<&LevelManager::NextLevel>("NextLevel");
+    type.method<&LevelManager::ReloadLevel>("ReloadLevel");
+    type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");
+    type.method<&LevelManager::StopTimer>("StopTimer");
+    type.method<&LevelManager::ResumeTimer>("ResumeTimer");
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// Runs one play of a level: picks the level's authored data and catalogue entry, starts the
+// level, keeps the level clock and the colours the lamps have shown, tests the win conditions
+// every 0.1 s of game time (a win must hold at two tests one frame apart), then saves the results
+// and progress and runs the win sequence up to the end screen.
+#include <cstdint>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "game/play/levelData.h"
+#include "game/progression/LevelAndScene.h"
+
+namespace game {
+
+class LevelManager : public engine::Component {
+    HL_OBJECT(LevelManager)
+public:
+    static LevelManager* instance;
+
+    std::vector<levelData> levels;
+    int32_t currentLevel = 0;
+    engine::Ref<engine::GameObject> RealtimeTasksParent;
+    levelData currentLevelData;
+    LevelAndScene currentSceneData;
+    float elapsedTimeValue = 0.0f;
+    std::vector<engine::Ref<engine::GameObject>> lamps;
+    std::vector<int16_t> achievedColors;
+    bool TimerStopped = false;
+
+    void InitializeLevel();
+    engine::Routine check();
+    bool CheckWinConditions();
+    engine::Routine Win();
+    void FillInAchievmentData();
+    void NextLevel();
+    void ReloadLevel();
+    void ReturnToMenu();
+    void StopTimer();
+    void ResumeTimer();
+    std::vector<int16_t> getAchievedColors() const { return achievedColors; }
+    int GetCurrentLevel() const { return currentLevel; }
+    float ElapsedTime() const { return elapsedTimeValue; }
+    void ElapsedTime(float value) { elapsedTimeValue = value; }
+    // Whether the catalogue has an entry for the level being played.
+    bool hasSceneData() const { return hasSceneData_; }
+    // One colour per lamp a blob needs, for the pause screen's target row.
+    std::vector<int16_t> targetColors() const;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+private:
+    int32_t id() const { return static_cast<int32_t>(instanceId()); }
+    bool hasSceneData_ = false;
+};
+
+}  // namespace game

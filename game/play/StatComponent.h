@@ -1,0 +1,19 @@
+#pragma once
+// A stat shown as plain text.
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/play/IStatController.h"
+
+namespace game {
+
+class StatComponent : public engine::Component, public IStatController {
+    HL_OBJECT(StatComponent)
+public:
+    engine::Ref<engine::Text> AffectedText;
+
+    void updateText(const std::string& txt) override;
+    void updateText(int txt) override;
+};
+
+}  // namespace game

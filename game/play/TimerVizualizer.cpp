@@ -1,0 +1,61 @@
+#include "game/play/TimerVizualizer.h"
+
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
+#include "game/colour/GameData.h"
+#include "game/play/LevelManager.h"
+#include "game/progression/SceneContainer.h"
+
+#include <charconv>
+
+namespace game {
+
+void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int currentLevel) {
+    (void)currentLevel;
+    const std::string& text = levAchievment.requiredValue;
+    float target = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), target, std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size() || !(target > 0.0f)) {
+        // The catalogue check names the condition; here the clock just stays away.
+        SceneContainer::isAchievmentCompleted(world().service<engine::Store>(), levAchievment);
+        gameObject().SetActive(false);
+        return;
+    }
+    secondsTarget = target;
+    if (colorController) {
+        colorController->currentColor(static_cast<int16_t>(world().random().range(0, 3)));
+        colorController->UpdateColor();
+    }
+    StartRoutine(update());
+}
+
+engine::Routine TimerVizualizer::update() {
+    for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
+    const float t = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
+    if (t < secondsTarget) {
+        if (ClockImg) ClockImg->setFillAmount(1.0f - t / secondsTarget);
+        if (GameData::Win) {
+            if (ResultTransition) ResultTransition->StartForwardTransition();
+            OnCompleted.invoke();
+            co_return;
+        }
+        StartRoutine(update());
+        co_return;
+    }
+    if (ClockImg) ClockImg->setFillAmount(0.0f);
+    if (ResultTransition) ResultTransition->StartReverseTransition();
+    OnFailed.invoke();
+}
+
+HL_REGISTER_OBJECT(TimerVizualizer, engine::Component) {
+    type.field<&TimerVizualizer::ClockImg>("ClockImg");
+    type.field<&TimerVizualizer::OnCompleted>("OnCompleted");
+    type.field<&TimerVizualizer::OnFailed>("OnFailed");
+    type.field<&TimerVizualizer::ResultTransition>("ResultTransition");
+    type.field<&TimerVizualizer::secondsTarget>("secondsTarget");
+    type.field<&TimerVizualizer::colorController>("colorController");
+    type.implements("IRealtimeTask");
+}
+
+}  // namespace game

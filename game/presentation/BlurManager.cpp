@@ -1,0 +1,52 @@
+#include "game/presentation/BlurManager.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/presentation/CameraController.h"
+
+namespace game {
+
+BlurManager* BlurManager::instance = nullptr;
+
+HL_REGISTER_OBJECT(BlurManager, engine::Component) {
+    type.field<&BlurManager::BlurVolumeObject>("BlurVolumeObject");
+}
+
+void BlurManager::onCreate() {
+    instance = this;
+    RecalculateBlur();
+}
+
+void BlurManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BlurManager::RequestBlurChange(int32_t ID, bool newValue) {
+    bool found = false;
+    for (blurRequester& r : requesters)
+        if (r.ID == ID) {
+            r.value = newValue;
+            found = true;
+        }
+    if (!found) requesters.emplace_back(ID, newValue);
+    RecalculateBlur();
+}
+
+void BlurManager::RevertBlur(int32_t ID) {
+    for (size_t i = 0; i < requesters.size();) {
+        if (requesters[i].ID == ID) {
+            requesters.erase(requesters.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    RecalculateBlur();
+}
+
+void BlurManager::RecalculateBlur() {
+    if (requesters.empty())
+        if (engine::GameObject* blur = BlurVolumeObject.get()) blur->SetActive(false);
+    if (CameraController* cameras = CameraController::instance) cameras->UpdateVolumes();
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/presentation/CameraPreset.h"
+
+#include "engine/reflect/TypeBuilder.h"
+
+namespace game {
+
+HL_REGISTER_RECORD(CameraPreset) {
+    type.field<&CameraPreset::PresetName>("PresetName");
+    type.field<&CameraPreset::CameraOrthographicSize>("CameraOrthographicSize");
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The game's sound effects by name, alive for the whole run. Each sound owns a small ring of
+// sources so that it can overlap itself a bounded number of times, and an optional cool-down
+// against rapid retriggering. The effects and music volumes come from the saved settings.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "game/presentation/AudioForObject.h"
+
+namespace game::AudioDataNamespace {
+
+class audiodata : public engine::Component {
+    HL_OBJECT(audiodata)
+public:
+    // Defined here so that code in modules below this one can test for the registry and call it
+    // through its reflected methods without linking against it.
+    static inline audiodata* instance = nullptr;
+
+    std::vector<AudioForObject> Audios;
+    engine::Ref<engine::GameObject> emptysource;
+    std::vector<engine::Ref<engine::AudioSource>> sources;
+    engine::Ref<engine::AudioSource> SoundTrack;
+
+    void playAudio(const std::string& name);
+    void ReloadVolume();
+    void InitializeAllSources();
+
+    void onCreate() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine coolDownRoutine(size_t sound, float coolDown);
+    int settingPercent(const char* key) const;
+};
+
+}  // namespace game::AudioDataNamespace

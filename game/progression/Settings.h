@@ -1,0 +1,46 @@
+#pragma once
+// The settings screen: effects and music volume, graphics tier, frame-rate overlay.
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/reflect/Event.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/presentation/DoubleSideClickTransition.h"
+
+namespace game {
+
+class Settings : public engine::Component {
+    HL_OBJECT(Settings)
+public:
+    engine::Ref<engine::Text> SoundValue;
+    engine::Ref<engine::Text> MusicValue;
+    engine::Ref<engine::Slider> SoundSlider;
+    engine::Ref<engine::Slider> MusicSlider;
+    engine::Ref<DoubleSideClickTransition> Low;
+    engine::Ref<DoubleSideClickTransition> High;
+    engine::Ref<DoubleSideClickTransition> Extreme;
+    engine::Ref<engine::Toggle> FPSToggle;
+    engine::Event OnChangeGraphics;
+
+    void Enable();
+    void Disable();
+    void SetAudioVolume();
+    void SetMusicVolume();
+    void SetGraphicsLevel(int tier);
+    void FPSProfilerOn();
+    void FPSProfilerOff();
+    void EnableBlur();
+    void DisableBlur();
+
+    // The label text for a slider value: the value as the slider holds it, then "%".
+    static std::string percentText(float value);
+
+private:
+    void setVolume(const char* key, engine::Slider* slider, engine::Text* label);
+    void reloadVolume();
+};
+
+}  // namespace game

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/store/Store.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Store;
+
+class StoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("halflight-store-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        path = (dir / "nested" / "store.json").string();
+        previousSink = engine::Log::setSink([this](engine::LogLevel, std::string_view line) { logged += std::string(line) + "\n"; });
+    }
+    void TearDown() override {
+        engine::Log::setSink(previousSink);
+        fs::remove_all(dir);
+    }
+    void writeRaw(const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+            if (e.path().filename().string().find(".unreadable-") != std::string::npos) out.push_back(e.path());
+        return out;
+    }
+    static std::string read(const fs::path& p) {
+        std::stringstream s;
+        s << std::ifstream(p, std::ios::binary).rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+    std::string path;
+    std::string logged;
+    engine::Log::Sink previousSink;
+};
+
+TEST(StoreTest, KeysAreTypedAndReadAsAnotherTypeGiveTheDefault) {
+    testsupport::TestWorld w;
+    Store& store = w->service<Store>();
+    store.setInt("Level", 7);
+    store.setFloat("LevelTime3", 41.5f);
+    store.setString("Name", "blue");
+
+    EXPECT_EQ(store.getInt("Level"), 7);
+    EXPECT_FLOAT_EQ(store.getFloat("LevelTime3"), 41.5f);
+    EXPECT_EQ(store.getString("Name"), "blue");
+    EXPECT_EQ(store.getFloat("Level", -1.0f), -1.0f);
+    EXPECT_EQ(store.getString("Level", "none"), "none");
+    EXPECT_EQ(store.getInt("LevelTime3", 9), 9);
+    EXPECT_EQ(store.getInt("Absent", 4), 4);
+
+    // Setting a key with another type replaces it.
+    store.setString("Level", "x");
+    EXPECT_EQ(store.getInt("Level", -5), -5);
+    EXPECT_TRUE(store.hasKey("Level"));
+    store.deleteKey("Level");
+    EXPECT_FALSE(store.hasKey("Level"));
+    store.deleteAll();
+    EXPECT_TRUE(store.values().empty());
+}
+
+TEST_F(StoreFileTest, RoundTripsEveryTypeIncludingExtremeFloats) {
+    {
+        testsupport::TestWorld w;
+        Store& store = w->install<Store>(Store::openFile(w.world(), path));
+        store.setInt("Hints", -3);
+        store.setFloat("LevelTime1", std::numeric_limits<float>::max());
+        store.setFloat("Small", 0.1f);
+        store.setString("Text", "a \"quoted\" line\nand more");
+        w.step();
+    }
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    EXPECT_EQ(store.getInt("Hints"), -3);
+    EXPECT_EQ(store.getFloat("LevelTime1"), std::numeric_limits<float>::max());
+    EXPECT_EQ(store.getFloat("Small"), 0.1f);
+    EXPECT_EQ(store.getString("Text"), "a \"quoted\" line\nand more");
+    EXPECT_NE(read(path).find("0.1\n"), std::string::npos) << "floats are written short: " << read(path);
+}
+
+TEST_F(StoreFileTest, WritesAtTheEndOfAFrameOnlyWhenSomethingChanged) {
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    w.step();
+    EXPECT_FALSE(fs::exists(path)) << "nothing changed, nothing written";
+
+    store.setInt("Audio", 50);
+    EXPECT_FALSE(fs::exists(path)) << "written at the end of the frame, not at once";
+    w.step();
+    ASSERT_TRUE(fs::exists(path));
+
+    const auto stamp = fs::last_write_time(path);
+    fs::last_write_time(path, stamp - std::chrono::hours(1));
+    store.setInt("Audio", 50);  // the same value is no change
+    w.step();
+    EXPECT_EQ(fs::last_write_time(path), stamp - std::chrono::hours(1));
+
+    store.deleteKey("Audio");
+    w.step();
+    EXPECT_EQ(read(path).find("Audio"), std::string::npos);
+}
+
+TEST_F(StoreFileTest, UnreadableFilesAreSetAsideAndKept) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"torn JSON", "{\"int\": {\"Level\": 3"},
+        {"not the store's shape", "[1, 2, 3]"},
+        {"a value of the wrong type", "{\"int\": {\"Level\": \"three\"}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        logged.clear();
+        writeRaw(c.text);
+        testsupport::TestWorld w;
+        Store& store = w->install<Store>(Store::openFile(w.world(), path));
+        EXPECT_TRUE(store.values().empty());
+        EXPECT_FALSE(fs::exists(path));
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read(aside[0]), c.text) << "the unreadable file is kept as it was";
+        EXPECT_NE(logged.find(aside[0].string()), std::string::npos) << "the log says where it went: " << logged;
+
+        store.setInt("Level", 1);
+        w.step();
+        EXPECT_EQ(Store::openFile(w.world(), path)->getInt("Level"), 1);
+        EXPECT_EQ(asideFiles().size(), 1u);
+    }
+}
+
+TEST_F(StoreFileTest, LeftoverTemporaryFileIsIgnored) {
+    writeRaw("{\"int\": {\"Level\": 4}}");
+    std::ofstream(path + ".tmp") << "{\"int\": {\"Level\": 99";
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    EXPECT_EQ(store.getInt("Level"), 4);
+    store.setInt("Level", 5);
+    w.step();
+    EXPECT_EQ(Store::openFile(w.world(), path)->getInt("Level"), 5);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(StoreFileTest, AWriterKilledMidSaveNeverLeavesAnUnreadableFile) {
+    writeRaw("{\"int\": {\"Counter\": 0}}");
+    int highest = 0;
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::World world;
+            auto store = Store::openFile(world, path);
+            // Large values make each save take long enough to be interrupted part way.
+            const std::string filler(64 * 1024, 'x');
+            for (int i = 0; i < 20; ++i) store->setString("Filler" + std::to_string(i), filler);
+            for (int i = 1;; ++i) {
+                store->setInt("Counter", i);
+                store->save();
+            }
+        }
+        ::usleep(20'000 + round * 7'000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const std::string text = read(path);
+        ASSERT_TRUE(nlohmann::json::accept(text)) << "round " << round;
+        engine::World world;
+        auto store = Store::openFile(world, path);
+        EXPECT_TRUE(store->hasKey("Counter"));
+        EXPECT_TRUE(asideFiles().empty()) << logged;
+        highest = std::max(highest, store->getInt("Counter"));
+    }
+    EXPECT_GT(highest, 0) << "the writer was killed before it ever saved; the test proved nothing";
+}
+
+TEST(StoreTest, DefaultPathFollowsXdgDataHome) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(Store::defaultPath(), "/tmp/xdg-test/halflight/store.json");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(Store::defaultPath().find("/.local/share/halflight/store.json"), std::string::npos);
+    if (saved) ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The app shell: graphics tiers really change what is drawn, volumes are saved as the slider
+// says, the back key asks before quitting, and quitting saves the store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/colour/GameData.h"
+#include "game/progression/GameStart.h"
+#include "game/progression/QuitGameManager.h"
+#include "game/progression/Settings.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::GameData::Reset(&w.world());
+        store().setInt("Graphics", 1);
+        gameStart = &w.makeWith<game::GameStart>("Start");
+        engine::GameObject& screen = w.make("Settings");
+        settings = &screen.AddComponent<game::Settings>();
+        slider = &w.makeWith<engine::Slider>("Sound", &screen);
+        slider->minValue = 0.0f;
+        slider->maxValue = 100.0f;
+        label = &w.makeWith<engine::Text>("SoundValue", &screen);
+        settings->SoundSlider = slider;
+        settings->SoundValue = label;
+    }
+    engine::Store& store() { return w->service<engine::Store>(); }
+
+    testsupport::TestWorld w;
+    game::GameStart* gameStart = nullptr;
+    game::Settings* settings = nullptr;
+    engine::Slider* slider = nullptr;
+    engine::Text* label = nullptr;
+};
+
+TEST_F(Shell, VolumeIsSavedRoundedHalfToEvenAndShownAsTheSliderHoldsIt) {
+    const struct {
+        float slider;
+        int saved;
+        const char* shown;
+    } cases[] = {{12.5f, 12, "12.5%"}, {13.5f, 14, "13.5%"}, {99.5f, 100, "99.5%"}, {0.0f, 0, "0%"}, {100.0f, 100, "100%"}};
+    for (const auto& c : cases) {
+        slider->setValueWithoutNotify(c.slider);
+        settings->SetAudioVolume();
+        EXPECT_EQ(store().getInt("Audio"), c.saved) << c.slider;
+        EXPECT_EQ(label->text, c.shown);
+    }
+}
+
+TEST_F(Shell, GraphicsTierSelectsBloomAndOpeningTheScreenReappliesIt) {
+    int changes = 0;
+    settings->OnChangeGraphics.addListener([&] { ++changes; });
+    auto& quality = w->service<engine::QualitySettings>();
+    EXPECT_EQ(quality.level(), 1) << "applied at start-up";
+
+    settings->SetGraphicsLevel(0);
+    EXPECT_EQ(store().getInt("Graphics"), 0);
+    EXPECT_FALSE(quality.bloomAllowed());
+    settings->SetGraphicsLevel(2);
+    EXPECT_TRUE(quality.bloomAllowed());
+    EXPECT_EQ(quality.level(), 2);
+    EXPECT_EQ(changes, 2);
+
+    store().setInt("Audio", 30);
+    settings->Enable();
+    EXPECT_EQ(changes, 3) << "opening the screen re-applies the tier even when nothing changed";
+    EXPECT_EQ(slider->value, 30.0f);
+    EXPECT_EQ(label->text, "30%");
+    EXPECT_FALSE(game::GameData::AllowClicks);
+    settings->Disable();
+    EXPECT_TRUE(game::GameData::AllowClicks);
+
+    store().setInt("Graphics", 7);
+    gameStart->UpdateGraphics();
+    EXPECT_EQ(quality.level(), 2) << "an unknown tier changes nothing";
+}
+
+TEST(Quit, BackKeyWithoutDialogQuitsAndSavesTheStore) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hl-quit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "store.json").string();
+    testsupport::TestWorld w;
+    w->install<engine::Store>(engine::Store::openFile(w.world(), path));
+    w.makeWith<game::GameStart>("Start");
+    w.makeWith<game::QuitGameManager>("Quit");
+    w->service<engine::Store>().setInt("Hints", 4);
+    w->service<engine::Input>().injectKey(engine::Key::Escape, true);
+    w.step();
+    EXPECT_TRUE(w->quitRequested());
+    std::ifstream file(path);
+    ASSERT_TRUE(file.good());
+    EXPECT_EQ(nlohmann::json::parse(file)["int"]["Hints"], 4);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Quit, BackKeyOpensTheDialogWhereThereIsOneAndStayingRestoresClicks) {
+    testsupport::TestWorld w;
+    game::GameData::Reset(&w.world());
+    w.makeWith<game::GameStart>("Start");
+    auto& dialog = w.makeWith<game::QuitGameManager>("Quit");
+    int shown = 0, hidden = 0;
+    dialog.onQuit.addListener([&] { ++shown; });
+    dialog.onStay.addListener([&] { ++hidden; });
+    w->service<engine::Input>().injectKey(engine::Key::Escape, true);
+    w.step();
+    EXPECT_FALSE(w->quitRequested()) << "the start-up component leaves the back key to the dialog";
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(game::GameData::AllowClicks);
+    dialog.stayatGame();
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(game::GameData::AllowClicks);
+}
+
+TEST(Quit, WithoutADialogTheStartUpComponentQuitsOnBack) {
+    testsupport::TestWorld w;
+    w.makeWith<game::GameStart>("Start");
+    w->service<engine::Input>().injectKey(engine::Key::Escape, true);
+    w.step();
+    EXPECT_TRUE(w->quitRequested());
+}
+
+}  // namespace
