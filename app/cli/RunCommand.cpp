@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "app/cli/Command.h"
+#include "app/boot/WorldSetup.h"
 #include "app/cli/ScriptPlayer.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/ContentSceneSource.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
@@ -85,14 +84,12 @@ int runCommand(const std::vector<std::string>& args) {
     }
 
     engine::World world;
-    if (options.storePath.empty()) world.service<engine::Store>();
-    else world.install<engine::Store>(engine::Store::openFile(world, options.storePath));
-    world.random().setSeed(options.seed);
-    engine::Log::info("seed " + std::to_string(options.seed));
-
-    auto library = std::make_shared<engine::ContentLibrary>(options.contentDir);
-    for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);
-    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(library));
+    app::WorldSetupOptions setup;
+    setup.contentDir = options.contentDir;
+    setup.storePath = options.storePath;
+    setup.memoryStore = true;
+    setup.seed = options.seed;
+    app::setUpWorld(world, setup);
     if (!world.loadSceneNow(options.scene, &error)) {
         std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
         return kExitFailed;

@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/WorldSetup.h"
 #include "app/cli/Command.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/ContentSceneSource.h"
+#include "app/cli/ScriptPlayer.h"
 #include "engine/object/World.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/OffscreenSurface.h"
 #include "engine/render/gl/PngFile.h"
-#if __has_include("game/art/ArtLibrary.h")
-#include "game/art/ArtLibrary.h"
-#define HALFLIGHT_SCREENSHOT_ART 1
-#endif
 
 namespace cli {
 namespace {
@@ -61,14 +57,15 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: screenshot SCENE --out FILE.png [--script FILE] [--size WxH] [--frames N] [--quality 0|1|2]\n");
         return kExitUsage;
     }
-    if (!scriptPath.empty()) {
-        // The script player belongs to `run`; until it is callable from here the shot is taken
-        // after --frames plain frames.
-        std::fprintf(stderr, "screenshot: --script is not played yet; taking the shot after %d frames\n", frames);
+    std::string error;
+    Script script;
+    bool unreadable = false;
+    if (!scriptPath.empty() && !Script::load(scriptPath, script, error, &unreadable)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return unreadable ? kExitFailed : kExitUsage;
     }
 
     engine::World world;
-    std::string error;
     auto surface = engine::OffscreenSurface::create(width, height, error);
     if (!surface) {
         std::fprintf(stderr, "screenshot: %s\n", error.c_str());
@@ -81,16 +78,20 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
     }
     engine::GlRenderBackend& gl = world.install<engine::GlRenderBackend, engine::RenderBackend>(std::move(backend));
     if (quality >= 0) world.service<engine::QualitySettings>().setLevel(quality);
-#ifdef HALFLIGHT_SCREENSHOT_ART
-    std::string artError;
-    if (!game::ArtLibrary::registerArt(world, contentDir, artError)) std::fprintf(stderr, "screenshot: %s\n", artError.c_str());
-#endif
-    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(std::make_shared<engine::ContentLibrary>(contentDir)));
+    app::WorldSetupOptions setup;
+    setup.contentDir = contentDir;
+    setup.memoryStore = true;
+    app::setUpWorld(world, setup);
     if (!world.loadSceneNow(scene, &error)) {
         std::fprintf(stderr, "screenshot: cannot load scene %s: %s\n", scene.c_str(), error.c_str());
         return kExitFailed;
     }
-    for (int i = 0; i < frames; ++i) world.frame(1.0f / 60.0f);
+    ScriptPlayer player(world, scriptPath);
+    player.step(frames);
+    if (!player.play(script, error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return kExitFailed;
+    }
     gl.renderNow(world);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;

@@ -14,19 +14,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/DesktopShell.h"
 #include "engine/render/QualitySettings.h"
-#if HALFLIGHT_HAS_ENGINE_CONTENT
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/ContentSceneSource.h"
-#endif
-#if HALFLIGHT_HAS_ENGINE_STORE
-#include "engine/store/Store.h"
-#endif
-#if HALFLIGHT_HAS_ENGINE_UI
-#include "engine/ui/UiEventSystem.h"
-#endif
-#if HALFLIGHT_HAS_GAME_ART
-#include "game/art/ArtLibrary.h"
-#endif
+#include "app/boot/WorldSetup.h"
 
 namespace {
 
@@ -101,18 +89,13 @@ int main(int argc, char** argv) {
 
     engine::World world;
     if (!options.seedGiven) options.seed = std::random_device{}();
-    world.random().setSeed(options.seed);
-    engine::Log::info("seed " + std::to_string(options.seed));
-#if HALFLIGHT_HAS_ENGINE_STORE
-    world.install<engine::Store>(engine::Store::openFile(world, options.storePath.empty() ? engine::Store::defaultPath() : options.storePath));
-#endif
+    app::WorldSetupOptions setup;
+    setup.contentDir = options.contentDir;
+    setup.storePath = options.storePath;
+    setup.audioDevice = true;
+    setup.seed = options.seed;
+    app::setUpWorld(world, setup);
     if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
-#if HALFLIGHT_HAS_GAME_ART
-    {
-        std::string artError;
-        if (!game::ArtLibrary::registerArt(world, options.contentDir, artError)) engine::Log::error(artError);
-    }
-#endif
 
     engine::ShellOptions shell;
     shell.width = options.width;
@@ -124,17 +107,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "halflight: %s\n", error.c_str());
         return 1;
     }
-#if HALFLIGHT_HAS_ENGINE_UI
-    world.service<engine::UiEventSystem>();
-#endif
-#if HALFLIGHT_HAS_ENGINE_CONTENT
-    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(std::make_shared<engine::ContentLibrary>(options.contentDir)));
     if (!world.loadSceneNow(options.scene, &error)) {
         std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", options.scene.c_str(), error.c_str());
         return 1;
     }
-#else
-    engine::Log::warning("this build has no content loader: the window stays empty");
-#endif
     return desktop.run(world);
 }

@@ -122,22 +122,39 @@ engine::AudioClip SoundSynth::musicLoop(std::string name) {
         {98.00, 146.83, 196.00, 293.66},   // G
     };
     std::vector<float> out(static_cast<size_t>(frames) * 2, 0.0f);
+    std::vector<double> swell(static_cast<size_t>(frames));
     for (int chord = 0; chord < 4; ++chord) {
+        for (int64_t n = 0; n < frames; ++n) {
+            const double loopPhase = static_cast<double>(n) / static_cast<double>(frames);
+            const double position = std::fmod(loopPhase - chord * 0.25 + 1.0, 1.0) * 2.0;  // 0..2 over the loop
+            swell[static_cast<size_t>(n)] = position >= 1.0 ? 0.0 : 0.5 - 0.5 * std::cos(kTwoPi * position);
+        }
         for (double note : chords[chord]) {
             // Two voices a little apart beat slowly against each other; each is rounded to whole
             // cycles over the loop, so every oscillator is back at its start when the loop ends.
+            // The oscillator turns by a fixed step each sample (a rotation instead of a sine per
+            // sample keeps start-up quick), renormalised now and then against rounding drift.
             for (int voice = 0; voice < 2; ++voice) {
                 const int64_t cycles = std::llround((note + 0.3 * voice) * kMusicSeconds);
                 const double pan = voice == 0 ? 0.3 : 0.7;
+                const double step = kTwoPi * static_cast<double>(cycles) / static_cast<double>(frames);
+                const double stepCos = std::cos(step), stepSin = std::sin(step);
+                double c = 1.0, sn = 0.0;
                 for (int64_t n = 0; n < frames; ++n) {
-                    const double loopPhase = static_cast<double>(n) / static_cast<double>(frames);
-                    double swell = std::fmod(loopPhase - chord * 0.25 + 1.0, 1.0) * 2.0;  // 0..2 over the loop
-                    if (swell >= 1.0) continue;
-                    swell = 0.5 - 0.5 * std::cos(kTwoPi * swell);
-                    const double phase = kTwoPi * static_cast<double>((cycles * n) % frames) / static_cast<double>(frames);
-                    const double value = swell * (std::sin(phase) + 0.25 * std::sin(2.0 * phase));
-                    out[static_cast<size_t>(n) * 2] += static_cast<float>(value * (1.0 - pan));
-                    out[static_cast<size_t>(n) * 2 + 1] += static_cast<float>(value * pan);
+                    const double amount = swell[static_cast<size_t>(n)];
+                    if (amount > 0.0) {
+                        const double value = amount * (sn + 0.25 * 2.0 * sn * c);  // sin φ + ¼ sin 2φ
+                        out[static_cast<size_t>(n) * 2] += static_cast<float>(value * (1.0 - pan));
+                        out[static_cast<size_t>(n) * 2 + 1] += static_cast<float>(value * pan);
+                    }
+                    const double nextC = c * stepCos - sn * stepSin;
+                    sn = sn * stepCos + c * stepSin;
+                    c = nextC;
+                    if ((n & 4095) == 4095) {
+                        const double scale = 1.0 / std::sqrt(c * c + sn * sn);
+                        c *= scale;
+                        sn *= scale;
+                    }
                 }
             }
         }

@@ -30,6 +30,7 @@ HL_REGISTER_OBJECT(PositionController, engine::Component) {
     type.field<&PositionController::isEmpty>("isEmpty");
     type.method<static_cast<void (PositionController::*)()>(&PositionController::Move)>("Move");
     type.method<static_cast<void (PositionController::*)(int32_t)>(&PositionController::Move)>("MoveToIndex");
+    type.implements("IPositionMover");
 }
 
 void PositionController::onCreate() {

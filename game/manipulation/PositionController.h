@@ -11,10 +11,11 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/IPositionMover.h"
 
 namespace game {
 
-class PositionController : public engine::Component {
+class PositionController : public engine::Component, public IPositionMover {
     HL_OBJECT(PositionController)
 public:
     static constexpr float kStepSeconds = 0.2f;
@@ -40,7 +41,8 @@ public:
 
     void Move();
     void Move(int32_t index);
-    void MoveTo(engine::Vec2 position);
+    // Places the element, unchecked: how a projection follows the element it tracks.
+    void MoveTo(engine::Vec2 position) override;
     bool isMovable();
     void MoveNoRec();
     engine::Vec2 getCurrentPosition();

@@ -67,7 +67,7 @@ protected:
             p.steps.push_back({});
             p.steps.back().property = engine::TransitionProperty::Scale;
             p.steps.back().duration = 5.0f;
-            world()->attach(child, &token);
+            child.setParent(&token, false);
             return &p;
         };
         auto set = [&](const char* field, engine::TransitionPlayer* p) {
@@ -132,7 +132,9 @@ TEST_F(EndScreenTest, NextLevelNumberOnlyWhenItIsNew) {
         next->texts.clear();
         screen->Show(c.level, {});
         EXPECT_EQ(next->gameObject().activeSelf(), c.shown) << c.level << " with Level " << c.progress;
-        if (c.shown) EXPECT_EQ(next->texts, std::vector<std::string>{"#" + std::to_string(c.level + 1)});
+        if (c.shown) {
+            EXPECT_EQ(next->texts, std::vector<std::string>{"#" + std::to_string(c.level + 1)});
+        }
     }
 }
 
@@ -166,11 +168,11 @@ TEST_F(EndScreenTest, CompletedMissionTokensLightInTurn) {
 
 TEST_F(EndScreenTest, TheWinShowsTheScreenAfterTwoPointSevenSeconds) {
     condition->met = true;
-    world().stepSeconds(0.2f);
+    for (int i = 0; i < 30 && !game::GameData::Win; ++i) world().step();
     ASSERT_TRUE(game::GameData::Win);
-    world().stepSeconds(2.6f);
+    world().stepSeconds(2.65f);
     EXPECT_EQ(stats->childCount(), 0u);
-    world().stepSeconds(0.15f);
+    world().stepSeconds(0.1f);
     EXPECT_EQ(stats->childCount(), 3u);
 }
 

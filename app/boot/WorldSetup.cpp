@@ -1,0 +1,70 @@
+#include "app/boot/WorldSetup.h"
+
+#include <filesystem>
+
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/openal/OpenALAudioBackend.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/ui/UiAdOverlay.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/art/ArtLibrary.h"
+#include "game/art/SoundBank.h"
+
+namespace app {
+
+std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options) {
+    world.random().setSeed(options.seed);
+    engine::Log::info("seed " + std::to_string(options.seed));
+
+    // The store comes first: everything after may read saved settings.
+    std::filesystem::path storePath = options.storePath;
+    if (storePath.empty() && !options.memoryStore) storePath = engine::Store::defaultPath();
+    if (storePath.empty()) world.service<engine::Store>();
+    else world.install<engine::Store>(engine::Store::openFile(world, storePath.string()));
+
+    world.service<engine::Input>();
+    // World-space interface (drag handles, board overlays) maps through the board camera once
+    // there is one; before that the event system's own default view stands.
+    engine::UiEventSystem& events = world.service<engine::UiEventSystem>();
+    events.screenToWorld = [&world, fallback = events.screenToWorld](engine::Vec2 screen) {
+        const engine::Camera* camera = engine::Camera::main(world);
+        return camera ? camera->screenToWorldPoint(screen) : fallback(screen);
+    };
+    events.worldToScreen = [&world, fallback = events.worldToScreen](engine::Vec3 point) {
+        const engine::Camera* camera = engine::Camera::main(world);
+        return camera ? camera->worldToScreenPoint(point) : fallback(point);
+    };
+
+    const std::string contentDir = options.contentDir.empty() ? std::string(HALFLIGHT_CONTENT_DIR) : options.contentDir;
+    auto library = std::make_shared<engine::ContentLibrary>(contentDir);
+    for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);
+    world.setSceneSource(std::make_unique<engine::ContentSceneSource>(library));
+
+    std::string error;
+    if (!game::ArtLibrary::registerArt(world, contentDir, error)) engine::Log::error(error);
+
+    if (options.audioDevice) engine::installAudioDevice(world);
+    else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
+    game::registerSounds(world);
+
+    // Analytics events go next to the store; a memory-only world keeps them in memory.
+    if (storePath.empty()) {
+        world.install<engine::LocalAnalyticsService, engine::AnalyticsService>(std::make_unique<engine::LocalAnalyticsService>(world));
+    } else {
+        world.install<engine::LocalAnalyticsService, engine::AnalyticsService>(
+            std::make_unique<engine::LocalAnalyticsService>(world, storePath.parent_path() / "analytics.jsonl"));
+    }
+    world.install<engine::LocalAdService, engine::AdService>(
+        std::make_unique<engine::LocalAdService>(world, engine::LocalAdSettings{}, std::make_unique<engine::UiAdOverlay>()));
+    return library;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// One place that prepares a world the way the game expects it, so that the window, the headless
+// tool and the tests see the same game: the store, the content library and scene source, the
+// look (materials and sprites), the synthesized sounds, audio, input, interface events, and the
+// offline advertisement and analytics services.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class ContentLibrary;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct WorldSetupOptions {
+    std::string contentDir;      // empty: the content folder the build knows
+    std::string storePath;       // empty: memory only (memoryStore) or the platform's default path
+    bool memoryStore = false;    // tools and tests: nothing is written unless storePath is given
+    bool audioDevice = false;    // open the sound device (the window); headless runs stay silent
+    uint64_t seed = 1;
+};
+
+// Returns the content library the scene source reads from.
+std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options);
+
+}  // namespace app
