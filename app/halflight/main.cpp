@@ -18,8 +18,8 @@
 
 namespace {
 
-// Until the level catalogue opens the map, the game opens this sample.
-constexpr const char* kDefaultScene = "render_showcase";
+// The menu opens the level the player reached (the store's "Level").
+constexpr const char* kDefaultScene = "MainMenu";
 
 struct Options {
     std::string scene = kDefaultScene;

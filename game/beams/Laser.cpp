@@ -18,7 +18,12 @@ HL_REGISTER_OBJECT(Laser, engine::Component) {
 }
 
 void Laser::onCreate() {
-    if (engine::LineRenderer* drawer = LaserDrawer.get()) initialWidth = drawer->widthMultiplier;
+    if (engine::LineRenderer* drawer = LaserDrawer.get()) {
+        initialWidth = drawer->widthMultiplier;
+        drawer->positions.reserve(4);
+    }
+    // Room for the bend markers of a picture, so that casting does not allocate once warm.
+    if (AColorableObject* colour = ColorController.get()) colour->associatedObjects.reserve(4);
 }
 
 void Laser::DrawLaser(engine::Vec2 beginning, engine::Vec2 end) {

@@ -184,6 +184,14 @@ engine::Routine PositionController::wiggle(int tweenID, int32_t curPos) {
     if (tweens.isTweening(tweenID)) tweens.cancel(tweenID);
 }
 
+void PositionController::onRoutinesDropped() {
+    AObstacle* element = controlledObject.get();
+    engine::GameObject* drawn = ControllerPieces::picture(element);
+    if (!element || !drawn) return;
+    world().service<engine::TweenManager>().cancel(*drawn);
+    drawn->transform().setPosition({element->Position.x, element->Position.y, drawn->transform().position().z});
+}
+
 void PositionController::visualizeRail() {
     AObstacle* element = controlledObject.get();
     engine::GameObject* drawn = ControllerPieces::picture(element);

@@ -48,6 +48,8 @@ public:
     engine::Vec2 getCurrentPosition();
 
     void onCreate() override;
+    // A wiggle cut short would leave the picture on the refused cell: it goes back to the board cell.
+    void onRoutinesDropped() override;
 
 private:
     // The next index along the rail (reversing at an end), or -1 when the rail has nowhere to go.

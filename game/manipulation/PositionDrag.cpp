@@ -107,6 +107,21 @@ engine::Routine PositionDrag::handOver() {
     if (FreeMoveController* controller = freeMoveController.get()) controller->Move(handlePosition());
 }
 
+void PositionDrag::onRoutinesDropped() {
+    isrunning = false;
+    if (!initialized) return;
+    const FreeMoveController* controller = freeMoveController.get();
+    if (engine::GameObject* drawn = vizuallyAffectedTransform.get()) {
+        world().service<engine::TweenManager>().cancel(*drawn);
+        drawn->transform().localScale = {initialScale.x, initialScale.y, drawn->transform().localScale.z};
+        if (controller) {
+            const engine::Vec2 cell = controller->previousPosition;
+            drawn->transform().setPosition({cell.x, cell.y, drawn->transform().position().z});
+        }
+    }
+    if (controller) SyncWithPosition(controller->previousPosition);
+}
+
 void PositionDrag::SyncWithPosition(engine::Vec2 position) {
     if (!initialized) return;
     handle().transform().setPosition({position.x, position.y, 0.0f});

@@ -43,6 +43,8 @@ public:
     void slfdk();
 
     engine::Vec2 handlePosition() const;
+    // A drag cut short never hands over: the picture and the handle go back to the element's cell.
+    void onRoutinesDropped() override;
 
 private:
     engine::GameObject& handle() const;

@@ -135,9 +135,13 @@ void RotationController::visualizeLimits() {
         RotationController* follower = copy.GetComponentInChildren<RotationController>(true);
         if (!follower) continue;
         additionalAffectedObjects.emplace_back(follower);
+        // A bare picture without an element of its own shows the colour through its own colourable.
         if (AObstacle* followerElement = follower->controlledObject.get()) {
             ControllerPieces::associate(element, followerElement->ColorController.get());
             ControllerPieces::setBatchingKey(followerElement->gameObject(), key);
+        } else {
+            ControllerPieces::associate(element, copy);
+            ControllerPieces::setBatchingKey(copy, key);
         }
     }
 }

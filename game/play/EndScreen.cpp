@@ -55,6 +55,10 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
     for (size_t i = 0; i < currentScene.levelTasks.size(); ++i) {
         if (!MissionMiniature) break;
         engine::GameObject& token = world().Instantiate(*MissionMiniature, MissionMiniaturesParent.get());
+        if (MissionSpacing != 0.0f) {
+            const float offset = (static_cast<float>(i) - static_cast<float>(currentScene.levelTasks.size() - 1) / 2.0f) * MissionSpacing;
+            token.transform().localPosition.x += offset;
+        }
         auto* transition = token.GetComponentInChildren<DoubleSideDelayTransition>(true);
         if (!transition) continue;
         const bool completed = SceneContainer::instance && SceneContainer::instance->isAchievmentCompleted(currentScene.levelTasks[i]);
@@ -111,6 +115,7 @@ HL_REGISTER_OBJECT(EndScreen, engine::Component) {
     type.field<&EndScreen::nextLevelVizualizer>("nextLevelVizualizer");
     type.field<&EndScreen::MissionMiniature>("MissionMiniature");
     type.field<&EndScreen::MissionMiniaturesParent>("MissionMiniaturesParent");
+    type.field<&EndScreen::MissionSpacing>("MissionSpacing");
     type.method<&EndScreen::nextLevel>("nextLevel");
     type.method<&EndScreen::returntomenu>("returntomenu");
     type.method<&EndScreen::EnableBlur>("EnableBlur");

@@ -25,6 +25,9 @@ public:
     engine::Ref<IStatController> nextLevelVizualizer;
     engine::Ref<engine::GameObject> MissionMiniature;
     engine::Ref<engine::GameObject> MissionMiniaturesParent;
+    // Tokens stand in a row centred on their parent, this many units apart (0: where the
+    // template puts them).
+    float MissionSpacing = 0.0f;
 
     void Show(int currentLevel, const LevelAndScene& currentScene);
     void nextLevel();

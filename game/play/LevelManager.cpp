@@ -63,7 +63,7 @@ void LevelManager::onCreate() {
     if (!found && !levels.empty()) {
         // A scene opened for a level it does not host (started on its own, or a catalogue entry
         // pointing at the wrong scene) plays its first level rather than one with no rules.
-        engine::Log::error("LevelManager: scene \"" + world().currentSceneName() + "\" has no level data for level " +
+        engine::Log::warning("LevelManager: scene \"" + world().currentSceneName() + "\" has no level data for level " +
                            std::to_string(currentLevel) + "; playing its level " + std::to_string(levels.front().levelIndex));
         currentLevel = levels.front().levelIndex;
         currentLevelData = levels.front();
@@ -129,8 +129,8 @@ void LevelManager::InitializeLevel() {
 bool LevelManager::CheckWinConditions() {
     if (GameData::Win) return false;
     for (const auto& condition : currentLevelData.winConditions) {
-        // A condition whose object has gone can no longer hold.
-        if (!condition || !condition->IsMet()) return false;
+        // An entry whose object has gone (or never fitted) is skipped, like any missing reference.
+        if (condition && !condition->IsMet()) return false;
     }
     return true;
 }

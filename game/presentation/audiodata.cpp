@@ -87,6 +87,10 @@ void audiodata::ReloadVolume() {
     InitializeAllSources();
 }
 
+void audiodata::onRoutinesDropped() {
+    for (AudioForObject& sound : Audios) sound.audio.Cooling = false;
+}
+
 void audiodata::playAudio(const std::string& name) {
     for (size_t k = 0; k < Audios.size(); ++k) {
         if (Audios[k].index != name) continue;

@@ -30,6 +30,8 @@ public:
 
     void onCreate() override;
     void onDestroy() override;
+    // A dropped cool-down would never end: its sound is free again.
+    void onRoutinesDropped() override;
 
 private:
     engine::Routine coolDownRoutine(size_t sound, float coolDown);

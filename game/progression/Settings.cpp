@@ -105,6 +105,7 @@ HL_REGISTER_OBJECT(Settings, engine::Component) {
     type.method<&Settings::SetGraphicsLevel>("SetGraphicsLevel");
     type.method<&Settings::FPSProfilerOn>("FPSProfilerOn");
     type.method<&Settings::FPSProfilerOff>("FPSProfilerOff");
+    type.method<&Settings::SetFPSProfiler>("SetFPSProfiler");
     type.method<&Settings::EnableBlur>("EnableBlur");
     type.method<&Settings::DisableBlur>("DisableBlur");
 }

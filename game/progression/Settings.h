@@ -32,6 +32,8 @@ public:
     void SetGraphicsLevel(int tier);
     void FPSProfilerOn();
     void FPSProfilerOff();
+    // For the on/off switch, which reports its new state.
+    void SetFPSProfiler(bool on) { on ? FPSProfilerOn() : FPSProfilerOff(); }
     void EnableBlur();
     void DisableBlur();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "game/beams/LasersMath.h"
@@ -16,6 +17,13 @@ struct MixCase {
     int16_t expected;
     std::vector<ColorOverride> overrides;
 };
+
+void PrintTo(const MixCase& c, std::ostream* os) {
+    *os << "[";
+    for (int16_t v : c.colours) *os << " " << v;
+    *os << " ] -> " << c.expected;
+    for (const ColorOverride& o : c.overrides) *os << " pulled to " << o.Color << " by " << o.priority;
+}
 
 class ColourMixingTest : public ::testing::TestWithParam<MixCase> {
 protected:

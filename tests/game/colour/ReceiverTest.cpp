@@ -37,6 +37,8 @@ struct ReceiverBoard : Board {
 
 TEST(ColoredLaserReceiverTest, FiresOnMatchAndOnUnMatchOnlyWhenTheStateChanges) {
     ReceiverBoard b(2, {2, 0});
+    auto& halo = b.w.makeWith<game::ColoredObject>("halo");
+    b.receiver->associatedObjects.emplace_back(&halo);
     b.caster("yellow", {0, 0}, {1, 0}, 1);
     auto& cyan = b.caster("cyan", {2, -2}, {0, 1}, 3);
     b.stepToFirstPicture();
@@ -51,6 +53,7 @@ TEST(ColoredLaserReceiverTest, FiresOnMatchAndOnUnMatchOnlyWhenTheStateChanges) 
     EXPECT_EQ(b.receiver->currentColor(), 1);
     EXPECT_EQ(b.unmatches, 1);
     EXPECT_EQ(b.body->material()->color(), b.receiver->Colors[2].baseColor) << "it always shows the colour it wants";
+    EXPECT_EQ(halo.currentColor(), 2) << "and so do its associated objects";
 }
 
 TEST(ColoredLaserReceiverTest, AnUnlitReceiverHoldsNoColourAndMatchesOnlyWhenItWantsNone) {

@@ -125,3 +125,20 @@ TEST_F(Rail, RailsTooShortToStepLeaveTheElementWhereItIs) {
 
 }  // namespace
 }  // namespace maniptest
+
+namespace maniptest {
+namespace {
+
+TEST_F(Rail, ASwitchedOffControllerNeverLeavesThePictureOnARefusedCell) {
+    auto& mover = level.element("Mover", {0.0f, 0.0f});
+    level.element("Block", {1.0f, 0.0f});
+    auto& c = rail(mover, {{0, 0}, {1, 0}});
+    c.Move();
+    level.w.step();
+    c.gameObject().SetActive(false);  // the wiggle is dropped half-way
+    level.w.stepSeconds(0.6f);
+    expectNear(Level::drawn(mover), {0, 0}, "drawn where the board says");
+}
+
+}  // namespace
+}  // namespace maniptest

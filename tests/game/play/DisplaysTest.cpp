@@ -132,6 +132,19 @@ TEST_F(Displays, TimerSucceedsUnderTheLimitAndFailsWhenTheClockReachesIt) {
     EXPECT_EQ(completed2, 0) << "a failed timer stays failed when the level is won after";
 }
 
+TEST_F(Displays, TimerWithAnUnreadableLimitStaysAway) {
+    catalogue({}, 1);
+    manager({data(1, {&world().makeWith<playtest::SwitchCondition>("Condition")})});
+    auto& timer = world().makeWith<game::TimerVizualizer>("Clock");
+    game::levelAchievment mission;
+    mission.MonitoringStoreKey = "LevelTime1";
+    mission.monitoringData = game::dataType::float_;
+    mission.requiredValue = "soon";
+    timer.Initialize(mission, 1);
+    EXPECT_FALSE(timer.gameObject().activeSelf());
+    EXPECT_EQ(timer.secondsTarget, 0.0f);
+}
+
 TEST_F(Displays, ColourRowShowsOneDotPerDigit) {
     engine::GameObject& parent = world().make("Row");
     auto& row = world().makeWith<game::ColorStatComponent>("Stat");

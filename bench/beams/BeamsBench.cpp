@@ -1,0 +1,235 @@
+// Beam picture costs on a dense 6x11 board: one whole recalculation (release, rehearsals, final
+// pass, colours, repaint) and the registry lookup that every step of a beam walk makes.
+// Heap allocations during a warm recalculation are counted with a replaced operator new.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/beams/Laser.h"
+#include "game/beams/LaserCaster.h"
+#include "game/beams/LaserKnee.h"
+#include "game/beams/LasersManager.h"
+#include "game/beams/Mirror.h"
+#include "game/beams/ModifiableObjectsContainer.h"
+#include "game/beams/ObstacleContainer.h"
+#include "game/beams/PoolingManager.h"
+#include "game/beams/Prism.h"
+#include "game/beams/SolidObstacle.h"
+#include "game/colour/ColoredObject.h"
+#include "game/colour/ColoredObjectsContainer.h"
+#include "game/colour/ColoredPrism.h"
+#include "game/colour/GameData.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+// Set while a measured recalculation runs, when HL_TRAP_ALLOC asks to stop at the first
+// allocation (run under a debugger to see where it comes from).
+std::atomic<bool> gTrap{false};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTrap.load(std::memory_order_relaxed)) std::abort();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+// One out-of-line release, so that the compiler sees every delete pair with the malloc above.
+[[gnu::noinline]] static void releaseBlock(void* p) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { releaseBlock(p); }
+void operator delete[](void* p) noexcept { releaseBlock(p); }
+void operator delete(void* p, std::size_t) noexcept { releaseBlock(p); }
+void operator delete[](void* p, std::size_t) noexcept { releaseBlock(p); }
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct DenseBoard {
+    engine::World world;
+    game::ModifiableObjectsContainer* scheduler = nullptr;
+    game::LasersManager* lasers = nullptr;
+    game::ObstacleContainer* obstacles = nullptr;
+    int elements = 0;
+
+    DenseBoard() {
+        game::GameData::Reset(&world);
+        auto& managers = world.createDetached("Managers");
+        obstacles = &managers.AddComponent<game::ObstacleContainer>();
+        scheduler = &managers.AddComponent<game::ModifiableObjectsContainer>();
+        managers.AddComponent<game::PoolingManager>();
+        managers.AddComponent<game::ColoredObjectsContainer>();
+        lasers = &managers.AddComponent<game::LasersManager>();
+        lasers->LaserPrefab.reset(&segmentTemplate());
+        lasers->LaserKnee.reset(&markerTemplate("LaserKnee", false));
+        lasers->TangibleLaserKnee.reset(&markerTemplate("TangibleLaserKnee", true));
+        world.attach(managers);
+
+        // The board: x −3 … 3, y −5.5 … 5.5, walled in half a cell outside.
+        for (float x = -3.5f; x <= 3.51f; x += 0.5f) {
+            wall({x, 6.0f});
+            wall({x, -6.0f});
+        }
+        for (float y = -5.5f; y <= 5.51f; y += 0.5f) {
+            wall({-3.5f, y});
+            wall({3.5f, y});
+        }
+        const float rows[] = {-5, -3, -1, 1, 3, 5};
+        for (int i = 0; i < 6; ++i) element<game::LaserCaster>({-3, rows[i]}, {1, 0}, int16_t(i));
+        for (float x : {-2.0f, 2.0f}) element<game::LaserCaster>({x, -5.5f}, {0, 1}, 3);
+        element<game::LaserCaster>({0.5f, 5.5f}, {0, -1}, 1);
+        for (Vec2 at : {Vec2{0, -3}, Vec2{0, 1}, Vec2{-1, 3}, Vec2{1.5f, -1}}) prism(at, {-1, 0});
+        for (Vec2 at : {Vec2{2.5f, 5}, Vec2{-1.5f, -5}, Vec2{2.5f, -5}, Vec2{-2, 1}}) element<game::Mirror>(at, {1, 1}, 6);
+        for (Vec2 at : {Vec2{1, 5}, Vec2{-0.5f, -1}, Vec2{2.5f, 3}}) element<game::SolidObstacle>(at, {1, 0}, 6);
+    }
+
+    GameObject& segmentTemplate() {
+        auto& t = world.createDetached("Laser");
+        t.SetActive(false);
+        auto& line = t.AddComponent<engine::LineRenderer>();
+        auto& colour = t.AddComponent<game::ColoredObject>();
+        colour.renderer.emplace_back(&line);
+        auto& laser = t.AddComponent<game::Laser>();
+        laser.LaserDrawer.reset(&line);
+        laser.ColorController.reset(&colour);
+        return t;
+    }
+    GameObject& markerTemplate(const char* name, bool tangible) {
+        auto& t = world.createDetached(name);
+        t.SetActive(false);
+        auto& shape = t.AddComponent<engine::ShapeRenderer>();
+        auto& colour = t.AddComponent<game::ColoredObject>();
+        colour.renderer.emplace_back(&shape);
+        if (tangible) {
+            auto& knee = t.AddComponent<game::LaserKnee>();
+            knee.myTransform.reset(&t);
+            knee.ColorController.reset(&colour);
+        }
+        return t;
+    }
+    template <class T>
+    T& element(Vec2 at, Vec2 rotation, int16_t colour) {
+        auto& object = world.createDetached("element" + std::to_string(elements++));
+        object.transform().localPosition = {at.x, at.y, 0};
+        auto& shape = object.AddComponent<engine::ShapeRenderer>();
+        auto& c = object.AddComponent<game::ColoredObject>();
+        c.renderer.emplace_back(&shape);
+        c.defaultColor = colour;
+        auto& e = object.AddComponent<T>();
+        e.myTransform.reset(&object);
+        e.Rotation = rotation;
+        e.ColorController.reset(&c);
+        world.attach(object);
+        return e;
+    }
+    void prism(Vec2 at, Vec2 rotation) {
+        auto& object = world.createDetached("prism" + std::to_string(elements++));
+        object.transform().localPosition = {at.x, at.y, 0};
+        auto& c = object.AddComponent<game::ColoredPrism>();
+        auto& p = object.AddComponent<game::Prism>();
+        p.myTransform.reset(&object);
+        p.Rotation = rotation;
+        p.Radius = 0.3f;
+        p.ColorController.reset(&c);
+        c.ObstacleController.reset(&p);
+        world.attach(object);
+    }
+    void wall(Vec2 at) {
+        auto& object = world.createDetached("wall");
+        object.transform().localPosition = {at.x, at.y, 0};
+        auto& s = object.AddComponent<game::SolidObstacle>();
+        s.myTransform.reset(&object);
+        s.Rotation = {1, 0};
+        s.Radius = s.NormalRadius = s.DiagonalRadius = 0.5f;
+        world.attach(object);
+    }
+
+    // Requests a recalculation and steps until its final pass is done; returns the frames taken.
+    int recalculate() {
+        const int before = lasers->completedRecalculations();
+        scheduler->RecalculateAll();
+        int frames = 0;
+        while (lasers->completedRecalculations() == before && frames < 100) {
+            world.frame(kFrame);
+            ++frames;
+        }
+        return frames;
+    }
+    // Lets the fading copies of the previous picture return to the pool.
+    void settle() {
+        for (int i = 0; i < 40; ++i) world.frame(kFrame);
+    }
+};
+
+void BM_FullRecalculation(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    DenseBoard board;
+    board.settle();
+    // Every pooled clone is taken at least once before measuring (first takes size buffers).
+    for (int i = 0; i < 30; ++i) {
+        board.recalculate();
+        board.settle();
+    }
+    long allocations = 0;
+    int frames = 0;
+    const bool trap = std::getenv("HL_TRAP_ALLOC") != nullptr;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const long before = gAllocations.load();
+        const auto start = std::chrono::steady_clock::now();
+        gTrap = trap;
+        frames = board.recalculate();
+        gTrap = false;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += gAllocations.load() - before;
+        state.PauseTiming();
+        board.settle();
+        state.ResumeTiming();
+    }
+    const double perRecalculation = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["segments"] = static_cast<double>(board.lasers->currentLasers().size());
+    state.counters["markers"] = static_cast<double>(board.lasers->currentMarkers().size());
+    state.counters["prisms"] = static_cast<double>(board.lasers->Prisms.size());
+    state.counters["elements"] = static_cast<double>(board.elements);
+    state.counters["frames"] = frames;
+    state.counters["allocs_per_recalc"] = perRecalculation;
+    const double perRecalculationSeconds = seconds / static_cast<double>(state.iterations());
+    state.counters["us_per_recalc"] = perRecalculationSeconds * 1e6;
+    // The whole recalculation against one 60 Hz frame; it is spread over `frames` frames.
+    state.counters["pct_of_16.7ms_frame"] = perRecalculationSeconds / (1.0 / 60.0) * 100.0;
+}
+BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMicrosecond);
+
+void BM_LatticeWalkPerCell(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    DenseBoard board;
+    board.settle();
+    int64_t cells = 0;
+    for (auto _ : state) {
+        for (float y = -5.5f; y <= 5.51f; y += 0.5f)
+            for (float x = -3.0f; x <= 3.01f; x += 0.5f) {
+                game::AObstacle* found = nullptr;
+                benchmark::DoNotOptimize(board.obstacles->checkIfObstacle({x, y}, found));
+                benchmark::DoNotOptimize(found);
+                ++cells;
+            }
+    }
+    state.SetItemsProcessed(cells);
+    state.counters["registered"] = static_cast<double>(board.obstacles->obstacles.size());
+    state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(cells),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LatticeWalkPerCell);
+
+}  // namespace
