@@ -167,9 +167,14 @@ TEST_F(StoreFileTest, AWriterKilledMidSaveNeverLeavesAnUnreadableFile) {
     writeRaw("{\"int\": {\"Counter\": 0}}");
     int highest = 0;
     for (int round = 0; round < 5; ++round) {
+        // The child says when its first save is on disk, so that a slow machine (or a sanitizer
+        // build) still kills it in the middle of its saving loop, not before it.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(ready[0]);
             engine::World world;
             auto store = Store::openFile(world, path);
             // Large values make each save take long enough to be interrupted part way.
@@ -178,9 +183,18 @@ TEST_F(StoreFileTest, AWriterKilledMidSaveNeverLeavesAnUnreadableFile) {
             for (int i = 1;; ++i) {
                 store->setInt("Counter", i);
                 store->save();
+                if (i == 1) {
+                    const char byte = 1;
+                    (void)!::write(ready[1], &byte, 1);
+                    ::close(ready[1]);
+                }
             }
         }
-        ::usleep(20'000 + round * 7'000);
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer never saved";
+        ::close(ready[0]);
+        ::usleep(2'000 + round * 7'000);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
