@@ -1,7 +1,10 @@
 #include "app/boot/WorldSetup.h"
 
 #include <filesystem>
+#include <future>
+#include <vector>
 
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/openal/OpenALAudioBackend.h"
 #include "engine/content/ContentLibrary.h"
@@ -19,6 +22,32 @@
 #include "game/art/SoundBank.h"
 
 namespace app {
+namespace {
+
+// Sounds being synthesized on a worker thread; added to the clip library on the main thread,
+// at the latest when the first frame begins.
+class PendingSounds final : public engine::WorldService {
+public:
+    explicit PendingSounds(engine::World&) {}
+    void start() {
+        clips_ = std::async(std::launch::async, [] { return game::SoundBank::build(); });
+    }
+    void finish(engine::World& world) {
+        if (!clips_.valid()) return;
+        auto& library = world.service<engine::AudioClipLibrary>();
+        for (engine::AudioClip& clip : clips_.get()) library.add(std::move(clip));
+    }
+    void onFrameBegin(engine::World& world) override { finish(world); }
+
+private:
+    std::future<std::vector<engine::AudioClip>> clips_;
+};
+
+}  // namespace
+
+void finishWorldSetup(engine::World& world) {
+    if (auto* pending = world.findService<PendingSounds>()) pending->finish(world);
+}
 
 std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options) {
     world.random().setSeed(options.seed);
@@ -53,7 +82,8 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
 
     if (options.audioDevice) engine::installAudioDevice(world);
     else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
-    game::registerSounds(world);
+    if (options.soundsInBackground) world.service<PendingSounds>().start();
+    else game::registerSounds(world);
 
     // Analytics events go next to the store; a memory-only world keeps them in memory.
     if (storePath.empty()) {

@@ -19,10 +19,15 @@ struct WorldSetupOptions {
     std::string storePath;       // empty: memory only (memoryStore) or the platform's default path
     bool memoryStore = false;    // tools and tests: nothing is written unless storePath is given
     bool audioDevice = false;    // open the sound device (the window); headless runs stay silent
+    // Synthesize the sounds on a worker thread while the caller opens its window; they are in
+    // the clip library by the first frame (or by finishWorldSetup, whichever comes first).
+    bool soundsInBackground = false;
     uint64_t seed = 1;
 };
 
 // Returns the content library the scene source reads from.
 std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options);
+// Waits for work setUpWorld left running (the sounds); call before loading the first scene.
+void finishWorldSetup(engine::World& world);
 
 }  // namespace app

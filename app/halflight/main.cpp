@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     setup.contentDir = options.contentDir;
     setup.storePath = options.storePath;
     setup.audioDevice = true;
+    setup.soundsInBackground = true;
     setup.seed = options.seed;
     app::setUpWorld(world, setup);
     if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "halflight: %s\n", error.c_str());
         return 1;
     }
+    app::finishWorldSetup(world);
     if (!world.loadSceneNow(options.scene, &error)) {
         std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", options.scene.c_str(), error.c_str());
         return 1;

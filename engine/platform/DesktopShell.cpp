@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -15,6 +16,10 @@
 namespace engine {
 
 namespace {
+
+// Taken while the program is being loaded, so the first-frame line measures start-up as the
+// player waits for it: process start to the first frame on screen.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 // The window's GL ES 3 context and its default framebuffer.
 class WindowSurface final : public GlSurface {
@@ -171,6 +176,12 @@ int DesktopShell::run(World& world) {
         last = now;
         world.frame(dt);
         ++frames;
+        if (frames == 1) {
+            const auto elapsed = std::chrono::steady_clock::now() - kProgramStart;
+            Log::info("first frame drawn " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
+                      " ms after start");
+        }
         // The backend swapped in the frame; read back before the next frame draws over it. A
         // double-buffered window keeps the back buffer's content only until the next draw, so
         // the frame is drawn once more for the read.

@@ -1,0 +1,49 @@
+// What a level costs per frame once it is running: the whole frame, the level manager's win test
+// alone, and the frame with the level manager and the live mission displays switched off (the
+// difference is their share).
+#include <benchmark/benchmark.h>
+
+#include "app/boot/WorldSetup.h"
+#include "engine/object/World.h"
+#include "game/play/ColorsVizualizer.h"
+#include "game/play/LevelManager.h"
+#include "game/play/TimerVizualizer.h"
+
+namespace {
+
+constexpr const char* kLevel = "Level_03";
+
+bool loadLevel(engine::World& world) {
+    app::WorldSetupOptions setup;
+    setup.memoryStore = true;
+    app::setUpWorld(world, setup);
+    if (!world.loadSceneNow(kLevel)) return false;
+    for (int i = 0; i < 30; ++i) world.frame(1.0f / 60.0f);  // the first recalculation has settled
+    return game::LevelManager::instance != nullptr;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    engine::World world;
+    if (!loadLevel(world)) return state.SkipWithError("the level did not load");
+    for (auto _ : state) world.frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_LevelFrame);
+
+void BM_LevelFrameWithoutManagerAndDisplays(benchmark::State& state) {
+    engine::World world;
+    if (!loadLevel(world)) return state.SkipWithError("the level did not load");
+    game::LevelManager::instance->gameObject().SetActive(false);
+    for (auto* timer : world.findObjectsOfType<game::TimerVizualizer>()) timer->gameObject().SetActive(false);
+    for (auto* colours : world.findObjectsOfType<game::ColorsVizualizer>()) colours->gameObject().SetActive(false);
+    for (auto _ : state) world.frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_LevelFrameWithoutManagerAndDisplays);
+
+void BM_CheckWinConditions(benchmark::State& state) {
+    engine::World world;
+    if (!loadLevel(world)) return state.SkipWithError("the level did not load");
+    for (auto _ : state) benchmark::DoNotOptimize(game::LevelManager::instance->CheckWinConditions());
+}
+BENCHMARK(BM_CheckWinConditions);
+
+}  // namespace
