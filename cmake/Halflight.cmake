@@ -70,3 +70,15 @@ function(halflight_bench)
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
   halflight_link(${B_NAME} ${B_MODULES})
 endfunction()
+
+# halflight_add_subfolders(): adds every folder below the current one that has a CMakeLists.txt,
+# in name order (a module must sort before the programs that link it).
+function(halflight_add_subfolders)
+  file(GLOB entries RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT entries)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${entry}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt")
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()
