@@ -153,7 +153,6 @@ void FreeMoveController::visualizeFrame() {
     const std::string key = "FreeMove" + std::to_string(instanceId());
     if (MoveIcon) {
         engine::GameObject& icon = w.Instantiate(*MoveIcon, MoveIconPlace.get());
-        icon.transform().localPosition = {};
         icon.transform().localEulerAngles = {};
         ControllerPieces::associate(element, icon);
     }

@@ -204,7 +204,6 @@ void PositionController::visualizeRail() {
 
     if (MoveIcon) {
         engine::GameObject& icon = w.Instantiate(*MoveIcon, MoveIconPlace.get());
-        icon.transform().localPosition = {};
         icon.transform().localEulerAngles = {};
         ControllerPieces::associate(element, icon);
     }

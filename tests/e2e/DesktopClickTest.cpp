@@ -1,5 +1,5 @@
-// Starts the real game on the render showcase, clicks its button with xdotool and checks the
-// screenshots: the cyan signal disc shows before the click and is gone after it.
+// Starts the real game in a window, clicks with xdotool as a player would and checks the
+// screenshots: a button that hides a signal disc, and a mirror that turns and moves its beam.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,61 +47,110 @@ Rgb pixel(const fs::path& png, int x, int y) {
 
 int sh(const std::string& command) { return std::system(command.c_str()); }
 
+// Runs this very test again inside a virtual X server when there is no display; true when the
+// caller should go on (a display is there).
+bool needDisplay(const char* testName) {
+    if (std::getenv("DISPLAY")) return true;
+    if (sh("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        std::printf("skipped: no X display and xvfb-run is not installed; the desktop test needs one\n");
+        return false;
+    }
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const int status = sh("xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=DesktopGame." + testName);
+    EXPECT_EQ(status, 0) << "the test failed under xvfb-run (its output is above)";
+    return false;
+}
+
+// The real game binary on one scene in a 540 x 960 window, with F12 screenshots.
+class GameWindow {
+public:
+    explicit GameWindow(const std::string& scene)
+        : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
+        fs::create_directories(dir_);
+        game_ = ::fork();
+        if (game_ == 0) {
+            const std::string store = (dir_ / "store.json").string();
+            const std::string shotPath = shot_.string();
+            ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
+                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+    ~GameWindow() {
+        if (game_ > 0) {
+            ::kill(game_, SIGTERM);
+            int status = 0;
+            ::waitpid(game_, &status, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    bool started() const { return game_ > 0; }
+    // Takes a screenshot and returns its path, or an empty path when none came.
+    fs::path screenshot() {
+        fs::remove(shot_);
+        if (sh("xdotool key --window " + window() + " F12") != 0) return {};
+        return waitForFile(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
+    }
+    bool click(int x, int y) {
+        return sh("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
+    }
+
+private:
+    static std::string window() { return "$(xdotool search --sync --name '^Halflight$' | head -n 1)"; }
+    fs::path dir_;
+    fs::path shot_;
+    pid_t game_ = -1;
+};
+
+// A beam's core glows nearly white with its hue; the board around it is deep blue-black.
+bool isBeam(Rgb c) { return c.b > 200 && c.g > 150; }
+
 TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
-    if (!std::getenv("DISPLAY")) {
-        if (sh("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "no X display and xvfb-run is not installed: the desktop test needs one";
-        // Run this very test again inside a virtual X server.
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        const int status = sh("xvfb-run -a -s '-screen 0 720x1280x24' '" + self +
-                              "' --gtest_filter=DesktopGame.ClickingTheButtonHidesTheSignal");
-        EXPECT_EQ(status, 0) << "the test failed under xvfb-run (its output is above)";
-        return;
-    }
+    if (!needDisplay("ClickingTheButtonHidesTheSignal")) return;
     if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("render_showcase");
+    ASSERT_TRUE(game.started());
 
-    const fs::path dir = fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path shot = dir / "frame.png";
-    const pid_t game = ::fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
-        const std::string store = (dir / "store.json").string();
-        const std::string shotPath = shot.string();
-        ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", "render_showcase", "--window", "540x960", "--store",
-                store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    auto stop = [&] {
-        ::kill(game, SIGTERM);
-        int status = 0;
-        ::waitpid(game, &status, 0);
-    };
-    const std::string window = "$(xdotool search --sync --name '^Halflight$' | head -n 1)";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-
-    ASSERT_EQ(sh("xdotool key --window " + window + " F12"), 0);
-    const bool before = waitForFile(shot, std::chrono::seconds(20));
-    if (!before) stop();
-    ASSERT_TRUE(before) << "the game wrote no screenshot";
+    fs::path shot = game.screenshot();
+    ASSERT_FALSE(shot.empty()) << "the game wrote no screenshot";
     // The signal disc sits at the board point (0, -4.5): pixel (270, 750) of a 540 x 960 window.
     const Rgb signal = pixel(shot, 270, 750);
     EXPECT_GT(signal.g, 180);
     EXPECT_GT(signal.b, 180);
     EXPECT_LT(signal.r, 160);
-    fs::remove(shot);
 
     // The button's centre: canvas (540, 155) of 1080 x 1920, i.e. window pixel (270, 882).
-    EXPECT_EQ(sh("xdotool mousemove --window " + window + " 270 882 click 1"), 0);
+    EXPECT_TRUE(game.click(270, 882));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(sh("xdotool key --window " + window + " F12"), 0);
-    const bool after = waitForFile(shot, std::chrono::seconds(20));
-    stop();
-    ASSERT_TRUE(after);
+    shot = game.screenshot();
+    ASSERT_FALSE(shot.empty());
     const Rgb hidden = pixel(shot, 270, 750);
     EXPECT_LT(hidden.g, 60) << "the signal should be hidden after the click";
     EXPECT_LT(hidden.b, 80);
-    fs::remove_all(dir);
+}
+
+TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
+    if (!needDisplay("ClickingAMirrorTurnsItAndMovesTheBeam")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("sample_controls");
+    ASSERT_TRUE(game.started());
+
+    // The controls sample: the blue beam runs right to the turning mirror "turner" at window
+    // pixel (390, 540), which sends it down past (390, 600) to a catcher.
+    fs::path shot = game.screenshot();
+    ASSERT_FALSE(shot.empty()) << "the game wrote no screenshot";
+    EXPECT_TRUE(isBeam(pixel(shot, 390, 600))) << "the beam should run down from the mirror before the click";
+    EXPECT_TRUE(isBeam(pixel(shot, 250, 540)));
+
+    EXPECT_TRUE(game.click(390, 540));
+    // One frame to route the tap, a few to recast the beams, 0.3 s to fade the old picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    shot = game.screenshot();
+    ASSERT_FALSE(shot.empty());
+    EXPECT_FALSE(isBeam(pixel(shot, 390, 600))) << "the turned mirror no longer sends the beam down";
+    EXPECT_TRUE(isBeam(pixel(shot, 250, 540))) << "the beam still reaches the mirror";
 }
 
 }  // namespace

@@ -151,5 +151,22 @@ TEST_F(FreeMove, TheHandleLiftsThePictureAndHandsTheDropOverAfterSixFrames) {
     EXPECT_NEAR(element.gameObject().transform().localScale.x, 1.0f, 1e-4f);
 }
 
+TEST_F(FreeMove, ADragCutShortPutsThePictureBackOnTheElementsCell) {
+    auto& element = level.element("Crate", {1.0f, 1.0f});
+    auto& c = mover(element, true);
+    game::PositionDrag* drag = c.dragController.get();
+    drag->OnBeginDrag();
+    drag->SyncWithPosition({3.0f, 1.0f});
+    level.w.step(10);
+    drag->OnEndDrag();
+    level.w.step(2);
+    drag->gameObject().SetActive(false);  // the hand-over is dropped
+    level.w.step(10);
+    expectNear(element.Position, {1, 1}, "board cell");
+    expectNear(Level::drawn(element), {1, 1}, "drawn cell");
+    expectNear(drag->handlePosition(), {1, 1}, "handle");
+    EXPECT_NEAR(element.gameObject().transform().localScale.x, 1.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace maniptest

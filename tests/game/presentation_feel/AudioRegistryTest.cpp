@@ -8,7 +8,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
+#include "game/presentation/animationcontroller.h"
 #include "game/presentation/audioPlayer.h"
+#include "game/presentation/sprite_container.h"
 #include "game/presentation/audiodata.h"
 #include "tests/support/TestWorld.h"
 
@@ -133,6 +135,29 @@ TEST_F(Sounds, ALaterRegistryGivesWayAndPlayersReachTheFirst) {
     player.audioIndex = "Click";
     player.PlayAudio();
     EXPECT_TRUE(playing()[1]);
+}
+
+TEST_F(Sounds, AnimationsSoundOnTheirChosenFramesUnderTheObjectsName) {
+    auto& a = make({{"Blob", 4, 0.0f}});
+    auto& sprites = w.makeWith<game::sprite_container>("Sprites");
+    game::Character blob;
+    blob.index = "Blob";
+    game::AnimationSet idle;
+    idle.animName = "Idle";
+    idle.frames = {{"a", 1}, {"b", 1}, {"c", 1}};
+    idle.playAudioAt = {2, 0, 2};  // a repeated frame sounds twice
+    blob.SpriteSets.animations = {idle};
+    sprites.Objects = {blob};
+    auto& anim = w.makeWith<game::animationcontroller>("Blob");
+    anim.availableAnimations = {"Idle"};
+    anim.uptodate("Blob");
+
+    anim.PlayAnimation("Idle");
+    EXPECT_EQ(sounding(0), 1);
+    w.stepSeconds(0.1f);
+    EXPECT_EQ(sounding(0), 3);
+    EXPECT_EQ(a.Audios[0].audio.currentSource, 3);
+    w->DestroyImmediate(sprites.gameObject());
 }
 
 }  // namespace
