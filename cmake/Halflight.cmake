@@ -52,15 +52,25 @@ function(halflight_link target)
   endforeach()
 endfunction()
 
-# halflight_test(NAME name SOURCES file... MODULES module...): a GoogleTest executable under CTest.
+# halflight_test(NAME name SOURCES file... MODULES module... [ENVIRONMENT VAR=value...]):
+# a GoogleTest executable under CTest.
 function(halflight_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;MODULES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;MODULES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   halflight_link(${T_NAME} ${T_MODULES} testsupport)
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(T_ENVIRONMENT)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${T_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
+
+# Programs that talk to the GL driver: Mesa keeps allocations past exit in modules it has already
+# unloaded, which the leak checker cannot attribute (or suppress); leak checking stays on for
+# every other test.
+set(HALFLIGHT_GL_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 # halflight_bench(NAME name SOURCES file... MODULES module...): a Google Benchmark program.
 function(halflight_bench)

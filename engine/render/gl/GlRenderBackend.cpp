@@ -2,7 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-#include <cstring>
+#include <algorithm>
 
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
@@ -53,13 +53,9 @@ bool GlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& he
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL rows run bottom to top; images run top to bottom.
     const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> swap(row);
     for (int y = 0; y < height / 2; ++y) {
         uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
-        uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
+        std::swap_ranges(a, a + row, rgba.data() + static_cast<size_t>(height - 1 - y) * row);
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;

@@ -38,6 +38,18 @@ constexpr int kMaxQuads = 8192;
 Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Vec2 perp(Vec2 v) { return {-v.y, v.x}; }
 
+// Insertion sort: stable like std::stable_sort without its scratch buffer, so a frame does not
+// allocate; the lists (lights, canvases) are short and nearly always sorted already.
+template <class T, class Less>
+void stableSort(std::vector<T*>& items, Less less) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        T* item = items[i];
+        size_t j = i;
+        for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
 unsigned compile(GLenum stage, const char* const* parts, int count, std::string& error) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, count, parts, nullptr);
@@ -222,7 +234,8 @@ void GlRenderer::drawShapeQuad(const SpriteShape& shape, Vec2 centre, Vec2 axisX
     push(q);
 }
 
-void GlRenderer::drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission) {
+void GlRenderer::drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission, Vec2 before,
+                             Vec2 after) {
     const Vec2 along = b - a;
     const float length = along.magnitude();
     if (length < 1e-4f || widthPixels <= 0.0f || color.a <= 0.0f) return;
@@ -231,21 +244,52 @@ void GlRenderer::drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Colo
     // A line thinner than a pixel fades rather than flickering.
     const float drawn = std::max(widthPixels, 1.0f);
     if (widthPixels < 1.0f) color = color.withAlpha(color.a * widthPixels);
-    const float half = drawn * (0.5f + glow);
-    const float extend = drawn * 0.5f;
+    // The quad reaches as far as the glow on every side, so the ends are round like the sides.
+    const float reach = 0.5f + glow;
+    const Vec2 out = dir * (reach * drawn), side = n * (reach * drawn);
     Quad q;
-    q.corner[0] = a - dir * extend - n * half;
-    q.corner[1] = b + dir * extend - n * half;
-    q.corner[2] = b + dir * extend + n * half;
-    q.corner[3] = a - dir * extend + n * half;
-    q.uvMin = {0.0f, -(0.5f + glow)};
-    q.uvMax = {1.0f, 0.5f + glow};
+    q.corner[0] = a - out - side;
+    q.corner[1] = b + out - side;
+    q.corner[2] = b + out + side;
+    q.corner[3] = a - out + side;
+    const float lengthWidths = length / drawn;
+    q.uvMin = {-reach, -reach};
+    q.uvMax = {lengthWidths + reach, reach};
+    // Normals of the planes halfway between this piece and its neighbours, in the piece's own
+    // frame; a strip folding straight back keeps both glows (zero: no split).
+    const auto joint = [&](Vec2 neighbour) {
+        if (neighbour.dot(neighbour) < 0.5f || neighbour.dot(dir) < -0.99f) return Vec2{};
+        const Vec2 m = (neighbour + dir).normalized();
+        return Vec2{m.dot(dir), m.dot(n)};
+    };
+    const Vec2 m0 = joint(before), m1 = joint(after);
+    q.params[0] = m0.x;
+    q.params[1] = m0.y;
+    q.params[2] = m1.x;
+    q.params[3] = m1.y;
     q.color = color;
     q.emission = emission;
     q.kind = glsl::kKindLine;
+    q.softness = lengthWidths;
     q.pixel = 1.0f / drawn;
     q.glow = glow;
     push(q);
+}
+
+void GlRenderer::drawLine(const LineRenderer& line, Color color, Color emission) {
+    const float w = line.drawnWidth() * pixelsPerUnit_;
+    if (w <= 0.0f || color.a <= 0.0f) return;
+    // Repeated points would make pieces without a direction and break the joints around them.
+    stripPoints_.clear();
+    for (int i = 0; i < line.positionCount(); ++i) {
+        const Vec2 p = toPixels(line.worldPosition(i).xy());
+        if (stripPoints_.empty() || (p - stripPoints_.back()).sqrMagnitude() > 1e-6f) stripPoints_.push_back(p);
+    }
+    const size_t count = stripPoints_.size();
+    const auto direction = [&](size_t i) { return (stripPoints_[i + 1] - stripPoints_[i]).normalized(); };
+    for (size_t i = 0; i + 1 < count; ++i)
+        drawSegment(stripPoints_[i], stripPoints_[i + 1], w, line.glow, color, emission, i > 0 ? direction(i - 1) : Vec2{},
+                    i + 2 < count ? direction(i + 1) : Vec2{});
 }
 
 void GlRenderer::drawLight(const Light2D& light) {
@@ -288,11 +332,7 @@ void GlRenderer::drawRenderer(World& world, Renderer& renderer) {
                       base, emission);
         ++stats_.sprites;
     } else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
-        const int n = line->positionCount();
-        const float w = line->drawnWidth() * pixelsPerUnit_;
-        const Color c = mul(line->color, base);
-        for (int i = 0; i + 1 < n; ++i)
-            drawSegment(toPixels(line->worldPosition(i).xy()), toPixels(line->worldPosition(i + 1).xy()), w, line->glow, c, emission);
+        drawLine(*line, mul(line->color, base), emission);
         ++stats_.lines;
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(&renderer)) {
         const SpriteShape& shape = sprites.get(ps->sprite);
@@ -323,7 +363,7 @@ void GlRenderer::drawWorld(World& world, Camera& camera, int width, int height) 
     RenderScene& scene = world.service<RenderScene>();
     scene.sortedRenderers(sorted_);
     lights_.assign(scene.lights().begin(), scene.lights().end());
-    std::stable_sort(lights_.begin(), lights_.end(), [](Light2D* a, Light2D* b) { return a->sortingOrder < b->sortingOrder; });
+    stableSort(lights_, [](const Light2D* a, const Light2D* b) { return a->sortingOrder < b->sortingOrder; });
 
     viewWidth_ = width;
     viewHeight_ = height;
@@ -451,7 +491,7 @@ void GlRenderer::drawUi(World& world, int width, int height) {
     (void)height;
     canvases_.clear();
     for (const auto& root : world.roots()) root->GetComponentsInChildren(canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    stableSort(canvases_, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases_) {
         const GameObject* parent = canvas->gameObject().parent();
         if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn with its outer canvas
@@ -585,8 +625,9 @@ void GlRenderer::drawText(World&, GameObject& object) {
     const float ascent = px * 0.8f + (lineHeight - px) * 0.5f;
     for (size_t line = 0; line < lineStarts_.size(); ++line) {
         const float lw = lineWidths_[line];
-        float x = column == 0 ? boxLeft : (column == 1 ? (boxLeft + boxRight - lw) * 0.5f : boxRight - lw);
-        const float baseline = top - ascent - lineHeight * static_cast<float>(line);
+        // Whole-pixel pen start and baseline keep horizontal strokes on one row of pixels (crisp).
+        float x = std::round(column == 0 ? boxLeft : (column == 1 ? (boxLeft + boxRight - lw) * 0.5f : boxRight - lw));
+        const float baseline = std::round(top - ascent - lineHeight * static_cast<float>(line));
         for (size_t i = lineStarts_[line]; i < lineEnds_[line];) {
             const uint32_t cp = GlFont::decode(s, i);
             GlyphQuad g;

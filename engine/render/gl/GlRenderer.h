@@ -21,6 +21,7 @@ namespace engine {
 class World;
 class Renderer;
 class Light2D;
+class LineRenderer;
 class Camera;
 class Canvas;
 class GameObject;
@@ -45,7 +46,7 @@ private:
         float r, g, b, a;    // colour
         float er, eg, eb, fill;  // emission; radial fill code (< 0: none)
         float p0, p1, p2, p3;    // shape parameters
-        float kind, softness, pixel, glow;
+        float kind, softness, pixel, glow;  // lines: softness holds the length in widths
     };
     struct Target {
         unsigned fbo = 0, texture = 0;
@@ -64,7 +65,11 @@ private:
     void drawWorld(World& world, Camera& camera, int width, int height);
     void drawRenderer(World& world, Renderer& renderer);
     void drawLight(const Light2D& light);
-    void drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission);
+    void drawLine(const LineRenderer& line, Color color, Color emission);
+    // One piece of a strip. `before` and `after` are the directions of the neighbouring pieces
+    // (zero at a free end): the glow is split with them along the joint's bisector.
+    void drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission, Vec2 before = {},
+                     Vec2 after = {});
     void drawShapeQuad(const SpriteShape& shape, Vec2 centre, Vec2 axisX, Vec2 axisY, Color color, Color emission, float fill = -1.0f);
     void drawUi(World& world, int width, int height);
     void drawUiObject(World& world, GameObject& object);
@@ -86,6 +91,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<size_t> lineStarts_, lineEnds_;
     std::vector<float> lineWidths_;
+    std::vector<Vec2> stripPoints_;
     GlFont font_;
     RenderStats stats_;
     // The projection of the camera in use.

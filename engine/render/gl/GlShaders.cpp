@@ -58,11 +58,17 @@ void main() {
     float px = v_info.z;
     float glow = v_info.w;
     if (kind == 100) {
-        float d = abs(v_uv.y) - 0.5;
+        // v_uv is in widths, along the piece from its start and across it; soft is its length.
+        float r = length(v_uv - vec2(clamp(v_uv.x, 0.0, soft), 0.0));
+        float d = r - 0.5;
         float core = clamp(0.5 - d / max(px, 1e-4), 0.0, 1.0);
-        float halo = glow > 0.0 ? exp(-max(d, 0.0) * 3.0 / glow) * 0.6 : 0.0;
+        // The glow reaches exactly zero at the quad's edge, so its outline never shows as a box.
+        float halo = glow > 0.0 ? 0.6 * max(exp(-3.0 * max(d, 0.0) / glow) - 0.0497871, 0.0) / 0.9502129 : 0.0;
+        // At a joint each piece keeps the glow on its own side of the bisector: no seam, no double.
+        if (dot(v_param.xy, v_param.xy) > 0.5) halo *= clamp(0.5 + dot(v_uv, v_param.xy) / px, 0.0, 1.0);
+        if (dot(v_param.zw, v_param.zw) > 0.5) halo *= clamp(0.5 - dot(v_uv - vec2(soft, 0.0), v_param.zw) / px, 0.0, 1.0);
         vec3 hot = v_color.rgb + v_emit.rgb;
-        float centre = clamp(1.0 - abs(v_uv.y) * 2.0, 0.0, 1.0);
+        float centre = clamp(1.0 - r * 2.0, 0.0, 1.0);
         vec3 coreRgb = mix(hot, vec3(1.0), 0.45 * centre * centre);
         float a = v_color.a;
         o_color = vec4(coreRgb * core * a + hot * halo * (1.0 - core) * a, core * a);
@@ -96,7 +102,8 @@ void main() {
     float a = v_color.a * cov;
     vec3 outc = rgb * a;
     if (glow > 0.0) {
-        float h = exp(-max(d, 0.0) / (glow * 0.5)) * 0.5 * v_color.a * (1.0 - cov);
+        // Fades to exactly zero where the quad ends (a distance of `glow` from the shape).
+        float h = max(exp(-2.0 * max(d, 0.0) / glow) - 0.1353353, 0.0) / 0.8646647 * 0.5 * v_color.a * (1.0 - cov);
         outc += (v_color.rgb + v_emit.rgb) * h;
     }
     o_color = vec4(outc, a);

@@ -126,6 +126,48 @@ TEST_F(GlBackendTest, LineWidthFollowsItsMultiplier) {
     EXPECT_LT(at(0, 0).g, 10);
 }
 
+TEST_F(GlBackendTest, BeamGlowOnlyAddsLightAndFadesOutRound) {
+    auto& board = tw.makeWith<SpriteRenderer>("board");
+    board.size = {9, 16};
+    board.color = Color{0.1f, 0.12f, 0.3f, 1.0f};
+    board.sortingOrder = -10;
+    tw.step();
+    std::vector<uint8_t> plain;
+    int w = 0, h = 0;
+    ASSERT_TRUE(gl->readPixels(plain, w, h));
+    const Pixel panel = at(0, 0);
+
+    // Right, then down: width 0.4 and glow 2.5 reach 1.2 from the axis.
+    auto& beam = tw.makeWith<LineRenderer>("beam");
+    beam.positions = {{-3, 2, 0}, {2, 2, 0}, {2, -4, 0}};
+    beam.width = 0.4f;
+    beam.glow = 2.5f;
+    beam.color = Color{1.0f, 0.3f, 0.3f, 1.0f};
+    beam.sortingOrder = 1;
+    tw.step();
+    std::vector<uint8_t> lit;
+    ASSERT_TRUE(gl->readPixels(lit, w, h));
+    for (size_t i = 0; i < lit.size(); ++i)
+        ASSERT_GE(lit[i], plain[i]) << "darker than the board at pixel " << i / 4 % w << "," << i / 4 / w;
+
+    EXPECT_EQ(at(0, 3.4f).r, panel.r);  // just beyond the glow's reach, above the first piece
+    EXPECT_EQ(at(-4.3f, 2).r, panel.r);  // and beyond the free end
+    // Across the first piece the glow falls steadily to the board, with no step at its edge.
+    int previous = 255;
+    for (float y = 2.3f; y <= 3.2f; y += 0.1f) {
+        const int r = at(0, y).r;
+        EXPECT_LE(r, previous) << "y " << y;
+        previous = r;
+    }
+    EXPECT_GT(at(0, 2.5f).r, panel.r + 40);
+    EXPECT_LE(at(0, 3.15f).r, panel.r + 3);
+    // The ends and the outer side of the bend glow round; the inner side of the bend is not
+    // lit twice (it matches a point at the same distance from the second piece alone).
+    EXPECT_GT(at(-3.6f, 2).r, panel.r + 20);
+    EXPECT_GT(at(2.5f, 2.5f).r, panel.r + 20);
+    EXPECT_NEAR(at(1.5f, 1.5f).r, at(1.5f, -1.5f).r, 3);
+}
+
 TEST_F(GlBackendTest, LightsAddAndFadeWithDistance) {
     auto& light = tw.makeWith<Light2D>("lamp");
     light.color = Color{1, 0, 0, 1};
