@@ -7,6 +7,7 @@
 //     up-left:  crossing (1,0) → mirror (-2,3) turns down-left → lamp (-4,1)
 //   green caster (-3,0) → crossing (1,0) → crossing (3,0) → receiver (4,0)
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +26,9 @@ using nlohmann::json;
 class SampleBoardGoldenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string out = std::string(HALFLIGHT_TEST_TMP) + "/sample_board_dump.json";
+        // CTest runs each test of this suite as its own process, side by side: one dump each.
+        const std::string out =
+            std::string(HALFLIGHT_TEST_TMP) + "/sample_board_dump-" + std::to_string(::getpid()) + ".json";
         const std::string command =
             std::string(HALFLIGHT_CLI) + " run sample_board --seed 1 --frames 40 --dump " + out + " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
