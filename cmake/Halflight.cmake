@@ -78,7 +78,7 @@ function(halflight_bench)
   add_executable(${B_NAME} ${B_SOURCES})
   target_include_directories(${B_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
-  halflight_link(${B_NAME} ${B_MODULES})
+  halflight_link(${B_NAME} ${B_MODULES} benchsupport)
 endfunction()
 
 # halflight_add_subfolders(): adds every folder below the current one that has a CMakeLists.txt,

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/LineRenderer.h"
@@ -27,27 +28,6 @@
 #include "game/colour/ColoredObjectsContainer.h"
 #include "game/colour/ColoredPrism.h"
 #include "game/colour/GameData.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-// Set while a measured recalculation runs, when HL_TRAP_ALLOC asks to stop at the first
-// allocation (run under a debugger to see where it comes from).
-std::atomic<bool> gTrap{false};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTrap.load(std::memory_order_relaxed)) std::abort();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-// One out-of-line release, so that the compiler sees every delete pair with the malloc above.
-[[gnu::noinline]] static void releaseBlock(void* p) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { releaseBlock(p); }
-void operator delete[](void* p) noexcept { releaseBlock(p); }
-void operator delete(void* p, std::size_t) noexcept { releaseBlock(p); }
-void operator delete[](void* p, std::size_t) noexcept { releaseBlock(p); }
 
 namespace {
 
@@ -186,13 +166,13 @@ void BM_FullRecalculation(benchmark::State& state) {
     const bool trap = std::getenv("HL_TRAP_ALLOC") != nullptr;
     double seconds = 0.0;
     for (auto _ : state) {
-        const long before = gAllocations.load();
+        const long before = benchsupport::allocationCount();
         const auto start = std::chrono::steady_clock::now();
-        gTrap = trap;
+        benchsupport::trapAllocations(trap);
         frames = board.recalculate();
-        gTrap = false;
+        benchsupport::trapAllocations(false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations.load() - before;
+        allocations += benchsupport::allocationCount() - before;
         state.PauseTiming();
         board.settle();
         state.ResumeTiming();

@@ -8,25 +8,9 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
-
-// Counting replacements of the global allocation functions; malloc and free behind them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace frame_bench {
 
@@ -68,13 +52,13 @@ void buildWorld(engine::World& world) {
 void BM_WorldFrame(benchmark::State& state) {
     engine::World world;
     buildWorld(world);
-    const long before = allocationCount.load();
+    const long before = benchsupport::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(frames);
     state.counters["routines"] = static_cast<double>(world.routineCount());
 }
 BENCHMARK(BM_WorldFrame);

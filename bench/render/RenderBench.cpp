@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/object/World.h"
@@ -21,22 +22,6 @@
 #include "engine/render/gl/OffscreenSurface.h"
 #include "game/art/ArtLibrary.h"
 
-// Counting replacements of the global allocation functions; malloc and free behind them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> allocationCount{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,13 +57,13 @@ bool loadShowcase(engine::World& world, benchmark::State& state) {
 // Times `frame` and reports the allocations per frame of the timed loop.
 template <class Frame>
 void timeFrames(benchmark::State& state, Frame&& frame) {
-    const long before = allocationCount.load();
+    const long before = benchsupport::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(frames);
 }
 
 void BM_FrameNullBackend(benchmark::State& state) {

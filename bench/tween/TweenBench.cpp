@@ -7,22 +7,9 @@
 #include <functional>
 #include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/object/World.h"
 #include "engine/tween/TweenManager.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counting every allocation of the program; the pairs below only forward to malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,13 +32,13 @@ void BM_TweenFrame(benchmark::State& state) {
     for (int i = 0; i < count; ++i) restart(i);
     for (int warm = 0; warm < 120; ++warm) world.frame(1.0f / 60.0f);
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = benchsupport::allocationCount();
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
         ++frames;
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["allocs/frame"] = frames ? static_cast<double>(gAllocations.load() - before) / frames : 0.0;
+    state.counters["allocs/frame"] = frames ? static_cast<double>(benchsupport::allocationCount() - before) / frames : 0.0;
     state.counters["tweens"] = static_cast<double>(tweens.activeCount());
 }
 BENCHMARK(BM_TweenFrame)->Arg(50)->Arg(400);
