@@ -32,11 +32,23 @@ public:
     virtual bool won() = 0;
     // The moves open to the player in the current state.
     virtual std::vector<SearchMove> moves() = 0;
+    // Brings the board back, in place, to a state it was in before (given by its key) and lets it
+    // settle. False when that state cannot be reproduced exactly; the search then starts afresh
+    // and replays the path instead.
+    virtual bool restore(const std::string& key, std::string& error) {
+        (void)key;
+        (void)error;
+        return false;
+    }
 };
 
 struct SearchLimits {
     size_t maxStates = 50000;
     double maxSeconds = 300.0;
+    // Step back to a state through SearchBoard::restore instead of replaying its path. A win found
+    // this way is replayed from the start before it is reported; should the replay not win, the
+    // search runs again without restoring.
+    bool restore = false;
 };
 
 enum class SearchOutcome { Solved, WonAtStart, Unsolvable, StateLimit, TimeLimit, Failed };
@@ -52,7 +64,8 @@ struct SearchResult {
     SearchOutcome outcome = SearchOutcome::Failed;
     std::vector<SearchMove> solution;
     size_t statesExplored = 0;  // distinct settled states seen, the start included
-    size_t movesPlayed = 0;     // moves replayed in total
+    size_t movesPlayed = 0;     // moves played in total, replays included
+    size_t restores = 0;        // states reached by restoring rather than replaying
     double seconds = 0.0;
     std::string error;
 };

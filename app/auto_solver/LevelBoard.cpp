@@ -13,11 +13,18 @@
 #include "engine/reflect/FieldContext.h"
 #include "engine/reflect/TypeInfo.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/LaserKnee.h"
+#include "game/beams/ModifiableObjectsContainer.h"
+#include "game/beams/Prism.h"
+#include "game/colour/ColorController.h"
 #include "game/colour/GameData.h"
+#include "game/manipulation/ActiveStateController.h"
 #include "game/manipulation/Button.h"
 #include "game/manipulation/FreeMoveController.h"
 #include "game/manipulation/ITouchReceiver.h"
+#include "game/manipulation/PositionController.h"
 #include "game/manipulation/PositionDrag.h"
+#include "game/manipulation/RotationController.h"
 #include "game/play/LevelManager.h"
 
 namespace solver {
@@ -39,20 +46,28 @@ bool isStateType(const engine::TypeInfo& type) {
     return false;
 }
 
+// A turn or a rail that drives no element is decoration (the pieces of a free-move frame).
+bool drivesAnElement(const engine::Component& component) {
+    if (auto* turn = dynamic_cast<const game::RotationController*>(&component)) return static_cast<bool>(turn->controlledObject);
+    if (auto* rail = dynamic_cast<const game::PositionController*>(&component)) return static_cast<bool>(rail->controlledObject);
+    return true;
+}
+
 void appendState(const engine::GameObject& object, std::string& key) {
     static const PlainValues context;
-    const bool element = object.GetComponent<game::AObstacle>() != nullptr;
-    if (element) key += object.path() + (object.activeInHierarchy() ? " on\n" : " off\n");
+    // Bend and crossing markers come and go with the picture of the beams; they are not board.
+    const bool element = object.GetComponent<game::AObstacle>() != nullptr && object.GetComponent<game::LaserKnee>() == nullptr;
+    if (element) key += object.path() + "\tactive\t" + (object.activeInHierarchy() ? "true\n" : "false\n");
     if (object.activeInHierarchy()) {
         for (const auto& component : object.components()) {
-            if (!component || !isStateType(component->type())) continue;
+            if (!component || !isStateType(component->type()) || !drivesAnElement(*component)) continue;
             nlohmann::json fields = nlohmann::json::object();
             component->type().forEachField(component.get(), [&](const engine::FieldInfo& field, void* address) {
                 const std::string_view codec = field.codec->typeName;
                 if (codec == "event" || codec.find("reference") != std::string_view::npos) return;
                 field.codec->write(address, fields[field.name], context);
             });
-            key += object.path() + ":" + component->type().name + " " + fields.dump() + "\n";
+            key += object.path() + "\t" + component->type().name + "\t" + fields.dump() + "\n";
         }
     }
     for (const auto& child : object.children()) appendState(*child, key);
@@ -77,7 +92,9 @@ LevelBoard::LevelBoard(LevelBoardOptions options, ScriptRunner runner)
 
 LevelBoard::~LevelBoard() = default;
 
-std::string LevelBoard::openingScript() const { return "frames " + std::to_string(options_.startFrames) + "\n"; }
+std::string LevelBoard::openingScript() const {
+    return "frames " + std::to_string(options_.startFrames + extraFrames_) + "\n";
+}
 
 std::string LevelBoard::solutionScript(const std::vector<SearchMove>& solution) const {
     std::string script = openingScript();
@@ -90,6 +107,8 @@ std::string LevelBoard::solutionScript(const std::vector<SearchMove>& solution) 
 bool LevelBoard::restart(std::string& error) {
     // Setting up a world (art, synthesized sounds) costs far more than loading a level, so the
     // world is built once and the level reloaded for every start, as the game's own retry does.
+    // A win moves the saved progress and the catalogue on, so after one the world is new again.
+    if (world_ && game::GameData::Win) world_.reset();
     if (!world_) {
         world_ = std::make_unique<engine::World>();
         app::WorldSetupOptions setup;
@@ -105,6 +124,8 @@ bool LevelBoard::restart(std::string& error) {
         error = "scene \"" + options_.scene + "\" has no LevelManager, so it cannot be won";
         return false;
     }
+    // Every prism adds a rehearsal pass to each recalculation.
+    extraFrames_ = 2 * static_cast<int>(world_->findObjectsOfType<game::Prism>(true).size());
     // `run` steps one frame before its script starts.
     return runner_(*world_, "frames 1\n" + openingScript(), error);
 }
@@ -119,11 +140,97 @@ std::string LevelBoard::stateKey() {
 
 bool LevelBoard::won() { return game::GameData::Win; }
 
+namespace {
+
+struct ControllerState {
+    engine::Component* component = nullptr;
+    nlohmann::json fields;
+};
+
+engine::Vec2 vec2(const nlohmann::json& value) {
+    return value.is_array() && value.size() >= 2 ? engine::Vec2{value[0].get<float>(), value[1].get<float>()} : engine::Vec2{};
+}
+
+// Drives one controller toward its recorded fields with the operations a tap or a drop uses.
+// True when anything was asked to change.
+bool driveToward(const ControllerState& state) {
+    const nlohmann::json& f = state.fields;
+    if (auto* turn = dynamic_cast<game::RotationController*>(state.component)) {
+        const bool change = turn->currentRotation != f.value("currentRotation", 0);
+        if (change) turn->Rotate(static_cast<int32_t>(f.value("currentRotation", 0)));
+        turn->ScrollDirection = f.value("ScrollDirection", 1);
+        return change;
+    }
+    if (auto* rail = dynamic_cast<game::PositionController*>(state.component)) {
+        const bool change = rail->currentPosition != f.value("currentPosition", 0);
+        if (change) rail->Move(static_cast<int32_t>(f.value("currentPosition", 0)));
+        rail->ScrollDirection = f.value("ScrollDirection", 1);
+        return change;
+    }
+    if (auto* onOff = dynamic_cast<game::ActiveStateController*>(state.component)) {
+        if (onOff->currentState == f.value("currentState", true)) return false;
+        onOff->Toggle();
+        return true;
+    }
+    if (auto* picker = dynamic_cast<game::ColorController*>(state.component)) {
+        bool change = false;
+        for (size_t k = 0; k < picker->possibleColors.size() && picker->currentColorIndex != f.value("currentColorIndex", 0); ++k) {
+            picker->ChangeColor();
+            change = true;
+        }
+        return change;
+    }
+    if (auto* mover = dynamic_cast<game::FreeMoveController*>(state.component)) {
+        const engine::Vec2 cell = vec2(f["previousPosition"]);
+        if (std::fabs(mover->previousPosition.x - cell.x) < 0.1f && std::fabs(mover->previousPosition.y - cell.y) < 0.1f)
+            return false;
+        mover->Move(cell);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LevelBoard::restore(const std::string& key, std::string& error) {
+    // A won board blocks every tap and cannot be turned back.
+    if (!world_ || game::GameData::Win || !game::GameData::AllowClicks) return false;
+    std::vector<ControllerState> states;
+    size_t begin = 0;
+    while (begin < key.size()) {
+        const size_t end = key.find('\n', begin);
+        const std::string line = key.substr(begin, end - begin);
+        begin = end == std::string::npos ? key.size() : end + 1;
+        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos) return false;
+        const std::string type = line.substr(a + 1, b - a - 1);
+        if (type == "active") continue;
+        engine::GameObject* object = world_->find(line.substr(0, a));
+        engine::Component* component = object ? object->GetComponent(type) : nullptr;
+        if (!component) return false;
+        states.push_back({component, nlohmann::json::parse(line.substr(b + 1), nullptr, false)});
+    }
+    // A second round lets an element take a cell that another one left in the first.
+    bool changed = false;
+    for (int round = 0; round < 2; ++round) {
+        bool asked = false;
+        for (const ControllerState& state : states) asked |= driveToward(state);
+        if (!asked) break;
+        changed = true;
+        if (!runner_(*world_, "frames " + std::to_string(options_.dragFrames) + "\n", error)) return false;
+    }
+    if (!changed) return stateKey() == key;
+    // Turning in place asks for no recalculation of its own.
+    if (game::ModifiableObjectsContainer* container = game::ModifiableObjectsContainer::instance) container->RecalculateAll();
+    if (!runner_(*world_, "frames " + std::to_string(options_.tapFrames + extraFrames_) + "\n", error)) return false;
+    return !game::GameData::Win && stateKey() == key;
+}
+
 std::vector<SearchMove> LevelBoard::moves() {
     std::vector<SearchMove> out;
     if (!game::GameData::AllowClicks) return out;
     engine::World& world = *world_;
-    const std::string waitTap = "frames " + std::to_string(options_.tapFrames) + "\n";
+    const std::string waitTap = "frames " + std::to_string(options_.tapFrames + extraFrames_) + "\n";
 
     for (game::Button* button : world.findObjectsOfType<game::Button>()) {
         if (!button->enabled()) continue;
@@ -139,7 +246,7 @@ std::vector<SearchMove> LevelBoard::moves() {
                        "tap " + object.path()});
     }
 
-    const std::string waitDrag = "frames " + std::to_string(options_.dragFrames) + "\n";
+    const std::string waitDrag = "frames " + std::to_string(options_.dragFrames + extraFrames_) + "\n";
     for (game::FreeMoveController* mover : world.findObjectsOfType<game::FreeMoveController>()) {
         game::PositionDrag* drag = mover->dragController.get();
         if (!mover->enabled() || !drag || !mover->controlledObject || mover->deltaMove <= 0.0f) continue;

@@ -34,7 +34,8 @@ struct LevelBoardOptions {
     // Frames before the first move (the level's first recalculation and check have run).
     int startFrames = 40;
     // Frames after a tap, and after a drag's release, before the next move: enough for the
-    // element's tween, the recalculation with all of its passes and two win checks.
+    // element's tween, the recalculation with all of its passes and two win checks. Each prism
+    // on the board adds two frames to every wait.
     int tapFrames = 24;
     int dragFrames = 40;
     int dragSteps = 10;
@@ -50,6 +51,9 @@ public:
     std::string stateKey() override;
     bool won() override;
     std::vector<SearchMove> moves() override;
+    // Turns, steps, switches, picks and drops every controller back to the fields the key
+    // records, through the same operations the player's moves use, and checks the result.
+    bool restore(const std::string& key, std::string& error) override;
 
     // The script that starts the level before the first move (after `run`'s own first frame).
     std::string openingScript() const;
@@ -61,6 +65,7 @@ private:
     LevelBoardOptions options_;
     ScriptRunner runner_;
     std::unique_ptr<engine::World> world_;
+    int extraFrames_ = 0;
 };
 
 // Shortest decimal text of a board coordinate ("1.5", "-2", "0.25").

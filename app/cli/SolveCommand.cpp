@@ -54,6 +54,8 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         double n = 0.0;
         if (a == "--all") {
             o.all = true;
+        } else if (a == "--restore") {
+            o.limits.restore = true;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
         } else if (a == "--out") {
@@ -129,7 +131,10 @@ public:
     OncePerLine() {
         previous_ = engine::Log::setSink([this](engine::LogLevel level, std::string_view message) {
             if (level == engine::LogLevel::Info) return;
-            if (seen_.insert(std::string(message)).second && previous_) previous_(level, message);
+            if (!seen_.insert(std::string(message)).second) return;
+            if (previous_) previous_(level, message);
+            else std::fprintf(stderr, "%s%.*s\n", level == engine::LogLevel::Error ? "error: " : "warning: ",
+                              static_cast<int>(message.size()), message.data());
         });
     }
     ~OncePerLine() { engine::Log::setSink(previous_); }
@@ -157,8 +162,12 @@ Solved solveOne(const SolveOptions& o, const std::string& scene) {
 
 std::string summary(const std::string& scene, const solver::SearchResult& r) {
     char text[256];
-    std::snprintf(text, sizeof text, "%s: %s, %zu moves, %zu states explored, %.2f s", scene.c_str(),
-                  solver::outcomeName(r.outcome), r.solution.size(), r.statesExplored, r.seconds);
+    if (r.outcome == solver::SearchOutcome::Solved)
+        std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
+                      r.solution.size(), r.statesExplored, r.seconds);
+    else
+        std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
+                      solver::outcomeName(r.outcome), r.statesExplored, r.seconds);
     return text;
 }
 
@@ -259,7 +268,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all [--restore] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kLevel = "Level_03";
+constexpr const char* kLevel = "level12";  // the largest board
 
 bool loadLevel(engine::World& world) {
     app::WorldSetupOptions setup;

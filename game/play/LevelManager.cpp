@@ -62,9 +62,13 @@ void LevelManager::onCreate() {
         }
     if (!found && !levels.empty()) {
         // A scene opened for a level it does not host (started on its own, or a catalogue entry
-        // pointing at the wrong scene) plays its first level rather than one with no rules.
-        engine::Log::warning("LevelManager: scene \"" + world().currentSceneName() + "\" has no level data for level " +
-                           std::to_string(currentLevel) + "; playing its level " + std::to_string(levels.front().levelIndex));
+        // pointing at the wrong scene) plays its first level rather than one with no rules. A
+        // scene that hosts a single level opened directly (the tools, --scene) is ordinary; a
+        // choice among several is worth a warning.
+        const std::string message = "LevelManager: scene \"" + world().currentSceneName() + "\" has no level data for level " +
+                                    std::to_string(currentLevel) + "; playing its level " + std::to_string(levels.front().levelIndex);
+        if (levels.size() == 1) engine::Log::info(message);
+        else engine::Log::warning(message);
         currentLevel = levels.front().levelIndex;
         currentLevelData = levels.front();
         if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel;

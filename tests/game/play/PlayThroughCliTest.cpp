@@ -60,7 +60,7 @@ TEST(PlayThroughCli, MenuToWinToEndScreenToNextLevel) {
 
     const json* won = dumpLabelled(dumps, "won");
     ASSERT_NE(won, nullptr);
-    EXPECT_EQ((*won)["scene"], "Level_01");
+    EXPECT_EQ((*won)["scene"], "level01");
     const json& ints = (*won)["store"]["int"];
     EXPECT_EQ(ints.value("Level", 0), 2);
     EXPECT_EQ(ints.value("LevelCompleted1", -1), 1);
@@ -91,7 +91,7 @@ TEST(PlayThroughCli, MenuToWinToEndScreenToNextLevel) {
 
     const json* after = dumpLabelled(dumps, "next");
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ((*after)["scene"], "Level_02");
+    EXPECT_EQ((*after)["scene"], "level02");
     const json* level = field(*after, "LevelManager", "LevelManager", "currentLevel");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(*level, 2);

@@ -1,0 +1,129 @@
+// Every level of the catalogue is solved by `halflight-cli solve --all`, and every solution is
+// replayed with `halflight-cli run`: the replay must reach the end screen and save the level's
+// results, exactly as a player's win does.
+#include <gtest/gtest.h>
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read(const fs::path& p) {
+    std::stringstream s;
+    s << std::ifstream(p).rdbuf();
+    return s.str();
+}
+
+Result cli(const std::string& args, const fs::path& dir) {
+    const std::string command =
+        std::string(CLI_PATH) + " " + args + " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
+}
+
+struct CatalogueLevel {
+    int index = 0;
+    std::string scene;
+};
+
+std::vector<CatalogueLevel> catalogue() {
+    std::vector<CatalogueLevel> levels;
+    const nlohmann::json data = nlohmann::json::parse(read(fs::path(CONTENT_DIR) / "data" / "catalogue.json"), nullptr, false);
+    if (data.is_discarded() || !data.contains("levels")) return levels;
+    for (const auto& entry : data["levels"]) levels.push_back({entry.value("LevelIndex", 0), entry.value("SceneName", "")});
+    return levels;
+}
+
+const nlohmann::json* component(const nlohmann::json& dump, const std::string& type) {
+    for (const auto& object : dump["objects"])
+        for (const auto& c : object["components"])
+            if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
+// The end screen fills its stats panel when it shows.
+bool endScreenShown(const nlohmann::json& dump) {
+    const nlohmann::json* endScreen = component(dump, "EndScreen");
+    if (!endScreen || !(*endScreen)["statsTransform"].is_string()) return false;
+    std::string stats = (*endScreen)["statsTransform"].get<std::string>().substr(1);
+    stats = stats.substr(0, stats.find(':'));
+    for (const auto& object : dump["objects"])
+        if (object["path"].get<std::string>().rfind(stats + "/", 0) == 0 && object["activeInHierarchy"] == true) return true;
+    return false;
+}
+
+TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
+    const std::vector<CatalogueLevel> levels = catalogue();
+    ASSERT_FALSE(levels.empty()) << "data/catalogue.json lists no levels";
+    const fs::path dir = fs::temp_directory_path() / ("halflight-levels-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scripts");
+
+    const Result solve = cli("solve --all --scripts " + (dir / "scripts").string(), dir);
+    EXPECT_EQ(solve.code, 0) << solve.out << solve.err;
+
+    for (const CatalogueLevel& level : levels) {
+        SCOPED_TRACE(level.scene);
+        const fs::path script = dir / "scripts" / (level.scene + ".txt");
+        ASSERT_TRUE(fs::exists(script)) << "no solution:\n" << solve.err;
+        const std::string text = read(script);
+        EXPECT_THAT(text, HasSubstr(level.scene + ": solved"));
+        // A level is a puzzle only when the player has to act.
+        EXPECT_TRUE(text.find("\ntap ") != std::string::npos || text.find("\ndrag ") != std::string::npos);
+
+        const fs::path dump = dir / (level.scene + ".json");
+        const Result run = cli("run " + level.scene + " --script " + script.string() + " --dump " + dump.string(), dir);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const nlohmann::json dumps = nlohmann::json::parse(read(dump));
+        ASSERT_FALSE(dumps.empty());
+        const nlohmann::json& last = dumps.back();
+        const std::string n = std::to_string(level.index);
+        EXPECT_TRUE(last["store"]["float"].contains("LevelTime" + n)) << last["store"].dump();
+        EXPECT_TRUE(last["store"]["int"].contains("LevelCompleted" + n)) << last["store"].dump();
+        EXPECT_GT(last["store"]["int"].value("Level", 0), level.index);
+        EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Solve, RefusesALevelThatIsWonBeforeAnyMoveOrCannotBeWon) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-solve-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const struct {
+        const char* scene;
+        const char* message;
+    } cases[] = {
+        {"won_at_start", "won before the player makes a move"},
+        {"out_of_reach", "no sequence of moves wins the level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const Result r = cli(std::string("solve ") + c.scene + " --content " + FIXTURE_DIR, dir);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_EQ(r.out, "");
+    }
+    const Result bounded = cli(std::string("solve level12 --max-states 2"), dir);
+    EXPECT_EQ(bounded.code, 1);
+    EXPECT_THAT(bounded.err, HasSubstr("gave up after 2 states"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
