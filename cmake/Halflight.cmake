@@ -52,18 +52,22 @@ function(halflight_link target)
   endforeach()
 endfunction()
 
-# halflight_test(NAME name SOURCES file... MODULES module... [ENVIRONMENT VAR=value...]):
-# a GoogleTest executable under CTest.
+# halflight_test(NAME name SOURCES file... MODULES module... [ENVIRONMENT VAR=value...]
+#                [TIMEOUT seconds]): a GoogleTest executable under CTest (each test 120 s at most
+# unless TIMEOUT says otherwise).
 function(halflight_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;MODULES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;MODULES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   halflight_link(${T_NAME} ${T_MODULES} testsupport)
   if(T_ENVIRONMENT)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ENVIRONMENT "${T_ENVIRONMENT}")
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
   else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()
 

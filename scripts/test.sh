@@ -10,7 +10,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 echo "test: normal build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DHALFLIGHT_SANITIZE=ON -DHALFLIGHT_WERROR=ON -DHALFLIGHT_BENCH=OFF
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_SANITIZE=ON -DHALFLIGHT_WERROR=ON -DHALFLIGHT_BENCH=OFF
 echo "test: sanitizer build"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
