@@ -1,0 +1,75 @@
+// The three managers as every scene carries them in its Boot object, in a world set up as the
+// programs set it up: one of each survives scene loads, levels report their start, and the
+// saved overlay setting shows the frame rate from the first scene on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/boot/WorldSetup.h"
+#include "engine/object/World.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/ui/FpsOverlay.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Text.h"
+#include "game/progression/Settings.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/FPSProfilerManager.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+int startsOf(const engine::LocalAnalyticsService& analytics, const std::string& level) {
+    int count = 0;
+    for (const std::string& line : analytics.lines())
+        if (line.find("\"status\":\"start\"") != std::string::npos &&
+            line.find("\"progression\":\"" + level + "\"") != std::string::npos)
+            ++count;
+    return count;
+}
+
+TEST(ServicesInScenesTest, OneOfEachManagerSurvivesSceneLoadsAndTheLevelReportsItsStart) {
+    testsupport::TestWorld w;
+    app::WorldSetupOptions options;
+    options.memoryStore = true;
+    app::setUpWorld(w.world(), options);
+    app::finishWorldSetup(w.world());
+    auto& store = w->service<engine::Store>();
+    store.setInt("Level", 7);
+    store.setInt("FPSProfiler", 1);
+
+    std::string error;
+    ASSERT_TRUE(w->loadSceneNow("level07", &error)) << error;
+    w.stepSeconds(0.6f);
+    game::AdsManager* ads = game::AdsManager::instance;
+    game::AnalyticsManager* analyticsManager = game::AnalyticsManager::instance;
+    game::FPSProfilerManager* fps = game::FPSProfilerManager::instance;
+    ASSERT_TRUE(ads && analyticsManager && fps);
+    EXPECT_FALSE(ads->interstitialID.empty()) << "unit ids come from the services configuration";
+
+    auto* analytics = dynamic_cast<engine::LocalAnalyticsService*>(w->findService<engine::AnalyticsService>());
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(startsOf(*analytics, "Level 7"), 1);
+
+    auto* overlay = w->findObjectOfType<engine::FpsOverlay>();
+    ASSERT_NE(overlay, nullptr) << "the saved setting shows the overlay from the first scene";
+    ASSERT_TRUE(overlay->label);
+    EXPECT_EQ(overlay->label->text, "60 FPS");
+
+    ASSERT_TRUE(w->loadSceneNow("level07", &error)) << error;
+    w.step(3);
+    EXPECT_EQ(game::AdsManager::instance, ads);
+    EXPECT_EQ(game::AnalyticsManager::instance, analyticsManager);
+    EXPECT_EQ(game::FPSProfilerManager::instance, fps);
+    EXPECT_EQ(w->findObjectsOfType<game::AdsManager>().size(), 1u);
+    EXPECT_EQ(w->findObjectsOfType<engine::FpsOverlay>(true).size(), 1u);
+    EXPECT_EQ(startsOf(*analytics, "Level 7"), 2);
+
+    auto* settings = w->findObjectOfType<game::Settings>(true);
+    ASSERT_NE(settings, nullptr);
+    settings->SetFPSProfiler(false);
+    EXPECT_EQ(w->findObjectOfType<engine::FpsOverlay>(), nullptr);
+}
+
+}  // namespace
