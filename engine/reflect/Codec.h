@@ -139,15 +139,25 @@ ValueCodec makeCodec() {
         };
         c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
             const EnumNames& names = hlEnumNames(static_cast<T*>(nullptr));
+            auto known = [&] {
+                std::string list;
+                for (const EnumValueName& n : names.values) list += (list.empty() ? "" : ", ") + std::string(n.name);
+                return list;
+            };
             if (in.is_string()) {
                 const std::string& text = in.get_ref<const std::string&>();
                 for (const EnumValueName& n : names.values)
                     if (text == n.name) { *static_cast<T*>(v) = static_cast<T>(n.value); return; }
-                std::string known;
-                for (const EnumValueName& n : names.values) known += (known.empty() ? "" : ", ") + std::string(n.name);
-                return ctx.error("\"" + text + "\" is not a " + names.typeName + " (one of " + known + ")");
+                return ctx.error("\"" + text + "\" is not a " + names.typeName + " (one of " + known() + ")");
             }
-            if (in.is_number_integer()) { *static_cast<T*>(v) = static_cast<T>(in.get<int64_t>()); return; }
+            // A number must be one of the named values: game code switches on these and may
+            // index tables by them.
+            if (in.is_number_integer()) {
+                const int64_t raw = in.get<int64_t>();
+                for (const EnumValueName& n : names.values)
+                    if (raw == n.value) { *static_cast<T*>(v) = static_cast<T>(raw); return; }
+                return ctx.error(std::to_string(raw) + " is not a " + names.typeName + " (one of " + known() + ")");
+            }
             ctx.error(std::string("expected a ") + names.typeName + " name, found " + jsonKindName(in));
         };
         c.copy = [](void* d, const void* s, const CopyContext&) { *static_cast<T*>(d) = *static_cast<const T*>(s); };

@@ -190,20 +190,32 @@ void FreeMoveController::visualizeFrame() {
             dress(marker);
         }
     }
+    // Cells are counted, not stepped through in floats: far out a float step of d no longer
+    // moves, and a rectangle far larger than any board would never finish drawing.
+    const float spanX = (maxX - minX) / d, spanY = (maxY - minY) / d;
+    if (!(spanX <= kMaxCellsPerSide && spanY <= kMaxCellsPerSide)) {
+        engine::Log::warning("FreeMoveController on \"" + gameObject().path() + "\": its corners span more than " +
+                             std::to_string(kMaxCellsPerSide) + " cells a side; the cells are not drawn");
+        return;
+    }
+    // The small slack keeps a cell whose centre lies on the edge, as the authored bounds intend.
+    const int cellsX = static_cast<int>(spanX + 0.5f + 1e-4f), cellsY = static_cast<int>(spanY + 0.5f + 1e-4f);
+    const int edgesX = static_cast<int>(spanX + 1e-4f), edgesY = static_cast<int>(spanY + 1e-4f);
+    auto along = [d](float from, int k) { return from + d / 2 + d * static_cast<float>(k); };
     if (DeltaPoint)
-        for (float x = minX + d / 2; x <= maxX; x += d)
-            for (float y = minY + d / 2; y <= maxY; y += d)
-                dress(w.Instantiate(*DeltaPoint, {x, y, 0.0f}, engine::Vec3{}));
+        for (int i = 0; i < cellsX; ++i)
+            for (int j = 0; j < cellsY; ++j)
+                dress(w.Instantiate(*DeltaPoint, {along(minX, i), along(minY, j), 0.0f}, engine::Vec3{}));
     if (EdgePoint) {
         auto edge = [&](engine::Vec2 at, int32_t rotation) {
             engine::GameObject& marker = w.Instantiate(*EdgePoint, {at.x, at.y, 0.0f}, engine::Vec3{});
             orient(marker, rotation);
             dress(marker);
         };
-        for (float x = minX + d / 2; x <= maxX - d / 2; x += d) edge({x, maxY + d / 2}, 0);
-        for (float x = minX + d / 2; x <= maxX - d / 2; x += d) edge({x, minY - d / 2}, 1);
-        for (float y = minY + d / 2; y <= maxY - d / 2; y += d) edge({minX - d / 2, y}, 2);
-        for (float y = minY + d / 2; y <= maxY - d / 2; y += d) edge({maxX + d / 2, y}, 3);
+        for (int i = 0; i < edgesX; ++i) edge({along(minX, i), maxY + d / 2}, 0);
+        for (int i = 0; i < edgesX; ++i) edge({along(minX, i), minY - d / 2}, 1);
+        for (int j = 0; j < edgesY; ++j) edge({minX - d / 2, along(minY, j)}, 2);
+        for (int j = 0; j < edgesY; ++j) edge({maxX + d / 2, along(minY, j)}, 3);
     }
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr float kMoveSeconds = 0.2f;
     static constexpr float kRelocateSeconds = 0.1f;
     static constexpr int kSearchRings = 3;
+    // Far beyond any board; a larger authored rectangle is a content fault and is not drawn.
+    static constexpr int kMaxCellsPerSide = 64;
 
     engine::Vec2 previousPosition;
     std::vector<engine::Vec2> corners{{}, {}, {}, {}};

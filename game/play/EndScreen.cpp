@@ -1,5 +1,7 @@
 #include "game/play/EndScreen.h"
 
+#include <limits>
+
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -47,7 +49,8 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
     if (IStatController* next = nextLevelVizualizer.get()) {
         auto* nextComponent = dynamic_cast<engine::Component*>(next);
         const int progress = world().service<engine::Store>().getInt("Level", 0);
-        const bool replay = currentLevel + 1 < progress;
+        // A level numbered at the very end of the int range has no next level to show.
+        const bool replay = currentLevel == std::numeric_limits<int>::max() || currentLevel + 1 < progress;
         if (nextComponent) nextComponent->gameObject().SetActive(!replay);
         if (!replay) next->updateText(currentLevel + 1);
     }

@@ -156,10 +156,12 @@ engine::Routine LevelManager::check() {
                 GameData::RequestClickPermissionChange(id(), false);
                 engine::Store& store = world().service<engine::Store>();
                 const int progress = store.getInt("Level", 0);
-                if (progress < currentLevel + 1) {
+                // A level numbered at the very end of the int range has no next level to open.
+                const bool hasNext = currentLevel < std::numeric_limits<int32_t>::max();
+                if (hasNext && progress < currentLevel + 1) {
                     store.setInt("Level", currentLevel + 1);
                     if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
-                } else if (progress == currentLevel + 1) {
+                } else if (hasNext && progress == currentLevel + 1) {
                     if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
                 }
                 GameData::Win = true;

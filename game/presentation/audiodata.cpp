@@ -54,7 +54,13 @@ void audiodata::InitializeAllSources() {
     }
     for (AudioForObject& sound : Audios) {
         sources.clear();
-        for (int32_t k = 0; k < sound.audio.maxAllowedSources; ++k) {
+        int32_t copies = sound.audio.maxAllowedSources;
+        if (copies > kMaxSourcesPerSound) {
+            engine::Log::warning("audiodata on \"" + gameObject().path() + "\": sound \"" + sound.index + "\" asks for " +
+                                 std::to_string(copies) + " sources; it gets " + std::to_string(kMaxSourcesPerSound));
+            copies = kMaxSourcesPerSound;
+        }
+        for (int32_t k = 0; k < copies; ++k) {
             engine::GameObject& copy = world().Instantiate(*emptysource, &gameObject());
             copy.setName(sound.index + "-" + std::to_string(k));
             engine::AudioSource* source = copy.GetComponent<engine::AudioSource>();

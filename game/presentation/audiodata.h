@@ -18,6 +18,9 @@ public:
     // Defined here so that code in modules below this one can test for the registry and call it
     // through its reflected methods without linking against it.
     static inline audiodata* instance = nullptr;
+    // More copies of one sound than could ever be heard at once; a larger authored count is a
+    // content fault, capped with a warning rather than building millions of sources.
+    static constexpr int32_t kMaxSourcesPerSound = 32;
 
     std::vector<AudioForObject> Audios;
     engine::Ref<engine::GameObject> emptysource;
