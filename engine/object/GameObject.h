@@ -34,6 +34,12 @@ public:
     void SetActive(bool active);
 
     GameObject* parent() const { return parent_; }
+    // The top of this object's tree (itself when it is a root).
+    GameObject& root() {
+        GameObject* top = this;
+        while (top->parent_) top = top->parent_;
+        return *top;
+    }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     GameObject* child(size_t index) const { return children_[index].get(); }

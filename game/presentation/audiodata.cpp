@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -19,14 +20,7 @@ HL_REGISTER_OBJECT(audiodata, engine::Component) {
 }
 
 void audiodata::onCreate() {
-    if (instance && instance != this) {
-        world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
+    if (!engine::keepSingleInstance(instance, *this)) return;
     InitializeAllSources();
 }
 

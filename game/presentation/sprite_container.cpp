@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -18,15 +19,8 @@ HL_REGISTER_OBJECT(sprite_container, engine::Component) {
 }
 
 void sprite_container::onCreate() {
-    if (instance && instance != this) {
-        // The first registry stays for the whole run; a later scene's copy gives way.
-        world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
+    // The first registry stays for the whole run; a later scene's copy gives way.
+    if (!engine::keepSingleInstance(instance, *this)) return;
 }
 
 void sprite_container::onDestroy() {

@@ -1,5 +1,6 @@
 #include "game/progression/ParseLevelToString.h"
 
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/progression/CatalogueData.h"
@@ -15,15 +16,8 @@ std::string ParseLevelToString::Parse(int levelIndex) const {
 }
 
 void ParseLevelToString::onCreate() {
-    if (instance && instance != this) {
-        world().Destroy(gameObject());
-        return;
-    }
+    if (!engine::keepSingleInstance(instance, *this)) return;
     if (LevelNames.empty() && !catalogue.empty()) CatalogueData::read(world(), catalogue, "names", LevelNames);
-    instance = this;
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
 }
 
 void ParseLevelToString::onDestroy() {

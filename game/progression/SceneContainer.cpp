@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -196,17 +197,10 @@ int SceneContainer::getCurrentDifficulty(int level) const {
 const LevelAndScene* SceneContainer::getSceneData(int levelIndex) const { return entry(levelIndex); }
 
 void SceneContainer::onCreate() {
-    if (instance && instance != this) {
-        world().Destroy(gameObject());
-        return;
-    }
+    if (!engine::keepSingleInstance(instance, *this)) return;
     if (LevelNames.empty() && !catalogue.empty()) CatalogueData::read(world(), catalogue, "levels", LevelNames, &catalogueProblems_);
     LastTimeTokensCount = GetTotalCompletedAchievmentsCount();
     currentLevelIndex = store().getInt("Level", 0);
-    instance = this;
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
 }
 
 void SceneContainer::onDestroy() {

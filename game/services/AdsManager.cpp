@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/services/ServicesConfig.h"
@@ -27,16 +28,11 @@ constexpr float kAfterShowSeconds = 1.0f;
 }  // namespace
 
 void AdsManager::onCreate() {
-    if (instance && instance != this) {
-        instance->sceneLoaded();
-        world().Destroy(gameObject());
+    if (instance && instance != this) instance->sceneLoaded();
+    if (!engine::keepSingleInstance(instance, *this)) {
         StopAllRoutines();
         return;
     }
-    instance = this;
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
 
     const engine::ServicesConfig& config = world().service<engine::ServicesConfig>();
     if (config.loaded()) {

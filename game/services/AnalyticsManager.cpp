@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/services/AnalyticsService.h"
@@ -34,14 +35,7 @@ void sendSafely(engine::World& world, const Send& send) {
 
 void AnalyticsManager::onEnable() {
     if (instance == this) return;
-    if (instance) {
-        world().Destroy(gameObject());
-        return;
-    }
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
-    instance = this;
+    if (!engine::keepSingleInstance(instance, *this)) return;
     sendSafely(world(), [](engine::AnalyticsService& service) { service.initialize(); });
 }
 

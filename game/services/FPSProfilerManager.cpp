@@ -1,5 +1,6 @@
 #include "game/services/FPSProfilerManager.h"
 
+#include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -9,14 +10,7 @@ namespace game {
 FPSProfilerManager* FPSProfilerManager::instance = nullptr;
 
 void FPSProfilerManager::onCreate() {
-    if (instance && instance != this) {
-        world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::GameObject* root = &gameObject();
-    while (root->parent()) root = root->parent();
-    root->keepAcrossScenes();
+    if (!engine::keepSingleInstance(instance, *this)) return;
     Sync();
 }
 
