@@ -37,8 +37,7 @@ bool AColorableObject::isAcceptableVector(engine::Vec2 v) {
 }
 
 void AColorableObject::InvokeColorTransition(const std::string& trName) {
-    // Colour transitions belong to the object's sprite animation; without one there is nothing
-    // to play.
+    // Only colourables that paint renderers (ColoredObject) have materials to animate.
     (void)trName;
 }
 

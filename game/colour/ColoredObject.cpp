@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/colour/ColorPainting.h"
 #include "game/colour/ColoredLightExtension.h"
+#include "game/colour/IColorTransitionPlayer.h"
 
 namespace game {
 
@@ -126,6 +127,17 @@ void ColoredObject::CopyFrom(IRespawnable& source) {
     // is usually released and repainted at once, and a shared material would recolour the copy.
     AcceptingVector = other->AcceptingVector;
     SetColor(other->currentColor());
+}
+
+void ColoredObject::InvokeColorTransition(const std::string& trName) {
+    // Each renderer's material gets the transition in turn, then the object itself once more.
+    IColorTransitionPlayer* player = GetComponent<IColorTransitionPlayer>();
+    if (!player) return;
+    for (const auto& r : renderer)
+        if (engine::Renderer* target = r.get()) player->playColorTransition(trName, target);
+    for (const auto& r : spRenderer)
+        if (engine::SpriteRenderer* target = r.get()) player->playColorTransition(trName, target);
+    player->playColorTransition(trName, nullptr);
 }
 
 }  // namespace game

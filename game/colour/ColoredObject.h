@@ -43,6 +43,7 @@ public:
     void currentColor(int16_t value) override;
     void SetColor(int16_t color) override;
     void SetDefaultColor(int16_t color) override { defaultColor = color; }
+    void InvokeColorTransition(const std::string& trName) override;
     std::vector<engine::MaterialPtr> GetSharedMaterial() override;
     void SetSharedMaterial(const std::vector<engine::MaterialPtr>& materials, int16_t sharedColor) override;
     void Respawn() override;

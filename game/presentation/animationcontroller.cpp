@@ -10,6 +10,7 @@
 namespace game {
 
 HL_REGISTER_OBJECT(animationcontroller, engine::Component) {
+    type.implements("IColorTransitionPlayer");
     type.field<&animationcontroller::availableAnimations>("availableAnimations");
     type.field<&animationcontroller::animations>("animations");
     type.field<&animationcontroller::subs>("subs");
@@ -147,6 +148,11 @@ void animationcontroller::playTransition(const std::string& trName) {
 void animationcontroller::playTransition(const std::string& trName, float delay) {
     if (!gameObject().activeInHierarchy()) return;
     StartRoutine(delayedTransition(trName, delay));
+}
+
+void animationcontroller::playColorTransition(const std::string& trName, engine::Object* material) {
+    if (material) playTransition(trName, std::vector<KeyObject>{KeyObject("Material", material)});
+    else playTransition(trName);
 }
 
 void animationcontroller::playTransition(const std::string& trName, const std::vector<KeyObject>& aliases) {

@@ -12,15 +12,18 @@
 #include "engine/object/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
+#include "game/colour/IColorTransitionPlayer.h"
 #include "game/presentation/AnimationSet.h"
 #include "game/presentation/KeyObject.h"
 #include "game/presentation/TransitionSet.h"
 
 namespace game {
 
-class animationcontroller : public engine::Component {
+class animationcontroller : public engine::Component, public IColorTransitionPlayer {
     HL_OBJECT(animationcontroller)
 public:
+    // A colourable's colour transition: `trName` with its "Material" slot bound to `material`.
+    void playColorTransition(const std::string& trName, engine::Object* material) override;
     std::vector<std::string> availableAnimations;
     std::vector<AnimationSet> animations;
     std::vector<engine::Ref<engine::SpriteRenderer>> subs;

@@ -1,10 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/colour/ColoredLightExtension.h"
 #include "game/colour/ColoredSteam.h"
+#include "game/colour/IColorTransitionPlayer.h"
 #include "tests/game/beams/BoardFixture.h"
+
+namespace {
+
+// Stands in for the object's sprite animation: records what it is asked to play.
+class TransitionRecorder : public engine::Component, public game::IColorTransitionPlayer {
+    HL_OBJECT(TransitionRecorder)
+public:
+    std::vector<std::pair<std::string, engine::Object*>> played;
+    void playColorTransition(const std::string& trName, engine::Object* material) override {
+        played.emplace_back(trName, material);
+    }
+};
+
+}  // namespace
+
+HL_REGISTER_OBJECT(TransitionRecorder, engine::Component) { type.implements("IColorTransitionPlayer"); }
 
 namespace {
 
@@ -54,6 +72,24 @@ TEST(ColoredObjectTest, PaintsEachRendererInItsOwnMaterialOrOneSharedInstance) {
     colour.SetColor(1);
     EXPECT_EQ(first.material(), second.material());
     EXPECT_EQ(second.material()->color(), colour.Colors[1].baseColor);
+}
+
+TEST(ColoredObjectTest, AColourTransitionPlaysOncePerRendererMaterialThenOnItsOwn) {
+    Board b(false);
+    auto& object = b.w->createDetached("joint");
+    auto& body = object.AddComponent<engine::SpriteRenderer>();
+    auto& rim = object.AddComponent<engine::SpriteRenderer>();
+    auto& colour = object.AddComponent<ColoredObject>();
+    colour.renderer = {&body};
+    colour.spRenderer = {&rim};
+    b.w->attach(object);
+    colour.InvokeColorTransition("HighLight");  // no sprite animation: nothing to play, no crash
+
+    auto& recorder = object.AddComponent<TransitionRecorder>();
+    colour.InvokeColorTransition("HighLight");
+    const std::vector<std::pair<std::string, engine::Object*>> expected{
+        {"HighLight", &body}, {"HighLight", &rim}, {"HighLight", nullptr}};
+    EXPECT_EQ(recorder.played, expected);
 }
 
 TEST(ColoredObjectTest, ExcludedObjectsKeepTheirLookUntilAForcedRepaint) {
