@@ -3,8 +3,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/cli/Command.h"
 #include "app/boot/WorldSetup.h"
+#include "app/cli/Command.h"
+#include "app/cli/OptionReader.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
@@ -25,47 +26,24 @@ struct RunOptions {
 };
 
 bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string text;
-        if (a == "--store") {
-            if (!value(options.storePath)) return false;
-        } else if (a == "--script") {
-            if (!value(options.scriptPath)) return false;
-        } else if (a == "--dump") {
-            if (!value(options.dumpPath)) return false;
-        } else if (a == "--content") {
-            if (!value(options.contentDir)) return false;
-        } else if (a == "--seed" || a == "--frames") {
-            if (!value(text)) return false;
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || text[0] == '-' || (a == "--frames" && n > 10'000'000)) {
-                error = a + " expects a whole number, not \"" + text + "\"";
-                return false;
-            }
-            if (a == "--seed") options.seed = n;
-            else options.frames = static_cast<int>(n);
-        } else if (!a.empty() && a[0] == '-') {
-            error = "unknown option \"" + a + "\"";
-            return false;
-        } else if (options.scene.empty()) {
-            options.scene = a;
-        } else {
-            error = "unexpected argument \"" + a + "\"";
-            return false;
+    OptionReader reader(args);
+    while (const std::string* a = reader.next()) {
+        uint64_t n = 0;
+        if (*a == "--store") reader.value(options.storePath);
+        else if (*a == "--script") reader.value(options.scriptPath);
+        else if (*a == "--dump") reader.value(options.dumpPath);
+        else if (*a == "--content") reader.value(options.contentDir);
+        else if (*a == "--seed") {
+            if (reader.wholeNumber(n)) options.seed = n;
+        } else if (*a == "--frames") {
+            if (reader.wholeNumber(n, 10'000'000)) options.frames = static_cast<int>(n);
+        } else if (!reader.positional(options.scene)) {
+            reader.unexpected();
         }
     }
-    if (options.scene.empty()) error = "which scene? (run SCENE ...)";
-    return error.empty();
+    if (reader.ok() && options.scene.empty()) reader.fail("which scene? (run SCENE ...)");
+    error = reader.error();
+    return reader.ok();
 }
 
 int runCommand(const std::vector<std::string>& args) {

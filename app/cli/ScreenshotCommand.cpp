@@ -8,6 +8,7 @@
 
 #include "app/boot/WorldSetup.h"
 #include "app/cli/Command.h"
+#include "app/cli/OptionReader.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/object/World.h"
 #include "engine/render/QualitySettings.h"
@@ -21,37 +22,28 @@ namespace {
 int runScreenshotCommand(const std::vector<std::string>& args) {
     std::string scene, out, scriptPath, contentDir = HALFLIGHT_CONTENT_DIR;
     int width = 540, height = 960, frames = 30, quality = -1;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if ((a == "--out" || a == "--script" || a == "--size" || a == "--frames" || a == "--quality" || a == "--content") && !hasValue) {
-            std::fprintf(stderr, "screenshot: %s needs a value\n", a.c_str());
-            return kExitUsage;
+    OptionReader reader(args);
+    while (const std::string* a = reader.next()) {
+        uint64_t n = 0;
+        std::string size;
+        if (*a == "--out") reader.value(out);
+        else if (*a == "--script") reader.value(scriptPath);
+        else if (*a == "--content") reader.value(contentDir);
+        else if (*a == "--size") {
+            if (reader.value(size) &&
+                (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192))
+                reader.fail("--size expects WxH, not \"" + size + "\"");
+        } else if (*a == "--frames") {
+            if (reader.wholeNumber(n, 1'000'000)) frames = static_cast<int>(n);
+        } else if (*a == "--quality") {
+            if (reader.wholeNumber(n, 2)) quality = static_cast<int>(n);
+        } else if (!reader.positional(scene)) {
+            reader.unexpected();
         }
-        if (a == "--out") out = args[++i];
-        else if (a == "--script") scriptPath = args[++i];
-        else if (a == "--content") contentDir = args[++i];
-        else if (a == "--size") {
-            if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-                std::fprintf(stderr, "screenshot: --size expects WxH, not \"%s\"\n", args[i].c_str());
-                return kExitUsage;
-            }
-        } else if (a == "--frames" || a == "--quality") {
-            int n = 0;
-            char extra = 0;
-            if (std::sscanf(args[++i].c_str(), "%d%c", &n, &extra) != 1 || n < 0 || (a == "--quality" && n > 2)) {
-                std::fprintf(stderr, "screenshot: %s expects a whole number, not \"%s\"\n", a.c_str(), args[i].c_str());
-                return kExitUsage;
-            }
-            (a == "--frames" ? frames : quality) = n;
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "screenshot: unknown option \"%s\"\n", a.c_str());
-            return kExitUsage;
-        } else if (scene.empty()) scene = a;
-        else {
-            std::fprintf(stderr, "screenshot: unexpected argument \"%s\"\n", a.c_str());
-            return kExitUsage;
-        }
+    }
+    if (!reader.ok()) {
+        std::fprintf(stderr, "screenshot: %s\n", reader.error().c_str());
+        return kExitUsage;
     }
     if (scene.empty() || out.empty()) {
         std::fprintf(stderr, "usage: screenshot SCENE --out FILE.png [--script FILE] [--size WxH] [--frames N] [--quality 0|1|2]\n");

@@ -12,6 +12,7 @@
 #include "app/auto_solver/BoardSearch.h"
 #include "app/auto_solver/LevelBoard.h"
 #include "app/cli/Command.h"
+#include "app/cli/OptionReader.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
@@ -30,60 +31,28 @@ struct SolveOptions {
 };
 
 bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto number = [&](double& out) {
-            std::string text;
-            if (!value(text)) return false;
-            char* end = nullptr;
-            out = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || out <= 0.0) {
-                error = a + " expects a positive number, not \"" + text + "\"";
-                return false;
-            }
-            return true;
-        };
+    OptionReader reader(args);
+    while (const std::string* a = reader.next()) {
         double n = 0.0;
-        if (a == "--all") {
-            o.all = true;
-        } else if (a == "--restore") {
-            o.limits.restore = true;
-        } else if (a == "--content") {
-            if (!value(o.contentDir)) return false;
-        } else if (a == "--out") {
-            if (!value(o.outPath)) return false;
-        } else if (a == "--scripts") {
-            if (!value(o.scriptsDir)) return false;
-        } else if (a == "--seed") {
-            if (!number(n)) return false;
-            o.seed = static_cast<uint64_t>(n);
-        } else if (a == "--max-states") {
-            if (!number(n)) return false;
-            o.limits.maxStates = static_cast<size_t>(n);
-        } else if (a == "--max-seconds") {
-            if (!number(n)) return false;
-            o.limits.maxSeconds = n;
-        } else if (!a.empty() && a[0] == '-') {
-            error = "unknown option \"" + a + "\"";
-            return false;
-        } else if (o.level.empty()) {
-            o.level = a;
-        } else {
-            error = "unexpected argument \"" + a + "\"";
-            return false;
+        if (*a == "--all") o.all = true;
+        else if (*a == "--restore") o.limits.restore = true;
+        else if (*a == "--content") reader.value(o.contentDir);
+        else if (*a == "--out") reader.value(o.outPath);
+        else if (*a == "--scripts") reader.value(o.scriptsDir);
+        else if (*a == "--seed") {
+            if (reader.positiveNumber(n)) o.seed = static_cast<uint64_t>(n);
+        } else if (*a == "--max-states") {
+            if (reader.positiveNumber(n)) o.limits.maxStates = static_cast<size_t>(n);
+        } else if (*a == "--max-seconds") {
+            if (reader.positiveNumber(n)) o.limits.maxSeconds = n;
+        } else if (!reader.positional(o.level)) {
+            reader.unexpected();
         }
     }
-    if (o.all && !o.level.empty()) error = "give a LEVEL or --all, not both";
-    else if (!o.all && o.level.empty()) error = "which level? (solve LEVEL, or solve --all)";
-    return error.empty();
+    if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
+    else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
+    error = reader.error();
+    return reader.ok();
 }
 
 // Plays script text through the same player `run` uses.
