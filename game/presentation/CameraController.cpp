@@ -1,5 +1,6 @@
 #include "game/presentation/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/World.h"
@@ -36,7 +37,10 @@ engine::Routine CameraController::setPreset(dimensionPreset dm) {
         if (preset.PresetName != dm) continue;
         engine::Camera* main = camera.get();
         if (!main) co_return;
-        const float k = kReferenceAspect / main->aspect();
+        // Narrower screens than 9:16 widen the view so the board's width still fits; wider ones
+        // (a desktop window, a tablet) keep the 9:16 height, so the board stays whole and the
+        // extra width is margin. Scaling down there, as for narrow screens, would crop the board.
+        const float k = std::max(1.0f, kReferenceAspect / main->aspect());
         main->orthographicSize = preset.CameraOrthographicSize * k;
         for (AdditionalCamera& extra : additionalCameras) {
             engine::Camera* other = extra.camera.get();

@@ -64,6 +64,11 @@ TEST_F(CameraTest, PresetSizesAreCorrectedForTheScreensAspect) {
     controller->SetPreset(static_cast<int>(dimensionPreset::_4x7));
     EXPECT_NEAR(main->orthographicSize, 5.0f * 0.5625f / (1080.0f / 2340.0f), 1e-4f);
     EXPECT_NEAR(extraOwn->orthographicSize, 2.0f * 0.5625f / (1080.0f / 2340.0f), 1e-4f);
+    // A screen wider than 9:16 keeps the board's full height rather than cropping it.
+    setScreen(800, 900);
+    controller->SetPreset(static_cast<int>(dimensionPreset::_4x7));
+    EXPECT_FLOAT_EQ(main->orthographicSize, 5.0f);
+    EXPECT_FLOAT_EQ(extraOwn->orthographicSize, 2.0f);
 }
 
 TEST_F(CameraTest, OneFrameLaterTheVisibleAreaIsWalledIn) {
