@@ -79,7 +79,7 @@ int PoolingManager::takeIndex(PoolingPrefab& pool) {
     return index;
 }
 
-engine::GameObject* PoolingManager::Inst(const std::string& PrefabIndex, engine::Vec3 position, engine::Vec3 rotation) {
+engine::GameObject* PoolingManager::takePlaced(const std::string& PrefabIndex, engine::Vec3 position, engine::Vec3 rotation) {
     PoolingPrefab* pool = findPool(PrefabIndex);
     if (!pool) return nullptr;
     const int index = takeIndex(*pool);
@@ -90,22 +90,20 @@ engine::GameObject* PoolingManager::Inst(const std::string& PrefabIndex, engine:
     clone.transform().setEulerAngles(rotation);
     scratch.clear();
     clone.GetComponents(scratch);
-    for (IRespawnable* r : scratch) r->Respawn();
     return &clone;
+}
+
+engine::GameObject* PoolingManager::Inst(const std::string& PrefabIndex, engine::Vec3 position, engine::Vec3 rotation) {
+    engine::GameObject* clone = takePlaced(PrefabIndex, position, rotation);
+    if (!clone) return nullptr;
+    for (IRespawnable* r : scratch) r->Respawn();
+    return clone;
 }
 
 engine::GameObject* PoolingManager::Duplicate(engine::GameObject& CopyFrom, const std::string& PrefabIndex,
                                               engine::Vec3 position, engine::Vec3 rotation) {
-    PoolingPrefab* pool = findPool(PrefabIndex);
-    if (!pool) return nullptr;
-    const int index = takeIndex(*pool);
-    if (index < 0) return nullptr;
-    engine::GameObject& clone = *pool->Prefabs[static_cast<size_t>(index)];
-    clone.SetActive(true);
-    clone.transform().setPosition(position);
-    clone.transform().setEulerAngles(rotation);
-    scratch.clear();
-    clone.GetComponents(scratch);
+    engine::GameObject* clone = takePlaced(PrefabIndex, position, rotation);
+    if (!clone) return nullptr;
     scratchSource.clear();
     CopyFrom.GetComponents(scratchSource);
     for (IRespawnable* c : scratch) {
@@ -119,7 +117,7 @@ engine::GameObject* PoolingManager::Duplicate(engine::GameObject& CopyFrom, cons
         if (match) c->CopyFrom(*match);
         else c->Respawn();
     }
-    return &clone;
+    return clone;
 }
 
 void PoolingManager::release(PoolingPrefab& pool, int index) {

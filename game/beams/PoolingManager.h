@@ -40,6 +40,8 @@ public:
 private:
     PoolingPrefab* findPool(const std::string& key);
     int takeIndex(PoolingPrefab& pool);
+    // A free clone of the pool, active and placed, with its respawnable components in `scratch`.
+    engine::GameObject* takePlaced(const std::string& PrefabIndex, engine::Vec3 position, engine::Vec3 rotation);
     engine::GameObject& makeClone(PoolingPrefab& pool);
     void release(PoolingPrefab& pool, int index);
     engine::Routine DestroyIn(std::string PrefabName, std::string PrefabIndex, float sec);

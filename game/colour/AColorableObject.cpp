@@ -9,6 +9,25 @@
 
 namespace game {
 
+namespace {
+
+// Visits every live associated colourable in order, dropping the destroyed ones as it meets
+// them; the list may grow while a visit runs, so it is walked by index.
+template <class Visit>
+void visitAssociated(std::vector<engine::Ref<AColorableObject>>& associated, Visit visit) {
+    for (size_t i = 0; i < associated.size();) {
+        AColorableObject* entry = associated[i].get();
+        if (!entry) {
+            associated.erase(associated.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        visit(*entry);
+        ++i;
+    }
+}
+
+}  // namespace
+
 HL_REGISTER_OBJECT(AColorableObject, engine::Component) {
     type.field<&AColorableObject::associatedObjects>("associatedObjects");
     type.field<&AColorableObject::AcceptingVector>("AcceptingVector");
@@ -94,15 +113,7 @@ bool AColorableObject::combineIncoming(const std::vector<engine::Ref<Laser>>& in
 }
 
 void AColorableObject::passOn(int16_t value) {
-    for (size_t i = 0; i < associatedObjects.size();) {
-        AColorableObject* entry = associatedObjects[i].get();
-        if (!entry) {
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        entry->currentColor(value);
-        ++i;
-    }
+    visitAssociated(associatedObjects, [value](AColorableObject& entry) { entry.currentColor(value); });
 }
 
 void AColorableObject::registerColored() {
@@ -111,6 +122,20 @@ void AColorableObject::registerColored() {
 
 void AColorableObject::unregisterColored() {
     if (ColoredObjectsContainer* container = ColoredObjectsContainer::instance) container->remove(*this);
+}
+
+void AColorableObject::repaintAssociated(int16_t value) {
+    visitAssociated(associatedObjects, [value](AColorableObject& entry) {
+        entry.currentColor(value);
+        entry.UpdateColor();
+    });
+}
+
+void AColorableObject::repaintAssociated(int16_t value, bool HighestPriority) {
+    visitAssociated(associatedObjects, [value, HighestPriority](AColorableObject& entry) {
+        entry.currentColor(value);
+        entry.UpdateColor(HighestPriority);
+    });
 }
 
 }  // namespace game

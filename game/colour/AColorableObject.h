@@ -67,6 +67,10 @@ protected:
     bool combineIncoming(const std::vector<engine::Ref<Laser>>& incomingLasers, int16_t& combined);
     // Sets every live associated object's current colour, dropping destroyed entries.
     void passOn(int16_t value);
+    // Hands `value` to every live associated object and repaints it, dropping destroyed entries.
+    // The repaint is UpdateColor(), or UpdateColor(HighestPriority) for the forced form.
+    void repaintAssociated(int16_t value);
+    void repaintAssociated(int16_t value, bool HighestPriority);
     void registerColored();
     void unregisterColored();
 

@@ -55,17 +55,8 @@ void ColoredLaserReceiver::currentColor(int16_t value) {
 
 void ColoredLaserReceiver::UpdateColor(bool HighestPriority) {
     if (HighestPriority || !ExcludeFromAutomaticUpdate) SetColor(requiredColor);
-    for (size_t i = 0; i < associatedObjects.size();) {
-        AColorableObject* entry = associatedObjects[i].get();
-        if (!entry) {
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        entry->currentColor(requiredColor);
-        if (HighestPriority) entry->UpdateColor(true);
-        else entry->UpdateColor();
-        ++i;
-    }
+    if (HighestPriority) repaintAssociated(requiredColor, true);
+    else repaintAssociated(requiredColor);
     matchStep();
 }
 

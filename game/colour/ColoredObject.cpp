@@ -51,30 +51,12 @@ void ColoredObject::currentColor(int16_t value) {
 
 void ColoredObject::UpdateColor() {
     if (!ExcludeFromAutomaticUpdate) SetColor(currentColorValue);
-    for (size_t i = 0; i < associatedObjects.size();) {
-        AColorableObject* entry = associatedObjects[i].get();
-        if (!entry) {
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        entry->currentColor(currentColorValue);
-        entry->UpdateColor();
-        ++i;
-    }
+    repaintAssociated(currentColorValue);
 }
 
 void ColoredObject::UpdateColor(bool HighestPriority) {
     if (HighestPriority || !ExcludeFromAutomaticUpdate) SetColor(currentColorValue);
-    for (size_t i = 0; i < associatedObjects.size();) {
-        AColorableObject* entry = associatedObjects[i].get();
-        if (!entry) {
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        entry->currentColor(currentColorValue);
-        entry->UpdateColor(HighestPriority);
-        ++i;
-    }
+    repaintAssociated(currentColorValue, HighestPriority);
 }
 
 void ColoredObject::SetColor(int16_t color) {

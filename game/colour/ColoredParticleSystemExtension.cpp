@@ -17,16 +17,7 @@ HL_REGISTER_OBJECT(ColoredParticleSystemExtension, AColorableObject) {
 
 void ColoredParticleSystemExtension::UpdateColor(bool HighestPriority) {
     if (HighestPriority || !ExcludeFromAutomaticUpdate) SetColor(currentColorValue);
-    for (size_t i = 0; i < associatedObjects.size();) {
-        AColorableObject* entry = associatedObjects[i].get();
-        if (!entry) {
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        entry->currentColor(currentColorValue);
-        entry->UpdateColor(HighestPriority);
-        ++i;
-    }
+    repaintAssociated(currentColorValue, HighestPriority);
 }
 
 void ColoredParticleSystemExtension::SetColor(int16_t color) {
