@@ -139,69 +139,59 @@ TweenRef TweenManager::refTo(const Record& record) {
     return TweenRef(this, record.id, static_cast<uint32_t>(liveCount_ - 1));
 }
 
-TweenRef TweenManager::move(GameObject& target, Vec3 to, float duration) {
-    Record& r = start(kMoveWorld, &target, duration);
+// A tween of all three components of a transform property.
+TweenRef TweenManager::startVector(int kind, GameObject& target, Vec3 to, float duration) {
+    Record& r = start(kind, &target, duration);
     store(r.to, to);
     return refTo(r);
+}
+
+// A tween of one component (0 x, 1 y, 2 z); the others are left to whatever else moves them.
+TweenRef TweenManager::startAxis(int kind, GameObject& target, int axis, float to, float duration) {
+    Record& r = start(kind, &target, duration);
+    r.to[axis] = to;
+    r.axisMask = static_cast<uint8_t>(1u << axis);
+    return refTo(r);
+}
+
+TweenRef TweenManager::move(GameObject& target, Vec3 to, float duration) {
+    return startVector(kMoveWorld, target, to, duration);
 }
 
 TweenRef TweenManager::moveX(GameObject& target, float to, float duration) {
-    Record& r = start(kMoveWorld, &target, duration);
-    r.to[0] = to;
-    r.axisMask = 1;
-    return refTo(r);
+    return startAxis(kMoveWorld, target, 0, to, duration);
 }
 
 TweenRef TweenManager::moveY(GameObject& target, float to, float duration) {
-    Record& r = start(kMoveWorld, &target, duration);
-    r.to[1] = to;
-    r.axisMask = 2;
-    return refTo(r);
+    return startAxis(kMoveWorld, target, 1, to, duration);
 }
 
 TweenRef TweenManager::moveLocal(GameObject& target, Vec3 to, float duration) {
-    Record& r = start(kMoveLocal, &target, duration);
-    store(r.to, to);
-    return refTo(r);
+    return startVector(kMoveLocal, target, to, duration);
 }
 
 TweenRef TweenManager::moveLocalX(GameObject& target, float to, float duration) {
-    Record& r = start(kMoveLocal, &target, duration);
-    r.to[0] = to;
-    r.axisMask = 1;
-    return refTo(r);
+    return startAxis(kMoveLocal, target, 0, to, duration);
 }
 
 TweenRef TweenManager::moveLocalY(GameObject& target, float to, float duration) {
-    Record& r = start(kMoveLocal, &target, duration);
-    r.to[1] = to;
-    r.axisMask = 2;
-    return refTo(r);
+    return startAxis(kMoveLocal, target, 1, to, duration);
 }
 
 TweenRef TweenManager::rotateZ(GameObject& target, float toDegrees, float duration) {
-    Record& r = start(kRotateLocal, &target, duration);
-    r.to[2] = toDegrees;
-    r.axisMask = 4;
-    return refTo(r);
+    return startAxis(kRotateLocal, target, 2, toDegrees, duration);
 }
 
 TweenRef TweenManager::rotateLocal(GameObject& target, Vec3 toEuler, float duration) {
-    Record& r = start(kRotateLocal, &target, duration);
-    store(r.to, toEuler);
-    return refTo(r);
+    return startVector(kRotateLocal, target, toEuler, duration);
 }
 
 TweenRef TweenManager::rotate(GameObject& target, Vec3 toEuler, float duration) {
-    Record& r = start(kRotateWorld, &target, duration);
-    store(r.to, toEuler);
-    return refTo(r);
+    return startVector(kRotateWorld, target, toEuler, duration);
 }
 
 TweenRef TweenManager::scale(GameObject& target, Vec3 to, float duration) {
-    Record& r = start(kScale, &target, duration);
-    store(r.to, to);
-    return refTo(r);
+    return startVector(kScale, target, to, duration);
 }
 
 TweenRef TweenManager::alpha(Object& target, float to, float duration) {

@@ -151,6 +151,8 @@ private:
     using Record = detail::TweenRecord;
     Record& start(int kind, Object* target, float duration);
     TweenRef refTo(const Record& record);
+    TweenRef startVector(int kind, GameObject& target, Vec3 to, float duration);
+    TweenRef startAxis(int kind, GameObject& target, int axis, float to, float duration);
     enum class Step { Running, Completed, Quiet };
     Step advance(Record& record, float dt);
     void capture(Record& record);
