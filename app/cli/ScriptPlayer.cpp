@@ -8,11 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
+#include "game/board/Board.h"
 
 namespace cli {
 namespace {
 
 constexpr int kLoadFrameLimit = 600;
+// Ten seconds: a move settles within a second; a board still moving after that never will.
+constexpr int kSettleFrameLimit = 600;
 constexpr int kDefaultDragFrames = 10;
 
 float number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
@@ -37,6 +40,16 @@ bool ScriptPlayer::play(const Script& script, std::string& error) {
 bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& error) {
     if (c.verb == "frames") {
         step(std::atoi(c.args[0].c_str()));
+    } else if (c.verb == "settle") {
+        const int limit = c.args.empty() ? kSettleFrameLimit : std::atoi(c.args[0].c_str());
+        const game::Board board(world_);
+        int frames = 0;
+        while (!board.settled() && frames < limit && !world_.quitRequested()) {
+            step(1);
+            ++frames;
+        }
+        if (!board.settled())
+            return fail(c, "the board was still moving after " + std::to_string(limit) + " frames", error);
     } else if (c.verb == "seconds") {
         step(static_cast<int>(std::ceil(std::strtod(c.args[0].c_str(), nullptr) / kFrame - 1e-6)));
     } else if (c.verb == "tap") {

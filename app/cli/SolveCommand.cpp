@@ -1,21 +1,22 @@
-// solve LEVEL | solve --all: searches the player's moves for the shortest win of a level, by
-// playing the real level headless, and prints the win as a `run` script.
+// solve LEVEL | solve --all: searches the player's moves for the shortest win of a level on the
+// level's own board in fast mode, and prints the win as a `run` script of the player's input.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "app/auto_solver/BoardSearch.h"
-#include "app/auto_solver/LevelBoard.h"
 #include "app/cli/Command.h"
+#include "app/cli/LevelStart.h"
 #include "app/cli/OptionReader.h"
-#include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "game/board/BoardSearch.h"
 
 namespace cli {
 namespace {
@@ -27,15 +28,25 @@ struct SolveOptions {
     std::string outPath;     // one level: the script goes here instead of stdout
     std::string scriptsDir;  // --all: one script per level, named after its scene
     uint64_t seed = 1;
-    solver::SearchLimits limits;
+    game::SearchLimits limits;
 };
+
+int defaultJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
 
 bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::string& error) {
     OptionReader reader(args);
+    o.limits.jobs = defaultJobs();
     while (const std::string* a = reader.next()) {
         double n = 0.0;
         if (*a == "--all") o.all = true;
-        else if (*a == "--restore") o.limits.restore = true;
+        // Every state is restored in place now; the option stays so that old command lines work.
+        else if (*a == "--restore") continue;
+        else if (*a == "--jobs") {
+            if (reader.positiveNumber(n)) o.limits.jobs = static_cast<int>(std::min(n, 1024.0));
+        }
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--out") reader.value(o.outPath);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
@@ -53,14 +64,6 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
     else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
     error = reader.error();
     return reader.ok();
-}
-
-// Plays script text through the same player `run` uses.
-bool runScript(engine::World& world, const std::string& text, std::string& error) {
-    Script script;
-    if (!Script::parse(text, "solver", script, error)) return false;
-    ScriptPlayer player(world, "solver");
-    return player.play(script, error);
 }
 
 struct CatalogueLevel {
@@ -90,7 +93,7 @@ bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& o
 }
 
 struct Solved {
-    solver::SearchResult result;
+    game::SearchResult result;
     std::string script;
 };
 
@@ -114,42 +117,42 @@ private:
 };
 
 Solved solveOne(const SolveOptions& o, const std::string& scene) {
-    solver::LevelBoardOptions boardOptions;
-    boardOptions.scene = scene;
-    boardOptions.contentDir = o.contentDir;
-    boardOptions.seed = o.seed;
-    solver::LevelBoard board(boardOptions, &runScript);
+    LevelStartOptions start;
+    start.scene = scene;
+    start.contentDir = o.contentDir;
+    start.seed = o.seed;
     const OncePerLine quietRepeats;
     Solved solved;
-    solved.result = solver::searchShortest(board, o.limits, [&](const solver::SearchProgress& p) {
-        std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
-                     p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);
-    });
-    if (solved.result.outcome == solver::SearchOutcome::Solved) solved.script = board.solutionScript(solved.result.solution);
+    solved.result = game::BoardSearch::shortest(
+        [&](std::string& error) { return startLevel(start, error); }, o.limits, [&](const game::SearchProgress& p) {
+            std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
+                         p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);
+        });
+    if (solved.result.outcome == game::SearchOutcome::Solved) solved.script = solutionScript(solved.result.solution);
     return solved;
 }
 
-std::string summary(const std::string& scene, const solver::SearchResult& r) {
+std::string summary(const std::string& scene, const game::SearchResult& r) {
     char text[256];
-    if (r.outcome == solver::SearchOutcome::Solved)
+    if (r.outcome == game::SearchOutcome::Solved)
         std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
                       r.solution.size(), r.statesExplored, r.seconds);
     else
         std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
-                      solver::outcomeName(r.outcome), r.statesExplored, r.seconds);
+                      game::outcomeName(r.outcome), r.statesExplored, r.seconds);
     return text;
 }
 
-std::string why(const solver::SearchResult& r, const SolveOptions& o) {
+std::string why(const game::SearchResult& r, const SolveOptions& o) {
     switch (r.outcome) {
-        case solver::SearchOutcome::WonAtStart: return "the level is won before the player makes a move";
-        case solver::SearchOutcome::Unsolvable: return "no sequence of moves wins the level";
-        case solver::SearchOutcome::StateLimit:
+        case game::SearchOutcome::WonAtStart: return "the level is won before the player makes a move";
+        case game::SearchOutcome::Unsolvable: return "no sequence of moves wins the level";
+        case game::SearchOutcome::StateLimit:
             return "gave up after " + std::to_string(o.limits.maxStates) + " states (--max-states)";
-        case solver::SearchOutcome::TimeLimit:
+        case game::SearchOutcome::TimeLimit:
             return "gave up after " + std::to_string(static_cast<long>(o.limits.maxSeconds)) + " s (--max-seconds)";
-        case solver::SearchOutcome::Failed: return r.error;
-        case solver::SearchOutcome::Solved: break;
+        case game::SearchOutcome::Failed: return r.error;
+        case game::SearchOutcome::Solved: break;
     }
     return "";
 }
@@ -188,13 +191,13 @@ int solveCommand(const std::vector<std::string>& args) {
             }
         }
         const Solved solved = solveOne(o, scene);
-        const solver::SearchResult& r = solved.result;
-        if (r.outcome == solver::SearchOutcome::Failed) {
+        const game::SearchResult& r = solved.result;
+        if (r.outcome == game::SearchOutcome::Failed) {
             std::fprintf(stderr, "halflight-cli solve: %s\n", r.error.c_str());
             return kExitFailed;
         }
         std::fprintf(stderr, "%s\n", summary(scene, r).c_str());
-        if (r.outcome != solver::SearchOutcome::Solved) {
+        if (r.outcome != game::SearchOutcome::Solved) {
             std::fprintf(stderr, "halflight-cli solve: %s: %s\n", scene.c_str(), why(r, o).c_str());
             return kExitProblems;
         }
@@ -214,10 +217,10 @@ int solveCommand(const std::vector<std::string>& args) {
     std::printf("%-6s %-12s %-22s %-22s %6s %8s %8s\n", "level", "scene", "name", "result", "moves", "states", "seconds");
     for (const CatalogueLevel& level : levels) {
         const Solved solved = solveOne(o, level.scene);
-        const solver::SearchResult& r = solved.result;
-        const bool ok = r.outcome == solver::SearchOutcome::Solved;
+        const game::SearchResult& r = solved.result;
+        const bool ok = r.outcome == game::SearchOutcome::Solved;
         std::printf("%-6d %-12s %-22s %-22s %6zu %8zu %8.2f\n", level.index, level.scene.c_str(), level.name.c_str(),
-                    solver::outcomeName(r.outcome), r.solution.size(), r.statesExplored, r.seconds);
+                    game::outcomeName(r.outcome), r.solution.size(), r.statesExplored, r.seconds);
         std::fflush(stdout);
         if (!ok) {
             ++failures;
@@ -237,7 +240,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--restore] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

@@ -122,6 +122,12 @@ public:
     }
 
     // The application asked to quit (the desktop shell and the CLI stop their loops).
+    // Fast mode, for tools that search or replay many boards: nothing waits. Tweens and
+    // transitions end as they begin, and code that spreads its work over frames does it in one
+    // call; the results are the same, only the waiting is skipped.
+    void setFastMode(bool fast) { fastMode_ = fast; }
+    bool fastMode() const { return fastMode_; }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -190,6 +196,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inEndOfFrame_ = false;
     bool quitRequested_ = false;
+    bool fastMode_ = false;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> detached_;

@@ -18,6 +18,9 @@ public:
     bool scheduled = false;
 
     void RecalculateAll();
+    // Runs a requested recalculation now instead of on the next frame; false when none was
+    // requested. How fast mode (engine::World::fastMode) settles a board.
+    bool RecalculateNow();
     void add(IRecalculatable& object);
     void remove(IRecalculatable& object);
 
@@ -28,6 +31,7 @@ public:
 
 private:
     engine::Routine ScheduleRecalculation();
+    void recalculateEverything();
     engine::Routine firstRecalculation();
 };
 

@@ -1,0 +1,145 @@
+// The board API on the shipped levels.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli/LevelStart.h"
+#include "app/cli/Script.h"
+#include "app/cli/ScriptPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/store/Store.h"
+#include "game/board/Board.h"
+#include "tests/game/board/BoardDump.h"
+
+namespace {
+
+std::vector<std::string> catalogueScenes() {
+    std::ifstream in(std::string(HALFLIGHT_CONTENT_DIR) + "/data/catalogue.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    std::vector<std::string> scenes;
+    if (data.is_object() && data.contains("levels"))
+        for (const auto& entry : data["levels"]) scenes.push_back(entry.value("SceneName", ""));
+    return scenes;
+}
+
+bool play(engine::World& world, const std::string& text, std::string& error) {
+    cli::Script script;
+    if (!cli::Script::parse(text, "test", script, error)) return false;
+    cli::ScriptPlayer player(world, "test");
+    return player.play(script, error);
+}
+
+// The level loaded again in the same world, as `run` starts it, with the saved progress of a
+// fresh run (a win in one play must not open levels for the next).
+bool restartLevel(engine::World& world, const std::string& scene, std::string& error) {
+    engine::Store& store = world.service<engine::Store>();
+    static const auto fresh = store.values();
+    store.deleteAll();
+    for (const auto& [key, value] : fresh) {
+        if (const int* i = std::get_if<int>(&value)) store.setInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value)) store.setFloat(key, *f);
+        else store.setString(key, std::get<std::string>(value));
+    }
+    world.setFastMode(false);
+    world.random().setSeed(1);
+    if (!world.loadSceneNow(scene, &error)) return false;
+    cli::ScriptPlayer(world, "test").step(1);
+    return play(world, "settle\n", error);
+}
+
+class QuietLog : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::setQuiet(true); }
+};
+
+using BoardOnLevels = QuietLog;
+
+TEST_F(BoardOnLevels, EveryMoveFromALevelsStartSettlesInFastModeAsItDoesFrameByFrame) {
+    const std::vector<std::string> scenes = catalogueScenes();
+    ASSERT_FALSE(scenes.empty());
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = scenes.front();
+    // One world plays both ways in turn, each time from a fresh start of the level.
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    engine::World* slow = world.get();
+    engine::World* fast = world.get();
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
+        const std::vector<game::BoardMove> moves = game::Board(*slow).moves();
+        EXPECT_FALSE(moves.empty());
+        for (const game::BoardMove& move : moves) {
+            SCOPED_TRACE(move.label());
+            ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
+            // Half a second more lets the beams' fade-in and the fading copies run out.
+            ASSERT_TRUE(play(*slow, move.input() + "\nsettle\nseconds 0.5\n", error)) << error;
+            const nlohmann::ordered_json frameByFrame = boardtest::boardDump(*slow);
+
+            ASSERT_TRUE(restartLevel(*fast, scene, error)) << error;
+            game::Board board(*fast);
+            fast->setFastMode(true);
+            ASSERT_TRUE(board.apply(move));
+            EXPECT_TRUE(board.settle());
+            EXPECT_EQ(boardtest::differences(frameByFrame, boardtest::boardDump(*fast)), "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a restore does not take back: the colours the lamps have shown (a colour seen once stays
+// counted), and a prism's tilt, drawn afresh at every recalculation.
+nlohmann::ordered_json withoutRecords(nlohmann::ordered_json dump) {
+    for (auto& [path, object] : dump["objects"].items())
+        for (auto& component : object["components"]) {
+            if (component["type"] == "LevelManager") component["fields"].erase("achievedColors");
+            if (component["type"] == "ColoredPrism") component["fields"].erase("currentTilt");
+        }
+    return dump;
+}
+
+// What undo and restart stand on: after any first move, restoring the start in normal play
+// brings back the start's board and picture exactly, beams included.
+TEST_F(BoardOnLevels, RestoringTheStartAfterAMoveGivesBackTheStartsBoardAndBeams) {
+    const std::vector<std::string> scenes = catalogueScenes();
+    ASSERT_FALSE(scenes.empty());
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = scenes.front();
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
+        ASSERT_TRUE(play(*world, "seconds 0.5\n", error)) << error;
+        const nlohmann::ordered_json before = withoutRecords(boardtest::boardDump(*world));
+        game::Board board(*world);
+        const game::BoardState start = board.capture();
+        for (const game::BoardMove& move : board.moves()) {
+            SCOPED_TRACE(move.label());
+            ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
+            // A winning move is final: the board refuses to go back once the level is won.
+            if (board.won()) break;
+            EXPECT_NE(board.capture(), start);
+            ASSERT_TRUE(board.restore(start));
+            ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
+            EXPECT_EQ(board.capture(), start);
+            EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
+        }
+    }
+}
+
+}  // namespace
