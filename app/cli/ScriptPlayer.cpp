@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiRect.h"
 #include "engine/store/Store.h"
 
 namespace cli {
@@ -58,6 +59,17 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
             step(1);
         }
         touch(Phase::Ended, to);
+        step(1);
+    } else if (c.verb == "tap-ui") {
+        engine::GameObject* object = world_.find(c.args[0]);
+        auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
+        if (!rect) return fail(c, "there is no interface element \"" + c.args[0] + "\"", error);
+        engine::Vec2 corners[4];
+        rect->screenCorners(corners);
+        const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        screenTouch(Phase::Began, centre);
+        step(1);
+        screenTouch(Phase::Ended, centre);
         step(1);
     } else if (c.verb == "drag-screen") {
         // Screen fractions: the finger moves over the glass whatever the camera does meanwhile

@@ -59,9 +59,11 @@ void MenuManager::onDestroy() {
     GameData::RevertClickPermission(id());
 }
 
-engine::GameObject* MenuManager::place(const engine::Ref<engine::GameObject>& prefab, float height) {
+engine::GameObject* MenuManager::place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name) {
     if (!prefab) return nullptr;
     engine::GameObject& copy = world().Instantiate(*prefab, LevelStampsParent.get());
+    // Named by level, so tools and tests can find a stamp the way a player does.
+    copy.setName(name);
     copy.transform().localPosition = {0.0f, height, 0.0f};
     return &copy;
 }
@@ -153,7 +155,7 @@ void MenuManager::buildPath() {
         if (n >= 1) {
             const float nf = static_cast<float>(n);
             const float S = heightsUpTo(insertions, nf);
-            engine::GameObject* stampObject = place(LevelStampPrefab, (S + nf - 1.0f) * kRow);
+            engine::GameObject* stampObject = place(LevelStampPrefab, (S + nf - 1.0f) * kRow, "Stamp" + std::to_string(n));
             LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
             if (!stamp) {
                 engine::Log::error("MenuManager: LevelStampPrefab has no LevelStamp; the map has no stamp for level " +
@@ -165,7 +167,7 @@ void MenuManager::buildPath() {
             engine::GameObject* pathway = nullptr;
             if (n >= 2) {
                 const bool isLong = std::any_of(longMarks.begin(), longMarks.end(), [&](float m) { return std::fabs(m - nf) < 0.1f; });
-                pathway = place(isLong ? LongPathWayPrefab : PathWayPrefab, (S + nf - 1.0f) * kRow - kRow * 0.5f);
+                pathway = place(isLong ? LongPathWayPrefab : PathWayPrefab, (S + nf - 1.0f) * kRow - kRow * 0.5f, "Pathway" + std::to_string(n));
             }
             if (n == progress) play(pathway, "CurrentPathway");
             addMissions(*stamp, entry);
@@ -215,7 +217,7 @@ void MenuManager::buildPath() {
             }
             row = S + (static_cast<float>(progress) > L ? c : d + c) + 0.25f - 2.0f;
         }
-        engine::GameObject* stampObject = place(SecretLevelStampPrefab, row * kRow);
+        engine::GameObject* stampObject = place(SecretLevelStampPrefab, row * kRow, "SecretStamp" + std::to_string(n));
         LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
         if (!stamp) continue;
         stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
@@ -237,7 +239,7 @@ void MenuManager::buildPath() {
     }
 
     const float S = heightsUpTo(insertions, std::numeric_limits<float>::max());
-    place(EndStampPrefab, (S + L) * kRow);
+    place(EndStampPrefab, (S + L) * kRow, "EndStamp");
     bool finalLong = false;
     for (const float mark : longMarks) {
         if (mark < L + 1.0f) continue;
@@ -245,12 +247,12 @@ void MenuManager::buildPath() {
             finalLong = true;
             continue;
         }
-        engine::GameObject* extra = place(LongPathWayPrefab, (mark - 1.0f) * kRow - kRow * 0.5f);
+        engine::GameObject* extra = place(LongPathWayPrefab, (mark - 1.0f) * kRow - kRow * 0.5f, "SecretPathway");
         play(extra, "CurrentPathway");
         play(extra, "Active");
         break;
     }
-    engine::GameObject* finalPathway = place(finalLong ? LongPathWayPrefab : PathWayPrefab, (S + L) * kRow - kRow * 0.5f);
+    engine::GameObject* finalPathway = place(finalLong ? LongPathWayPrefab : PathWayPrefab, (S + L) * kRow - kRow * 0.5f, "FinalPathway");
     if (static_cast<float>(progress) > L) {
         play(finalPathway, "CurrentPathway");
         play(finalPathway, "Active");
@@ -341,7 +343,9 @@ void MenuManager::onUpdate() {
 
 bool MenuManager::isScrolling() const {
     const MoveWithDirection* movement = DragControllerMovement.get();
-    return movement && movement->provider && movement->provider->direction() != 0.0f;
+    // Gliding against the end of the range moves nothing, so it does not hold taps back.
+    return movement && movement->provider && movement->provider->direction() != 0.0f &&
+           std::fabs(movement->myMoveDirection) > 1e-3f;
 }
 
 void MenuManager::SelectLevel(int levelIndex) { StartRoutine(selectLevel(levelIndex)); }

@@ -8,6 +8,7 @@
 // Layout: one row is 285 units of `LevelStampsParent`; a secret stamp lifts the levels after it
 // by 0.49 rows. The scroll handle moves in the same units, between 850 and the top of the range.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,7 @@ private:
     void buildPath();
     void applyDecorations();
     void addMissions(LevelStamp& stamp, const LevelAndScene& entry);
-    engine::GameObject* place(const engine::Ref<engine::GameObject>& prefab, float height);
+    engine::GameObject* place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name);
     int32_t id() const { return static_cast<int32_t>(instanceId()); }
 
     float frontierHeight_ = 0.0f;
