@@ -51,8 +51,9 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
         const int progress = world().service<engine::Store>().getInt("Level", 0);
         // A level numbered at the very end of the int range, or the last of the catalogue, has
         // no next level to show: "Next" leads to the screen that says so.
+        const SceneContainer* catalogue = SceneContainer::instance;
         const bool last = currentLevel == std::numeric_limits<int>::max() ||
-                          (SceneContainer::instance && !SceneContainer::instance->getSceneData(currentLevel + 1));
+                          (catalogue && catalogue->getSceneData(currentLevel) && !catalogue->getSceneData(currentLevel + 1));
         const bool replay = last || currentLevel + 1 < progress;
         if (nextComponent) nextComponent->gameObject().SetActive(!replay);
         if (!replay) next->updateText(currentLevel + 1);
