@@ -59,7 +59,9 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
     } else if (c.verb == "tap-object") {
         engine::GameObject* object = world_.find(c.args[0]);
         if (!object) return fail(c, "there is no object \"" + c.args[0] + "\"", error);
-        tap(object->transform().position());
+        // An interface element lives on the screen, not on the board: its centre is tapped.
+        if (auto* rect = object->GetComponent<engine::UiRect>()) tapScreen(*rect);
+        else tap(object->transform().position());
     } else if (c.verb == "drag") {
         const engine::Vec3 from{number(c.args[0]), number(c.args[1]), 0.0f};
         const engine::Vec3 to{number(c.args[2]), number(c.args[3]), 0.0f};
@@ -77,13 +79,7 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         engine::GameObject* object = world_.find(c.args[0]);
         auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
         if (!rect) return fail(c, "there is no interface element \"" + c.args[0] + "\"", error);
-        engine::Vec2 corners[4];
-        rect->screenCorners(corners);
-        const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        screenTouch(Phase::Began, centre);
-        step(1);
-        screenTouch(Phase::Ended, centre);
-        step(1);
+        tapScreen(*rect);
     } else if (c.verb == "drag-screen") {
         // Screen fractions: the finger moves over the glass whatever the camera does meanwhile
         // (a scrolling map moves its camera under the finger).
@@ -149,6 +145,16 @@ void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
 
 void ScriptPlayer::screenTouch(Phase phase, engine::Vec2 screen) {
     if (!injectTouch(world_, phase, screen)) warnNoInput();
+}
+
+void ScriptPlayer::tapScreen(const engine::UiRect& rect) {
+    engine::Vec2 corners[4];
+    rect.screenCorners(corners);
+    const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    screenTouch(Phase::Began, centre);
+    step(1);
+    screenTouch(Phase::Ended, centre);
+    step(1);
 }
 
 void ScriptPlayer::tap(engine::Vec3 board) {

@@ -1,5 +1,6 @@
 // Starts the real game in a window, clicks with xdotool as a player would and checks the
-// screenshots: a button that hides a signal disc, and a mirror that turns and moves its beam.
+// screenshots: a button that hides a signal disc, a mirror that turns and moves its beam, and the
+// level's undo and restart buttons that bring the beam back.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -93,6 +94,16 @@ public:
         if (sh("xdotool key --window " + window() + " F12") != 0) return {};
         return waitForFile(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
     }
+    // Screenshots until `holds` is true of one (at most `tries` of them); the last one's path, or
+    // an empty path when it never held.
+    template <class Holds>
+    fs::path waitUntil(Holds holds, int tries = 20) {
+        for (int k = 0; k < tries; ++k) {
+            const fs::path shot = screenshot();
+            if (!shot.empty() && holds(shot)) return shot;
+        }
+        return {};
+    }
     bool click(int x, int y) {
         return sh("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
     }
@@ -151,6 +162,30 @@ TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
     ASSERT_FALSE(shot.empty());
     EXPECT_FALSE(isBeam(pixel(shot, 390, 600))) << "the turned mirror no longer sends the beam down";
     EXPECT_TRUE(isBeam(pixel(shot, 250, 540))) << "the beam still reaches the mirror";
+}
+
+TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
+    if (!needDisplay("UndoAndRestartBringTheBeamBackAfterAMirrorTurns")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("level02");
+    ASSERT_TRUE(game.started());
+
+    // Level 2 in a 540 x 960 window: the caster's beam runs up to mirror-a at pixel (95, 390),
+    // which sends it left past (20, 390). Undo and Restart sit at the bottom left: canvas
+    // (115, 90) and (315, 90) of 1080 x 1920, i.e. window pixels (57, 915) and (157, 915).
+    auto beamLeft = [](const fs::path& shot) { return isBeam(pixel(shot, 20, 390)); };
+    auto noBeamLeft = [](const fs::path& shot) { return !isBeam(pixel(shot, 20, 390)); };
+    ASSERT_FALSE(game.waitUntil(beamLeft).empty()) << "the beam should leave mirror-a to the left at the start";
+
+    EXPECT_TRUE(game.click(95, 390));
+    EXPECT_FALSE(game.waitUntil(noBeamLeft).empty()) << "the turned mirror no longer sends the beam left";
+    EXPECT_TRUE(game.click(57, 915));
+    EXPECT_FALSE(game.waitUntil(beamLeft).empty()) << "undo should turn the mirror back and bring the beam back";
+
+    EXPECT_TRUE(game.click(95, 390));
+    EXPECT_FALSE(game.waitUntil(noBeamLeft).empty());
+    EXPECT_TRUE(game.click(157, 915));
+    EXPECT_FALSE(game.waitUntil(beamLeft).empty()) << "restart should put the board back to its start";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
 #include "game/board/Board.h"
+#include "game/play/LevelManager.h"
 #include "tests/game/board/BoardDump.h"
 
 namespace {
@@ -139,6 +140,79 @@ TEST_F(BoardOnLevels, RestoringTheStartAfterAMoveGivesBackTheStartsBoardAndBeams
             EXPECT_EQ(board.capture(), start);
             EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+game::LevelManager* levelManager(engine::World& world) { return world.findObjectOfType<game::LevelManager>(); }
+
+// Undo and restart as the player uses them: the interface's buttons, tapped in a `run` script.
+TEST_F(BoardOnLevels, UndoTakesBackOneMoveAtATimeAndRestartGoesBackToTheStartWithoutReloading) {
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = "level12";
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    auto settledDump = [&] {
+        std::string e;
+        EXPECT_TRUE(play(*world, "settle\nseconds 0.5\n", e)) << e;
+        return withoutRecords(boardtest::boardDump(*world));
+    };
+    const std::string undo = "tap-object LevelShell/Interface/Hud/UndoButton\n";
+    const std::string restart = "tap-object LevelShell/Interface/Hud/RestartButton\n";
+    const engine::GameObject* manager = levelManager(*world) ? &levelManager(*world)->gameObject() : nullptr;
+    ASSERT_NE(manager, nullptr);
+
+    const nlohmann::ordered_json start = settledDump();
+    game::Board board(*world);
+    const std::vector<game::BoardMove> first = board.moves();
+    ASSERT_GE(first.size(), 2u);
+    ASSERT_TRUE(play(*world, first[0].input() + "\n", error)) << error;
+    const nlohmann::ordered_json one = settledDump();
+    ASSERT_NE(boardtest::differences(start, one), "");
+    ASSERT_TRUE(play(*world, first[1].input() + "\n", error)) << error;
+    const nlohmann::ordered_json two = settledDump();
+    ASSERT_NE(boardtest::differences(one, two), "");
+    const float clock = levelManager(*world)->elapsedTimeValue;
+
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(one, settledDump()), "");
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+    // The start is as far as undo goes.
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+
+    // A move taken back before it has settled.
+    ASSERT_TRUE(play(*world, first[1].input() + "\n" + undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+
+    ASSERT_TRUE(play(*world, first[0].input() + "\nsettle\n" + first[1].input() + "\nsettle\n" + restart, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+    // No reload: the same level manager, its clock still running; no hint was spent.
+    EXPECT_EQ(levelManager(*world) ? &levelManager(*world)->gameObject() : nullptr, manager);
+    EXPECT_GT(levelManager(*world)->elapsedTimeValue, clock);
+    EXPECT_FALSE(world->service<engine::Store>().hasKey("Hint12"));
+}
+
+TEST_F(BoardOnLevels, UndoAndRestartAreRefusedOnceTheLevelIsWon) {
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = "level01";
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    game::Board board(*world);
+    const std::vector<game::BoardMove> moves = board.moves();
+    ASSERT_FALSE(moves.empty());
+    ASSERT_TRUE(play(*world, moves[0].input() + "\nsettle\n", error)) << error;
+    ASSERT_TRUE(board.won());
+    const game::BoardState won = board.capture();
+    for (const char* button : {"UndoButton", "RestartButton"}) {
+        ASSERT_TRUE(play(*world, std::string("tap-object LevelShell/Interface/Hud/") + button + "\nsettle\n", error)) << error;
+        EXPECT_EQ(board.capture(), won) << button;
     }
 }
 
