@@ -49,7 +49,7 @@ void BM_FastSearch(benchmark::State& state) {
     quiet();
     game::SearchLimits limits;
     limits.jobs = state.range(0) == 0 ? cores() : static_cast<int>(state.range(0));
-    size_t states = 0;
+    size_t states = 0, moves = 0, settles = 0;
     double searching = 0.0;
     int jobs = 1;
     for (auto _ : state) {
@@ -59,19 +59,26 @@ void BM_FastSearch(benchmark::State& state) {
             return;
         }
         states += result.statesExplored;
-        searching += result.seconds;
+        moves += result.movesApplied;
+        settles += result.settles;
+        searching += result.seconds - result.setupSeconds;
         jobs = result.jobs;
     }
+    // With the worlds' set-up (sounds, art, the level's first settling) ...
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    // ... and the search alone.
+    state.counters["search states/s"] = static_cast<double>(states) / searching;
+    state.counters["search states/s/job"] = static_cast<double>(states) / searching / jobs;
+    state.counters["moves/state"] = static_cast<double>(moves) / static_cast<double>(states);
+    state.counters["settled/state"] = static_cast<double>(settles) / static_cast<double>(states);
     state.counters["jobs"] = jobs;
-    state.counters["states/s/job"] =
-        benchmark::Counter(static_cast<double>(states) / static_cast<double>(jobs), benchmark::Counter::kIsRate);
-    (void)searching;
 }
 BENCHMARK(BM_FastSearch)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The search alone, on a world already started: restore, apply, settle and capture per state.
-void BM_FastStates(benchmark::State& state) {
+// The search's own step alone, on a world already started: restore a state, apply one move,
+// settle and capture. The steps are every (state, move) of a breadth-first search of level 12,
+// played round and round; one iteration is one step.
+void BM_FastStep(benchmark::State& state) {
     quiet();
     std::string error;
     std::unique_ptr<engine::World> world = maker(kLargestLevel)(error);
@@ -81,12 +88,18 @@ void BM_FastStates(benchmark::State& state) {
     }
     game::Board board(*world);
     world->setFastMode(true);
+    struct Step {
+        game::BoardState from;
+        game::BoardMove move;
+    };
+    std::vector<Step> steps;
     const game::BoardState start = board.capture();
     std::deque<game::BoardState> frontier{start};
     std::unordered_set<game::BoardState> seen{start};
-    size_t states = 0;
-    for (auto _ : state) {
-        if (frontier.empty()) frontier.push_back(start);
+    std::vector<game::BoardMove> winning;
+    // A won level refuses every move after it, so the winning steps are left out and the
+    // search goes on in a world started afresh each time it wins.
+    while (!frontier.empty()) {
         const game::BoardState node = frontier.front();
         frontier.pop_front();
         board.restore(node);
@@ -94,14 +107,38 @@ void BM_FastStates(benchmark::State& state) {
             board.restore(node);
             board.apply(move);
             board.settle();
+            if (board.won()) {
+                world = maker(kLargestLevel)(error);
+                if (!world) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                board = game::Board(*world);
+                world->setFastMode(true);
+                board.restore(node);
+                continue;
+            }
+            steps.push_back({node, move});
             game::BoardState next = board.capture();
-            ++states;
-            if (!board.won() && seen.insert(next).second) frontier.push_back(std::move(next));
+            if (seen.insert(next).second) frontier.push_back(std::move(next));
         }
     }
-    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    if (steps.empty()) {
+        state.SkipWithError("no steps");
+        return;
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        const Step& step = steps[k++ % steps.size()];
+        board.restore(step.from);
+        board.apply(step.move);
+        board.settle();
+        benchmark::DoNotOptimize(board.capture());
+    }
+    state.counters["steps"] = static_cast<double>(steps.size());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FastStates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastStep)->Unit(benchmark::kMicrosecond);
 
 // How the solver used to reach a state: load the level afresh, then play every move of the path
 // as input, frame by frame, waiting for the board to settle after each. Breadth first over the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/object/World.h"
@@ -52,6 +53,10 @@ struct Job {
     bool stoppedByTime = false;
     bool stoppedByLimit = false;
     std::unordered_set<BoardState> local;
+    // What each board settled into, by the board as a move left it before settling: a board
+    // reached again by another path settles the same way, so the game settles it once.
+    std::unordered_map<BoardState, BoardState> settledFrom;
+    size_t settles = 0;
     std::string error;
 };
 
@@ -74,9 +79,18 @@ void expand(Job& job, const std::vector<Node>& nodes, size_t begin, size_t end,
             board.restore(parent);
             if (!board.apply(move)) continue;
             ++job.moves;
-            board.settle();
-            BoardState state = board.capture();
-            const bool won = board.won();
+            BoardState before = board.capture();
+            BoardState state;
+            bool won = false;
+            if (auto known = job.settledFrom.find(before); known != job.settledFrom.end()) {
+                state = known->second;
+            } else {
+                board.settle();
+                ++job.settles;
+                state = board.capture();
+                won = board.won();
+                if (!won) job.settledFrom.emplace(std::move(before), state);
+            }
             if (!won && (seen.count(state) || !job.local.insert(state).second)) continue;
             job.found.push_back({n, move, std::move(state), won});
             if (won) return;
@@ -133,6 +147,7 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
         for (Job& job : jobs) threads.emplace_back(open, std::ref(job));
         for (std::thread& thread : threads) thread.join();
     }
+    result.setupSeconds = elapsed();
     for (Job& job : jobs)
         if (!job.world) {
             result.error = job.error.empty() ? "the level could not be set up" : job.error;
@@ -172,7 +187,8 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
         bool timedOut = false, limited = false;
         for (Job& job : jobs) {
             result.movesApplied += job.moves;
-            job.moves = 0;
+            result.settles += job.settles;
+            job.moves = job.settles = 0;
             for (Found& found : job.found) {
                 if (found.won) {
                     if (seen.insert(found.state).second) ++result.statesExplored;

@@ -41,7 +41,9 @@ struct SearchResult {
     size_t statesExplored = 0;  // distinct settled states seen, the start included
     size_t movesApplied = 0;
     int jobs = 1;
-    double seconds = 0.0;
+    size_t settles = 0;          // moves the game settled; the others led to a board settled before
+    double seconds = 0.0;        // the whole search, the jobs' worlds set up included
+    double setupSeconds = 0.0;   // of which setting up the worlds
     std::string error;
 };
 
