@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiRect.h"
 
 namespace cli {
 namespace {
@@ -44,7 +45,14 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
     } else if (c.verb == "tap-object") {
         engine::GameObject* object = world_.find(c.args[0]);
         if (!object) return fail(c, "there is no object \"" + c.args[0] + "\"", error);
-        tap(object->transform().position());
+        // An interface element is tapped at the centre of its rectangle on the screen.
+        if (const auto* rect = object->GetComponent<engine::UiRect>()) {
+            engine::Vec2 corners[4];
+            rect->screenCorners(corners);
+            tapScreen((corners[0] + corners[2]) * 0.5f);
+        } else {
+            tap(object->transform().position());
+        }
     } else if (c.verb == "drag") {
         const engine::Vec3 from{number(c.args[0]), number(c.args[1]), 0.0f};
         const engine::Vec3 to{number(c.args[2]), number(c.args[3]), 0.0f};
@@ -104,10 +112,12 @@ void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
     if (!injectTouch(world_, phase, boardToScreen(world_, board))) warnNoInput();
 }
 
-void ScriptPlayer::tap(engine::Vec3 board) {
-    touch(Phase::Began, board);
+void ScriptPlayer::tap(engine::Vec3 board) { tapScreen(boardToScreen(world_, board)); }
+
+void ScriptPlayer::tapScreen(engine::Vec2 screen) {
+    if (!injectTouch(world_, Phase::Began, screen)) warnNoInput();
     step(1);
-    touch(Phase::Ended, board);
+    if (!injectTouch(world_, Phase::Ended, screen)) warnNoInput();
     step(1);
 }
 

@@ -42,6 +42,7 @@ private:
     void warnNoInput();
     void touch(Phase phase, engine::Vec3 board);
     void tap(engine::Vec3 board);
+    void tapScreen(engine::Vec2 screen);
 
     engine::World& world_;
     std::string scriptName_;
