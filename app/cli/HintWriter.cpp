@@ -32,7 +32,7 @@ std::string keyOf(const game::AObstacle& element) {
 std::string nounOf(const game::AObstacle& element) {
     if (dynamic_cast<const game::Mirror*>(&element)) return "mirror";
     if (dynamic_cast<const game::Prism*>(&element)) return "prism";
-    if (dynamic_cast<const game::LaserCaster*>(&element)) return "light";
+    if (dynamic_cast<const game::LaserCaster*>(&element)) return "light source";
     if (dynamic_cast<const game::Lamp*>(&element)) return "lamp";
     if (dynamic_cast<const game::SolidObstacle*>(&element)) return "block";
     return "piece";
@@ -79,19 +79,19 @@ std::vector<std::string> textsFor(const std::string& noun, const std::vector<gam
                                   const ElementState& required, bool dragged) {
     using game::PropertyType;
     const auto has = [&](PropertyType p) { return std::find(properties.begin(), properties.end(), p) != properties.end(); };
-    const std::string the = "the lit " + noun;
+    const std::string the = "the " + noun + " in the spotlight";
     if (has(PropertyType::Position) && has(PropertyType::Rotation))
         return {(dragged ? "Drag " : "Slide ") + the + " into the ring, then turn it like its ghost.",
-                "Bring " + the + " to the ring and point it the way its ghost points."};
+                "Bring " + the + " to the ring and point it like its ghost."};
     if (has(PropertyType::Position))
         return dragged ? std::vector<std::string>{"Drag " + the + " into the glowing ring.", "Carry " + the + " over to the ring."}
                        : std::vector<std::string>{"Slide " + the + " along its rail into the ring.",
-                                                  "Tap " + the + " until it sits in the glowing ring."};
+                                                  "Tap " + the + " until it sits in the ring."};
     if (has(PropertyType::Rotation))
-        return {"Turn " + the + " until it lines up with its ghost.", "Tap " + the + " to point it the way its ghost points."};
+        return {"Turn " + the + " until it lines up with its ghost.", "Tap " + the + " to point it like its ghost."};
     if (has(PropertyType::Color)) {
         const std::string colour = colorName(required.color);
-        return {"Tap " + the + " until it shines " + colour + ".", "Give " + the + " a " + colour + " glow."};
+        return {"Tap " + the + " until it shines " + colour + ".", "Make " + the + " glow " + colour + "."};
     }
     const std::string state = required.active ? "on" : "off";
     return {"Switch " + the + " " + state + ".", "Tap " + the + " to switch it " + state + "."};
