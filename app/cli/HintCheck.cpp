@@ -89,7 +89,7 @@ HintCheckResult followHints(engine::World& world, const HintScriptRunner& run) {
     auto tapInterface = [&](const std::string& method) {
         engine::UiButton* button = buttonCalling(world, method);
         if (!button) return false;
-        return play("tap-object " + button->gameObject().path() + "\n" + settle);
+        return play("tap-ui " + button->gameObject().path() + "\n" + settle);
     };
 
     game::LevelManager* level = game::LevelManager::instance;
@@ -99,7 +99,8 @@ HintCheckResult followHints(engine::World& world, const HintScriptRunner& run) {
     if (tips->currentLevelTips.TipsControllers.empty()) return fail("the hint has no steps for level " + std::to_string(level->currentLevel));
     if (!play(settle)) return result;
 
-    // The player opens the hint: the hint button, then the confirmation.
+    // The player opens the hint: the pause screen, its hint button, then the confirmation.
+    if (!buttonCalling(world, "AskToShowTips") && !tapInterface("TogglePause")) return fail("no pause button the player can press");
     if (!tapInterface("AskToShowTips")) return fail("no hint button the player can press");
     if (!tips->alreadyShowing && !tapInterface("ShowTips")) return fail("no button confirms the hint");
     if (!tips->alreadyShowing) return fail("asking for the hint did not start it (no hint left to spend?)");

@@ -7,8 +7,9 @@
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
-#include "engine/store/Store.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
+#include "engine/store/Store.h"
 
 namespace cli {
 namespace {
@@ -45,14 +46,7 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
     } else if (c.verb == "tap-object") {
         engine::GameObject* object = world_.find(c.args[0]);
         if (!object) return fail(c, "there is no object \"" + c.args[0] + "\"", error);
-        // An interface element is tapped at the centre of its rectangle on the screen.
-        if (const auto* rect = object->GetComponent<engine::UiRect>()) {
-            engine::Vec2 corners[4];
-            rect->screenCorners(corners);
-            tapScreen((corners[0] + corners[2]) * 0.5f);
-        } else {
-            tap(object->transform().position());
-        }
+        tap(object->transform().position());
     } else if (c.verb == "drag") {
         const engine::Vec3 from{number(c.args[0]), number(c.args[1]), 0.0f};
         const engine::Vec3 to{number(c.args[2]), number(c.args[3]), 0.0f};
@@ -65,6 +59,34 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
             step(1);
         }
         touch(Phase::Ended, to);
+        step(1);
+    } else if (c.verb == "tap-ui") {
+        engine::GameObject* object = world_.find(c.args[0]);
+        auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
+        if (!rect) return fail(c, "there is no interface element \"" + c.args[0] + "\"", error);
+        engine::Vec2 corners[4];
+        rect->screenCorners(corners);
+        const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        screenTouch(Phase::Began, centre);
+        step(1);
+        screenTouch(Phase::Ended, centre);
+        step(1);
+    } else if (c.verb == "drag-screen") {
+        // Screen fractions: the finger moves over the glass whatever the camera does meanwhile
+        // (a scrolling map moves its camera under the finger).
+        const engine::Screen& screen = world_.service<engine::Screen>();
+        const engine::Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        const engine::Vec2 from{number(c.args[0]) * size.x, number(c.args[1]) * size.y};
+        const engine::Vec2 to{number(c.args[2]) * size.x, number(c.args[3]) * size.y};
+        const int frames = c.args.size() == 5 ? std::atoi(c.args[4].c_str()) : kDefaultDragFrames;
+        screenTouch(Phase::Began, from);
+        step(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            screenTouch(Phase::Moved, from + (to - from) * t);
+            step(1);
+        }
+        screenTouch(Phase::Ended, to);
         step(1);
     } else if (c.verb == "key") {
         if (!injectKey(world_, c.args[0], true)) warnNoInput();
@@ -112,12 +134,14 @@ void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
     if (!injectTouch(world_, phase, boardToScreen(world_, board))) warnNoInput();
 }
 
-void ScriptPlayer::tap(engine::Vec3 board) { tapScreen(boardToScreen(world_, board)); }
+void ScriptPlayer::screenTouch(Phase phase, engine::Vec2 screen) {
+    if (!injectTouch(world_, phase, screen)) warnNoInput();
+}
 
-void ScriptPlayer::tapScreen(engine::Vec2 screen) {
-    if (!injectTouch(world_, Phase::Began, screen)) warnNoInput();
+void ScriptPlayer::tap(engine::Vec3 board) {
+    touch(Phase::Began, board);
     step(1);
-    if (!injectTouch(world_, Phase::Ended, screen)) warnNoInput();
+    touch(Phase::Ended, board);
     step(1);
 }
 

@@ -41,8 +41,8 @@ private:
     bool fail(const ScriptCommand& command, const std::string& what, std::string& error) const;
     void warnNoInput();
     void touch(Phase phase, engine::Vec3 board);
+    void screenTouch(Phase phase, engine::Vec2 screen);
     void tap(engine::Vec3 board);
-    void tapScreen(engine::Vec2 screen);
 
     engine::World& world_;
     std::string scriptName_;
