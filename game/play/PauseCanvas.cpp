@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -60,13 +61,31 @@ void PauseCanvas::ClickOff() { GameData::RequestClickPermissionChange(id(), fals
 
 void PauseCanvas::RevertClisk() { GameData::RevertClickPermission(id()); }
 
+bool PauseCanvas::levelHasHint() const {
+    const TipsManager* tips = TipsManager::instance;
+    return tips && (!tips->currentLevelTips.TipsControllers.empty() || tips->currentLevelTips.SuperPositionTipController);
+}
+
+void PauseCanvas::refuseWithoutHint() {
+    engine::Log::warning("PauseCanvas: level " + std::to_string(currentLevel()) + " has no hint to show; no hint is spent");
+}
+
 void PauseCanvas::AskToShowTips() {
+    if (!levelHasHint()) {
+        refuseWithoutHint();
+        return;
+    }
     const int unlocked = world().service<engine::Store>().getInt("Hint" + std::to_string(currentLevel()), 0);
     if (unlocked == 1) ShowTips();
     else if (!showedTips) OnSolutionConfirm.invoke();
 }
 
 void PauseCanvas::ShowTips() {
+    // A level without hint data would take the player's hint and show nothing.
+    if (!levelHasHint()) {
+        refuseWithoutHint();
+        return;
+    }
     showedTips = true;
     engine::Store& store = world().service<engine::Store>();
     const std::string unlockKey = "Hint" + std::to_string(currentLevel());

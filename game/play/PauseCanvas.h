@@ -60,6 +60,8 @@ private:
     // Time stands still while the pause screen or the settings are open.
     void applyTimeScale();
     int currentLevel() const;
+    bool levelHasHint() const;
+    void refuseWithoutHint();
     int closeListener_ = 0;
     engine::Event* listenedClose_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "game/colour/GameData.h"
 #include "game/manipulation/PositionController.h"
 #include "game/manipulation/RotationController.h"
+#include "game/play/HintRules.h"
 #include "game/play/LevelManager.h"
 #include "game/play/PauseCanvas.h"
 #include "game/play/StoreManager.h"
@@ -193,6 +194,30 @@ TEST_F(Hints, WithNoHintLeftTheDialogOpensAndAWatchedAdvertisementPaysForTheHint
     EXPECT_EQ(spotlight->tracking.get(), mirror);
 }
 
+TEST_F(Hints, ALevelWithoutHintDataTakesNoHint) {
+    start({});
+    pause->AskToShowTips();
+    pause->ShowTips();
+    EXPECT_EQ(confirmations, 0);
+    EXPECT_EQ(store().getInt("Hints", -1), 1);
+    EXPECT_FALSE(store().hasKey("Hint4"));
+    EXPECT_FALSE(tips->alreadyShowing);
+}
+
+TEST_F(Hints, StepsThatCannotBeFollowedAreAuthoringProblems) {
+    auto& good = step(*mirror, {PropertyType::Position, PropertyType::Rotation}, "move and turn");
+    good.RequiredPosition = {{1, 0}};
+    good.RequiredDirection = {{0, 1}};
+    EXPECT_TRUE(game::HintRules::problems(good).empty());
+    auto& bad = step(*mirror, {PropertyType::Position, PropertyType::Rotation}, "");
+    bad.TipTextsVariants.clear();
+    bad.monitoringObstacle = nullptr;
+    const std::vector<std::string> problems = game::HintRules::problems(bad);
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0], "monitoringObstacle: the step names no board element");
+    EXPECT_EQ(problems[3], "RequiredDirection: the step watches the direction but accepts none");
+}
+
 TEST_F(Hints, AStepHoldsWhenEveryWatchedPropertyIsWithinATenthOrEqual) {
     auto& c = step(*mirror, {}, "");
     c.RequiredPosition = {{5, 5}, {1, 0}};
@@ -316,7 +341,9 @@ TEST_F(Hints, AWinDuringTheFinalPromptClosesTheHintWithinAFrame) {
 }
 
 TEST_F(Hints, PausingOrTheSettingsHoldTheLevelClockAndTheBoardUntilReleased) {
-    game::LevelManager& manager = start({});
+    auto& turn = step(*mirror, {PropertyType::Rotation}, "turn it");
+    turn.RequiredDirection = {{0, 1}};
+    game::LevelManager& manager = start({&turn});
     const struct {
         const char* what;
         void (game::PauseCanvas::*hold)();
