@@ -4,6 +4,7 @@
 // and what pausing holds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -344,26 +345,27 @@ TEST_F(Hints, PausingOrTheSettingsHoldTheLevelClockAndTheBoardUntilReleased) {
     auto& turn = step(*mirror, {PropertyType::Rotation}, "turn it");
     turn.RequiredDirection = {{0, 1}};
     game::LevelManager& manager = start({&turn});
+    game::PauseCanvas& p = *pause;
     const struct {
         const char* what;
-        void (game::PauseCanvas::*hold)();
-        void (game::PauseCanvas::*release)();
+        std::function<void()> hold;
+        std::function<void()> release;
         bool blocksClicks;  // the settings screen blocks clicks itself
     } ways[] = {
-        {"pause screen", &game::PauseCanvas::TogglePause, &game::PauseCanvas::TogglePause, true},
-        {"settings", &game::PauseCanvas::SettingsOpened, &game::PauseCanvas::SettingsClosed, false},
+        {"pause screen", [&] { p.TogglePause(); }, [&] { p.TogglePause(); }, true},
+        {"settings", [&] { p.SettingsOpened(); }, [&] { p.SettingsClosed(); }, false},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
         level.w.stepSeconds(0.35f);
         const float before = manager.elapsedTimeValue;
         EXPECT_GT(before, 0.0f);
-        (pause->*way.hold)();
+        way.hold();
         EXPECT_EQ(game::GameData::TimeScale(level.w.world()), 0.0f);
         EXPECT_EQ(game::GameData::AllowClicks, !way.blocksClicks);
         level.w.step(120);
         EXPECT_EQ(manager.elapsedTimeValue, before) << "the clock stands still";
-        (pause->*way.release)();
+        way.release();
         EXPECT_EQ(game::GameData::TimeScale(level.w.world()), 1.0f);
         EXPECT_TRUE(game::GameData::AllowClicks);
         level.w.stepSeconds(0.35f);
