@@ -21,7 +21,6 @@ namespace game {
 using engine::Vec2;
 using engine::Vec3;
 
-LasersManager* LasersManager::instance = nullptr;
 const std::string LasersManager::kLaserKey = "Laser";
 const std::string LasersManager::kLaserKneeKey = "LaserKnee";
 const std::string LasersManager::kTangibleLaserKneeKey = "TangibleLaserKnee";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -25,7 +26,7 @@ class PoolingManager;
 class LasersManager : public engine::Component, public IRecalculatable {
     HL_OBJECT(LasersManager)
 public:
-    static LasersManager* instance;
+    static inline engine::PerWorld<LasersManager*> instance;
     static const std::string kLaserKey;
     static const std::string kLaserKneeKey;
     static const std::string kTangibleLaserKneeKey;

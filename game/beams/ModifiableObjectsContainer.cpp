@@ -7,7 +7,6 @@
 
 namespace game {
 
-ModifiableObjectsContainer* ModifiableObjectsContainer::instance = nullptr;
 
 HL_REGISTER_OBJECT(ModifiableObjectsContainer, engine::Component) {
     type.field<&ModifiableObjectsContainer::scheduled>("scheduled");

@@ -3,6 +3,7 @@
 // most once per frame: requests made within one frame merge into one recalculation on the next.
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 
 namespace game {
@@ -12,7 +13,7 @@ class IRecalculatable;
 class ModifiableObjectsContainer : public engine::Component {
     HL_OBJECT(ModifiableObjectsContainer)
 public:
-    static ModifiableObjectsContainer* instance;
+    static inline engine::PerWorld<ModifiableObjectsContainer*> instance;
 
     std::vector<IRecalculatable*> ModifiableObjects;
     bool scheduled = false;

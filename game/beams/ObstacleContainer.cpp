@@ -13,7 +13,6 @@
 
 namespace game {
 
-ObstacleContainer* ObstacleContainer::instance = nullptr;
 
 HL_REGISTER_OBJECT(ObstacleContainer, engine::Component) {
     type.field<&ObstacleContainer::corner1>("corner1");

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -15,7 +16,7 @@ class AObstacle;
 class ObstacleContainer : public engine::Component {
     HL_OBJECT(ObstacleContainer)
 public:
-    static ObstacleContainer* instance;
+    static inline engine::PerWorld<ObstacleContainer*> instance;
     // A border walk that has not met its corner after this many cells is stopped.
     static constexpr int kMaxBorderCells = 2000;
 

@@ -7,7 +7,6 @@
 
 namespace game {
 
-ColoredObjectsContainer* ColoredObjectsContainer::instance = nullptr;
 
 HL_REGISTER_OBJECT(ColoredObjectsContainer, engine::Component) {
     type.method<&ColoredObjectsContainer::UpdateAllColors>("UpdateAllColors");

@@ -2,6 +2,7 @@
 // Every colourable that is repainted after a recalculation, in registration order.
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 
 namespace game {
@@ -11,7 +12,7 @@ class IUpdateableColor;
 class ColoredObjectsContainer : public engine::Component {
     HL_OBJECT(ColoredObjectsContainer)
 public:
-    static ColoredObjectsContainer* instance;
+    static inline engine::PerWorld<ColoredObjectsContainer*> instance;
 
     std::vector<IUpdateableColor*> ColoredObjects;
 
