@@ -41,8 +41,10 @@ public:
 
     engine::Ref<engine::GameObject> LaserKnee;
     engine::Ref<engine::GameObject> TangibleLaserKnee;
-    std::vector<LaserCaster*> laserCasters;
-    std::vector<Prism*> Prisms;
+    // The world's casters and prisms, in the order they were created; each joins when it is
+    // created, whether the manager exists yet or not.
+    static inline engine::PerWorld<std::vector<LaserCaster*>> laserCasters;
+    static inline engine::PerWorld<std::vector<Prism*>> Prisms;
     engine::Ref<engine::GameObject> LaserPrefab;
 
     void Recalculate() override;

@@ -1,6 +1,8 @@
 #pragma once
 // The registry of live board elements: which element occupies a cell, and the wall border
-// that makes every beam walk end.
+// that makes every beam walk end. The element list belongs to the world: an element joins it when
+// it is created and leaves when destroyed, whether the registry component is made before or after
+// it, so a scene's file order never decides which elements a beam can meet.
 #include <span>
 #include <vector>
 
@@ -20,7 +22,8 @@ public:
     // A border walk that has not met its corner after this many cells is stopped.
     static constexpr int kMaxBorderCells = 2000;
 
-    std::vector<AObstacle*> obstacles;
+    // Every live element of the world, in the order they were created.
+    static inline engine::PerWorld<std::vector<AObstacle*>> obstacles;
     engine::Vec2 corner1{}, corner2{}, corner3{}, corner4{};
     engine::Ref<engine::GameObject> BorderObject;
     float BorderRadius = 0.0f;
@@ -37,8 +40,8 @@ public:
                          std::span<AObstacle* const> exceptions);
     void UpdateCorners();
 
-    void add(AObstacle& obstacle);
-    void remove(AObstacle& obstacle);
+    static void add(AObstacle& obstacle);
+    static void remove(AObstacle& obstacle);
 
     void onCreate() override;
     void onDestroy() override;
