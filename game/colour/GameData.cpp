@@ -1,5 +1,6 @@
 #include "game/colour/GameData.h"
 
+#include "engine/content/StateDump.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -9,6 +10,26 @@ HL_REGISTER_RECORD(ColorOverride) {
     type.field<&ColorOverride::Color>("Color");
     type.field<&ColorOverride::priority>("priority");
 }
+
+namespace {
+
+// The play state in every state dump and its hash, so two runs that differ only in whether the
+// level is won, clicks are blocked or colours are pulled do not look alike. The requesters' keys
+// are instance ids, which depend on everything the process made before; only their effect is
+// written.
+[[maybe_unused]] const bool playStateDumped = engine::StateDump::addSection("playState", [](engine::World&) {
+    nlohmann::ordered_json state;
+    state["Win"] = GameData::Win.get();
+    state["AllowClicks"] = GameData::AllowClicks.get();
+    nlohmann::ordered_json overrides = nlohmann::ordered_json::array();
+    for (const ColorOverride& o : GameData::currentOverrides.get())
+        overrides.push_back({{"Color", o.Color}, {"priority", o.priority}});
+    state["currentOverrides"] = std::move(overrides);
+    state["gameCount"] = GameData::gameCount.get();
+    return state;
+});
+
+}  // namespace
 
 void GameData::RequestClickPermissionChange(int32_t ID, bool newValue) {
     std::vector<changeRequester>& requesters = GameData::requesters;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "engine/content/StateDump.h"
 #include "game/colour/GameData.h"
 #include "tests/support/TestWorld.h"
 
@@ -50,6 +54,25 @@ TEST_F(GameDataTest, ResetReturnsToStartOfLevelValues) {
     EXPECT_TRUE(GameData::currentOverrides->empty());
     EXPECT_FALSE(GameData::Win);
     EXPECT_FLOAT_EQ(GameData::TimeScale(w.world()), 1.0f);
+}
+
+// The play state is part of the world's dump and its hash: a won level, blocked clicks and pulled
+// colours each give a different hash from the same objects without them.
+TEST_F(GameDataTest, ThePlayStateIsInTheDumpAndItsHash) {
+    const auto hash = [&] { return engine::StateDump::capture(w.world())["hash"].get<std::string>(); };
+    const std::string start = hash();
+    EXPECT_EQ(engine::StateDump::capture(w.world())["playState"].dump(),
+              R"({"Win":false,"AllowClicks":true,"currentOverrides":[],"gameCount":0})");
+    std::set<std::string> seen{start};
+    GameData::Win = true;
+    EXPECT_TRUE(seen.insert(hash()).second) << "won";
+    GameData::RequestClickPermissionChange(1, false);
+    EXPECT_TRUE(seen.insert(hash()).second) << "clicks blocked";
+    GameData::RequestColorOverrideChange(1, {{2, 0.5f}});
+    EXPECT_TRUE(seen.insert(hash()).second) << "colours pulled";
+    EXPECT_EQ(engine::StateDump::capture(w.world())["playState"]["currentOverrides"].dump(), R"([{"Color":2,"priority":0.5}])");
+    GameData::Reset(&w.world());
+    EXPECT_EQ(hash(), start);
 }
 
 }  // namespace
