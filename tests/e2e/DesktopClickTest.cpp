@@ -203,16 +203,16 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
     ASSERT_TRUE(game.started());
 
     // A 540 x 960 window shows 13 world units; at the bottom of the path level 2's stamp sits
-    // at window pixel (180, 652), its green ring reaching to about x 210.
+    // at window pixel (180, 607), its green ring reaching to about x 210.
     auto ringOfLevelTwo = [](Rgb c) { return c.g > 150 && c.r < 150; };
     ASSERT_FALSE(game.screenshot().empty()) << "the game wrote no screenshot";
-    EXPECT_FALSE(waitForPixel(game, 209, 652, ringOfLevelTwo, std::chrono::seconds(1))) << "level 2 is out of view at first";
+    EXPECT_FALSE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(1))) << "level 2 is out of view at first";
     // Two long drags up the window carry the map to the bottom of its range.
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(game.drag(300, 720, 180, 12));
-    EXPECT_TRUE(waitForPixel(game, 209, 652, ringOfLevelTwo, std::chrono::seconds(15))) << "the map did not scroll down to level 2";
+    EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(15))) << "the map did not scroll down to level 2";
     EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(1))) << "a drag must not start a level";
 
-    EXPECT_TRUE(game.click(180, 652));
+    EXPECT_TRUE(game.click(180, 607));
     EXPECT_TRUE(fileContains(game.storePath(), "\"Attempts2\"", std::chrono::seconds(15))) << "level 2 did not start";
 }
 
