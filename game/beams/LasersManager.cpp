@@ -21,7 +21,6 @@ namespace game {
 using engine::Vec2;
 using engine::Vec3;
 
-LasersManager* LasersManager::instance = nullptr;
 const std::string LasersManager::kLaserKey = "Laser";
 const std::string LasersManager::kLaserKneeKey = "LaserKnee";
 const std::string LasersManager::kTangibleLaserKneeKey = "TangibleLaserKnee";
@@ -36,7 +35,7 @@ HL_REGISTER_OBJECT(LasersManager, engine::Component) {
 
 void LasersManager::onCreate() {
     instance = this;
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*this);
+    ModifiableObjectsContainer::add(*this);
     linkingStack.resize(kMaxChainLength + 2);
     for (auto& points : linkingStack) points.reserve(64);
     lasers.reserve(kLaserPoolSize * 2);
@@ -54,7 +53,7 @@ void LasersManager::onCreate() {
 }
 
 void LasersManager::onDestroy() {
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*this);
+    ModifiableObjectsContainer::remove(*this);
     if (instance == this) instance = nullptr;
 }
 
@@ -279,8 +278,9 @@ void LasersManager::releasePicture() {
 }
 
 void LasersManager::castRehearsal(int depth) {
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser(*caster, caster->Position, caster->Rotation, depth);
     }
 }
@@ -299,7 +299,7 @@ engine::Routine LasersManager::RecalculateRoutine() {
     co_await engine::NextFrame{};
     int depth = 0;
     for (;;) {
-        const bool last = depth >= static_cast<int>(Prisms.size());
+        const bool last = depth >= static_cast<int>(Prisms->size());
         castRehearsal(depth);
         releaseSegments();
         laserPositions.clear();
@@ -308,13 +308,14 @@ engine::Routine LasersManager::RecalculateRoutine() {
         if (last) break;
         ++depth;
     }
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
     for (Laser* segment : lasers) segment->Spawn();
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) DeepCalculateColors(*caster, 0);
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();

@@ -33,7 +33,6 @@
 
 namespace game {
 
-LevelManager* LevelManager::instance = nullptr;
 
 namespace {
 
