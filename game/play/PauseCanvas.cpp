@@ -13,7 +13,6 @@
 
 namespace game {
 
-PauseCanvas* PauseCanvas::instance = nullptr;
 
 void PauseCanvas::onCreate() { instance = this; }
 

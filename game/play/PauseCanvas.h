@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "engine/routine/Routine.h"
@@ -18,7 +19,7 @@ namespace game {
 class PauseCanvas : public engine::Component {
     HL_OBJECT(PauseCanvas)
 public:
-    static PauseCanvas* instance;
+    static inline engine::PerWorld<PauseCanvas*> instance;
     static constexpr float kCountRefreshSeconds = 0.25f;
 
     engine::Ref<DoubleSideClickTransition> PauseTransition;

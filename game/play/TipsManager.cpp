@@ -16,7 +16,6 @@
 
 namespace game {
 
-TipsManager* TipsManager::instance = nullptr;
 
 namespace {
 

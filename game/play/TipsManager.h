@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "engine/routine/Routine.h"
@@ -18,7 +19,7 @@ namespace game {
 class TipsManager : public engine::Component {
     HL_OBJECT(TipsManager)
 public:
-    static TipsManager* instance;
+    static inline engine::PerWorld<TipsManager*> instance;
 
     std::vector<PelnorLevelTips> Levels;
     PelnorLevelTips currentLevelTips;

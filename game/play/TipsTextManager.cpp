@@ -5,7 +5,6 @@
 
 namespace game {
 
-TipsTextManager* TipsTextManager::instance = nullptr;
 
 void TipsTextManager::onCreate() { instance = this; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/colour/AColorableObject.h"
@@ -14,7 +15,7 @@ namespace game {
 class TipsTextManager : public engine::Component {
     HL_OBJECT(TipsTextManager)
 public:
-    static TipsTextManager* instance;
+    static inline engine::PerWorld<TipsTextManager*> instance;
 
     engine::Ref<engine::Text> TipText;
     engine::Ref<engine::Text> StateText;

@@ -5,7 +5,6 @@
 
 namespace game {
 
-SpotLightManager* SpotLightManager::instance = nullptr;
 
 void SpotLightManager::onCreate() { instance = this; }
 
