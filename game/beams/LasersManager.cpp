@@ -1,5 +1,6 @@
 #include "game/beams/LasersManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -313,9 +314,16 @@ engine::Routine LasersManager::RecalculateRoutine() {
         if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
     for (Laser* segment : lasers) segment->Spawn();
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
-        if (caster->isActive) DeepCalculateColors(*caster, 0);
+    // Steam hands on its machine's colour, and the beam that colours a machine may come from a
+    // caster walked after the one whose beam crosses its steam: one more walk per machine lets
+    // every steam pass on the colour its machine ends with, whatever the casters' order.
+    const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines.size(), kMaxColourWalks - 1));
+    for (int walk = 0; walk < walks; ++walk) {
+        colourVisits = 0;
+        for (size_t i = 0; i < laserCasters.size(); ++i) {
+            LaserCaster* caster = laserCasters[i];
+            if (caster->isActive) DeepCalculateColors(*caster, 0);
+        }
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();
     recalculating = false;

@@ -21,6 +21,7 @@ class Laser;
 class LaserCaster;
 class Prism;
 class PoolingManager;
+class SteamMachine;
 
 class LasersManager : public engine::Component, public IRecalculatable {
     HL_OBJECT(LasersManager)
@@ -37,11 +38,15 @@ public:
     static constexpr int kMaxColorDepth = 15;
     // Colour visits of one recalculation; only a ring of elements feeding itself comes near it.
     static constexpr int kMaxColourVisits = 20000;
+    // Colour walks of one recalculation on a board with many machines feeding each other.
+    static constexpr int kMaxColourWalks = 8;
 
     engine::Ref<engine::GameObject> LaserKnee;
     engine::Ref<engine::GameObject> TangibleLaserKnee;
     std::vector<LaserCaster*> laserCasters;
     std::vector<Prism*> Prisms;
+    // Machines whose steam hands on their colour; each one may need another colour walk.
+    std::vector<SteamMachine*> SteamMachines;
     engine::Ref<engine::GameObject> LaserPrefab;
 
     void Recalculate() override;
