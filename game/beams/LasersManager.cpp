@@ -14,6 +14,7 @@
 #include "game/beams/ObstacleContainer.h"
 #include "game/beams/PoolingManager.h"
 #include "game/beams/Prism.h"
+#include "game/beams/SteamObstacle.h"
 #include "game/colour/AColorableObject.h"
 #include "game/colour/ColoredObjectsContainer.h"
 
@@ -228,6 +229,7 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         return;
     }
     const bool isCaster = obst.type().isA(LaserCaster::staticType());
+    auto* steam = obst.type().isA(SteamObstacle::staticType()) ? static_cast<SteamObstacle*>(&obst) : nullptr;
     AColorableObject* colour = obst.ColorController.get();
     if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
     // An index wide enough for any number of segments: a narrow counter would wrap and loop.
@@ -235,8 +237,10 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
     for (size_t i = 0; i < outgoing.size(); ++i) {
         Laser* segment = outgoing[i].get();
         if (!segment) continue;
-        if (AColorableObject* segmentColour = segment->ColorController.get())
-            if (colour) segmentColour->currentColor(colour->currentColor());
+        if (AColorableObject* segmentColour = segment->ColorController.get()) {
+            if (steam && steam->feedsItsMachine(*segment)) segmentColour->currentColor(steam->colourArriving(segment->Direction));
+            else if (colour) segmentColour->currentColor(colour->currentColor());
+        }
         AObstacle* destination = segment->destination.get();
         if (depth > kMaxColorDepth || !destination) continue;
         if (destination->type().isA(LaserCaster::staticType())) continue;
