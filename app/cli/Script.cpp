@@ -53,6 +53,13 @@ std::string check(const ScriptCommand& c) {
         for (size_t i = 0; i < 4; ++i)
             if (!isNumber(c.args[i])) return "\"" + c.args[i] + "\" is not a number";
         if (n == 5 && (!isCount(c.args[4]) || c.args[4] == "0")) return "\"" + c.args[4] + "\" is not a frame count above 0";
+    } else if (c.verb == "tap-ui") {
+        if (auto e = arity(1, 1, "tap-ui PATH"); !e.empty()) return e;
+    } else if (c.verb == "drag-screen") {
+        if (auto e = arity(4, 5, "drag-screen X1 Y1 X2 Y2 [FRAMES]"); !e.empty()) return e;
+        for (size_t i = 0; i < 4; ++i)
+            if (!isNumber(c.args[i])) return "\"" + c.args[i] + "\" is not a number";
+        if (n == 5 && (!isCount(c.args[4]) || c.args[4] == "0")) return "\"" + c.args[4] + "\" is not a frame count above 0";
     } else if (c.verb == "key") {
         if (auto e = arity(1, 1, "key NAME"); !e.empty()) return e;
         if (!isKeyName(c.args[0])) return "unknown key \"" + c.args[0] + "\"";

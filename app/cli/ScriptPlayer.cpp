@@ -7,6 +7,8 @@
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiRect.h"
 #include "engine/store/Store.h"
 
 namespace cli {
@@ -58,6 +60,34 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         }
         touch(Phase::Ended, to);
         step(1);
+    } else if (c.verb == "tap-ui") {
+        engine::GameObject* object = world_.find(c.args[0]);
+        auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
+        if (!rect) return fail(c, "there is no interface element \"" + c.args[0] + "\"", error);
+        engine::Vec2 corners[4];
+        rect->screenCorners(corners);
+        const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        screenTouch(Phase::Began, centre);
+        step(1);
+        screenTouch(Phase::Ended, centre);
+        step(1);
+    } else if (c.verb == "drag-screen") {
+        // Screen fractions: the finger moves over the glass whatever the camera does meanwhile
+        // (a scrolling map moves its camera under the finger).
+        const engine::Screen& screen = world_.service<engine::Screen>();
+        const engine::Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        const engine::Vec2 from{number(c.args[0]) * size.x, number(c.args[1]) * size.y};
+        const engine::Vec2 to{number(c.args[2]) * size.x, number(c.args[3]) * size.y};
+        const int frames = c.args.size() == 5 ? std::atoi(c.args[4].c_str()) : kDefaultDragFrames;
+        screenTouch(Phase::Began, from);
+        step(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            screenTouch(Phase::Moved, from + (to - from) * t);
+            step(1);
+        }
+        screenTouch(Phase::Ended, to);
+        step(1);
     } else if (c.verb == "key") {
         if (!injectKey(world_, c.args[0], true)) warnNoInput();
         step(1);
@@ -102,6 +132,10 @@ void ScriptPlayer::warnNoInput() {
 
 void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
     if (!injectTouch(world_, phase, boardToScreen(world_, board))) warnNoInput();
+}
+
+void ScriptPlayer::screenTouch(Phase phase, engine::Vec2 screen) {
+    if (!injectTouch(world_, phase, screen)) warnNoInput();
 }
 
 void ScriptPlayer::tap(engine::Vec3 board) {

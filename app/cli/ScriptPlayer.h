@@ -41,6 +41,7 @@ private:
     bool fail(const ScriptCommand& command, const std::string& what, std::string& error) const;
     void warnNoInput();
     void touch(Phase phase, engine::Vec3 board);
+    void screenTouch(Phase phase, engine::Vec2 screen);
     void tap(engine::Vec3 board);
 
     engine::World& world_;

@@ -49,8 +49,12 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
     if (IStatController* next = nextLevelVizualizer.get()) {
         auto* nextComponent = dynamic_cast<engine::Component*>(next);
         const int progress = world().service<engine::Store>().getInt("Level", 0);
-        // A level numbered at the very end of the int range has no next level to show.
-        const bool replay = currentLevel == std::numeric_limits<int>::max() || currentLevel + 1 < progress;
+        // A level numbered at the very end of the int range, or the last of the catalogue, has
+        // no next level to show: "Next" leads to the screen that says so.
+        const SceneContainer* catalogue = SceneContainer::instance;
+        const bool last = currentLevel == std::numeric_limits<int>::max() ||
+                          (catalogue && catalogue->getSceneData(currentLevel) && !catalogue->getSceneData(currentLevel + 1));
+        const bool replay = last || currentLevel + 1 < progress;
         if (nextComponent) nextComponent->gameObject().SetActive(!replay);
         if (!replay) next->updateText(currentLevel + 1);
     }

@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
 #include "game/progression/CatalogueData.h"
+#include "game/progression/NoMoreLevelsCanvas.h"
 #include "game/progression/SceneLoader.h"
 
 namespace game {
@@ -75,6 +76,10 @@ std::string SceneContainer::firstTimeKey(const levelAchievment& me) {
 }
 
 bool SceneContainer::isAchievmentCompleted(const engine::Store& store, const levelAchievment& me) {
+    return conditionHolds(store, me, true);
+}
+
+bool SceneContainer::conditionHolds(const engine::Store& store, const levelAchievment& me, bool keyMustExist) {
     if (!knownComparison(me.comparingType)) return false;
     bool holds = false;
     switch (me.monitoringData) {
@@ -107,7 +112,7 @@ bool SceneContainer::isAchievmentCompleted(const engine::Store& store, const lev
             return false;
     }
     // A value never saved completes nothing, even where its default would.
-    return holds && store.hasKey(me.MonitoringStoreKey);
+    return holds && (!keyMustExist || store.hasKey(me.MonitoringStoreKey));
 }
 
 engine::Store& SceneContainer::store() const { return world().service<engine::Store>(); }
@@ -162,6 +167,8 @@ bool SceneContainer::IsFirstTimeAccessible(int levelIndex) const {
 void SceneContainer::load(int levelIndex, float time, bool instant) {
     const LevelAndScene* level = entry(levelIndex);
     if (!level) {
+        // Past the last level: the screen that says so, never a scene that does not exist.
+        if (NoMoreLevelsCanvas::instance) NoMoreLevelsCanvas::instance->OnShow.invoke();
         OnRunOutOfLevels.invoke();
         return;
     }

@@ -54,6 +54,9 @@ public:
     // Evaluation on a given store, for callers without a catalogue. An unparsable required
     // value counts as not completed and is logged once per condition.
     static bool isAchievmentCompleted(const engine::Store& store, const levelAchievment& me);
+    // The comparison alone; with `keyMustExist` false an absent value reads as 0, 0.0 or "" and
+    // may satisfy it (the map's decorations test progress that way).
+    static bool conditionHolds(const engine::Store& store, const levelAchievment& me, bool keyMustExist);
     // Why a condition can never be evaluated (an unparsable required value), or "".
     static std::string authoringError(const levelAchievment& me);
     // "Achievment" + key + required value.

@@ -1,6 +1,7 @@
 // Every level of the catalogue is solved by `halflight-cli solve --all`, and every solution is
 // replayed with `halflight-cli run`: the replay must reach the end screen and save the level's
-// results, exactly as a player's win does.
+// results, exactly as a player's win does. Then the solutions are played one after another
+// from a fresh store, through the map, to the end of the catalogue.
 #include <gtest/gtest.h>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +102,42 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         EXPECT_GT(last["store"]["int"].value("Level", 0), level.index);
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
     }
+
+    // The whole game from a fresh store, as a player goes through it: the first start opens
+    // level 1, its win leads to the map, the map scrolls and replays level 1 without moving
+    // progress back, the play button and "Next level" go on to the last level, and "Next level"
+    // there shows the no-more-levels screen, whose button leads back to the map.
+    auto solution = [&](const CatalogueLevel& level) {
+        std::string text = read(dir / "scripts" / (level.scene + ".txt"));
+        return text;
+    };
+    const std::string menu = "tap-ui LevelShell/Interface/EndScreen/Overlay/MenuButton\nframes 30\n";
+    std::string play = "frames 10\n" + solution(levels.front()) + menu + "dump map\n" +
+                       "drag-screen 0.5 0.6 0.5 0.4 10\nframes 90\ntap-object Map/Stamps/Stamp" +
+                       std::to_string(levels.front().index) + "\nframes 30\ndump replay\n" + solution(levels.front()) + menu +
+                       "dump replayed\ntap-ui Interface/PlayPanel/Play\nframes 30\n";
+    for (size_t i = 1; i < levels.size(); ++i)
+        play += solution(levels[i]) + "tap-ui LevelShell/Interface/EndScreen/Overlay/NextButton\nframes 30\n";
+    play += "dump end\ntap-ui LevelShell/Interface/NoMoreLevels/Panel/ToMap\nframes 30\ndump back\n";
+    std::ofstream(dir / "play.txt") << play;
+    const Result run = cli("run MainMenu --store " + (dir / "store").string() + " --script " + (dir / "play.txt").string() +
+                               " --dump " + (dir / "play.json").string(),
+                           dir);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json dumps = nlohmann::json::parse(read(dir / "play.json"));
+    std::map<std::string, const nlohmann::json*> at;
+    for (const auto& d : dumps) at[d.value("label", "")] = &d;
+    for (const char* label : {"map", "replay", "replayed", "end", "back"}) ASSERT_TRUE(at.count(label)) << label;
+    const std::string first = levels.front().scene;
+    EXPECT_EQ((*at["map"])["scene"], "MainMenu");
+    EXPECT_EQ((*at["replay"])["scene"], first) << "tapping the first stamp replays it";
+    EXPECT_EQ((*at["replayed"])["store"]["int"]["Level"], levels.front().index + 1) << "a replay keeps progress where it was";
+    EXPECT_EQ((*at["end"])["store"]["int"]["Level"], levels.back().index + 1);
+    bool noMoreLevels = false;
+    for (const auto& object : (*at["end"])["objects"])
+        if (object["path"] == "LevelShell/Interface/NoMoreLevels/Panel") noMoreLevels = object["activeInHierarchy"] == true;
+    EXPECT_TRUE(noMoreLevels) << "\"Next level\" after the last level shows the no-more-levels screen";
+    EXPECT_EQ((*at["back"])["scene"], "MainMenu");
     fs::remove_all(dir);
 }
 

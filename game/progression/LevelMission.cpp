@@ -1,13 +1,8 @@
-#include "game/play/LevelMission.h"
+#include "game/progression/LevelMission.h"
 
 #include "engine/reflect/TypeBuilder.h"
-#include "game/progression/SceneContainer.h"
-
-// The level-select map keeps the list of rows and opens one tip at a time.
-#if __has_include("game/progression/MenuManager.h")
 #include "game/progression/MenuManager.h"
-#define HALFLIGHT_HAS_MENU_MANAGER 1
-#endif
+#include "game/progression/SceneContainer.h"
 
 namespace game {
 
@@ -39,27 +34,21 @@ void LevelMission::firstTimeCompleted() {
 
 void LevelMission::ToggleTip() {
     currentTipState = !currentTipState;
-#ifdef HALFLIGHT_HAS_MENU_MANAGER
     if (MenuManager::instance) {
         MenuManager::instance->ToggleTip(TipTransition.get(), currentTipState);
         return;
     }
-#endif
     if (!TipTransition) return;
     if (currentTipState) TipTransition->StartForwardTransition();
     else TipTransition->StartReverseTransition();
 }
 
 void LevelMission::onEnable() {
-#ifdef HALFLIGHT_HAS_MENU_MANAGER
     if (MenuManager::instance) MenuManager::instance->AchievmentsList.emplace_back(this);
-#endif
 }
 
 void LevelMission::onDisable() {
-#ifdef HALFLIGHT_HAS_MENU_MANAGER
     if (MenuManager::instance) std::erase(MenuManager::instance->AchievmentsList, engine::Ref<LevelMission>(this));
-#endif
 }
 
 HL_REGISTER_OBJECT(LevelMission, engine::Component) {

@@ -1,0 +1,33 @@
+#include "game/play/TutorialManager.h"
+
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
+#include "game/progression/SceneContainer.h"
+
+namespace game {
+
+void TutorialManager::onCreate() {
+    engine::Store& store = world().service<engine::Store>();
+    const int seen = store.getInt("Tutorial", 0);
+    const int level = store.getInt("Level", 1);
+    if (seen == 0 && level <= 1) {
+        if (SceneContainer::instance) SceneContainer::instance->LoadLevelInstant(level);
+        return;
+    }
+    if (seen == 0) StartRoutine(MenuTutorial());
+}
+
+engine::Routine TutorialManager::MenuTutorial() {
+    OnMenuTutorial.invoke();
+    co_await engine::Seconds{5.0f};
+    OffMenuTutorial.invoke();
+    world().service<engine::Store>().setInt("Tutorial", 1);
+}
+
+HL_REGISTER_OBJECT(TutorialManager, engine::Component) {
+    type.field<&TutorialManager::OnMenuTutorial>("OnMenuTutorial");
+    type.field<&TutorialManager::OffMenuTutorial>("OffMenuTutorial");
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// The first run of the game: until level 1 is won the map scene goes straight into the level;
+// the first visit to the map after that shows the map tutorial for five seconds and marks it
+// seen ("Tutorial" 1). Leaving the map sooner leaves it unseen for the next visit.
+#include "engine/object/Component.h"
+#include "engine/reflect/Event.h"
+#include "engine/routine/Routine.h"
+
+namespace game {
+
+class TutorialManager : public engine::Component {
+    HL_OBJECT(TutorialManager)
+public:
+    engine::Event OnMenuTutorial;
+    engine::Event OffMenuTutorial;
+
+    engine::Routine MenuTutorial();
+
+    void onCreate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "game/progression/DragScroll.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Screen.h"
+
+namespace game {
+
+bool DragScroll::inRegion(engine::Vec2 p) const {
+    return p.y < leftTopLimits.y && p.y > rightBottomLimits.y && p.x > leftTopLimits.x && p.x < rightBottomLimits.x;
+}
+
+void DragScroll::step(bool held, engine::Vec2 pointerFraction, engine::Vec2 pointerDelta) {
+    if (held) {
+        curMousePos = pointerFraction;
+        if (inRegion(curMousePos)) {
+            const float movement = isY ? pointerDelta.y : pointerDelta.x;
+            dir = dir * (1.0f - speedPercent) + movement * speedPercent;
+            if (!firstTime) {
+                dir = 0.0f;
+                firstTime = true;
+            }
+        }
+    } else {
+        firstTime = false;
+    }
+    if (dir == 0.0f) {
+        if (ToDisable) ToDisable->setEnabled(true);
+        return;
+    }
+    if (ToDisable) ToDisable->setEnabled(false);
+    if (acceleration) {
+        if (std::fabs(dir) > 1.05f * accelerationCoef) dir -= std::copysign(accelerationCoef, dir);
+        if (std::fabs(dir) <= 1.05f * accelerationCoef) dir = 0.0f;
+    } else {
+        dir = 0.0f;
+    }
+}
+
+void DragScroll::onUpdate() {
+    const engine::Input* input = world().findService<engine::Input>();
+    if (!input) return;
+    const engine::Screen* screen = world().findService<engine::Screen>();
+    const float width = screen && screen->width > 0 ? static_cast<float>(screen->width) : 1.0f;
+    const float height = screen && screen->height > 0 ? static_cast<float>(screen->height) : 1.0f;
+    const engine::Vec2 position = input->pointerPosition();
+    step(input->pointerHeld(), {position.x / width, position.y / height}, input->pointerDelta());
+}
+
+HL_REGISTER_OBJECT(DragScroll, engine::Component) {
+    type.field<&DragScroll::isY>("isY");
+    type.field<&DragScroll::acceleration>("acceleration");
+    type.field<&DragScroll::accelerationCoef>("accelerationCoef");
+    type.field<&DragScroll::leftTopLimits>("leftTopLimits");
+    type.field<&DragScroll::rightBottomLimits>("rightBottomLimits");
+    type.field<&DragScroll::curMousePos>("curMousePos");
+    type.field<&DragScroll::dir>("dir");
+    type.field<&DragScroll::firstTime>("firstTime");
+    type.field<&DragScroll::speedPercent>("speedPercent");
+    type.field<&DragScroll::ToDisable>("ToDisable");
+    type.implements("directionProvider");
+}
+
+}  // namespace game

@@ -1,0 +1,461 @@
+#include "game/progression/MenuManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiRect.h"
+#include "game/colour/GameData.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/animationcontroller.h"
+#include "game/presentation/audiodata.h"
+#include "game/progression/NoMoreLevelsCanvas.h"
+#include "game/progression/ParseLevelToString.h"
+#include "game/progression/SceneContainer.h"
+
+namespace game {
+
+MenuManager* MenuManager::instance = nullptr;
+
+namespace {
+
+struct Insertion {
+    float key;
+    float height;
+};
+
+float heightsUpTo(const std::vector<Insertion>& insertions, float key) {
+    float sum = 0.0f;
+    for (const Insertion& insertion : insertions)
+        if (insertion.key <= key) sum += insertion.height;
+    return sum;
+}
+
+int keysEqualTo(const std::vector<Insertion>& insertions, float key) {
+    int count = 0;
+    for (const Insertion& insertion : insertions)
+        if (insertion.key == key) ++count;
+    return count;
+}
+
+void play(engine::GameObject* object, const char* transition) {
+    if (!object) return;
+    if (auto* animation = object->GetComponent<animationcontroller>()) animation->playTransition(transition);
+}
+
+}  // namespace
+
+void MenuManager::onCreate() { instance = this; }
+
+void MenuManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+    GameData::RevertClickPermission(id());
+}
+
+engine::GameObject* MenuManager::place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name) {
+    if (!prefab) return nullptr;
+    engine::GameObject& copy = world().Instantiate(*prefab, LevelStampsParent.get());
+    // Named by level, so tools and tests can find a stamp the way a player does.
+    copy.setName(name);
+    copy.transform().localPosition = {0.0f, height, 0.0f};
+    return &copy;
+}
+
+void MenuManager::onStart() {
+    instance = this;
+    engine::Store& store = world().service<engine::Store>();
+    SceneContainer* catalogue = SceneContainer::instance;
+    const int progress = store.getInt("Level", 0);
+    if (catalogue) {
+        catalogue->currentLevelIndex = progress;
+        // A store that names a level the catalogue does not have (an old save, a level taken
+        // out) selects the last level there is, so the map never offers nothing to play.
+        if (!catalogue->getSceneData(progress)) {
+            int last = 0;
+            for (const LevelAndScene& entry : catalogue->LevelNames)
+                if (entry.LevelIndex >= 1 && entry.LevelIndex <= progress) last = std::max(last, entry.LevelIndex);
+            if (last >= 1) catalogue->currentLevelIndex = last;
+        }
+        if (currentLevelVizualizer) currentLevelVizualizer->updateText(catalogue->currentLevelIndex);
+    }
+    if (CameraController* camera = CameraController::instance) camera->StartRoutine(camera->setPreset(dimensionPreset::_Menu));
+    drawLasers();
+    buildPath();
+    applyDecorations();
+    if (catalogue && catalogue->getSceneData(catalogue->currentLevelIndex) && !catalogue->IsAccessible(catalogue->currentLevelIndex)) {
+        // The frontier may still want tokens: the play button offers the highest open level.
+        int open = 0;
+        for (const LevelAndScene& entry : catalogue->LevelNames)
+            if (entry.LevelIndex >= 1 && entry.LevelIndex < catalogue->currentLevelIndex && catalogue->IsAccessible(entry.LevelIndex))
+                open = std::max(open, entry.LevelIndex);
+        if (open >= 1) {
+            for (const auto& stamp : LevelStampsList)
+                if (stamp && stamp->levelToLoad == open) stamp->SelectLevel();
+        }
+    }
+}
+
+void MenuManager::drawLasers() {
+    for (const MenuLaser& beam : lasers) {
+        Laser* laser = beam.VizualizingLaser.get();
+        if (!laser || !beam.LaserStartPoint || !beam.LaserEndPoint) continue;
+        const engine::Vec2 start = beam.LaserStartPoint->transform().position().xy();
+        const engine::Vec2 end = beam.LaserEndPoint->transform().position().xy();
+        laser->DrawLaser(LasersMath::getCurvePoints(start, end, beam.Normalize));
+        laser->Spawn();
+        if (!beam.vizualizePoints || !JointPointPrefab) continue;
+        for (const engine::Vec3 at : {beam.LaserStartPoint->transform().position(), beam.LaserEndPoint->transform().position()}) {
+            engine::GameObject& joint = world().Instantiate(*JointPointPrefab, at, {0.0f, 0.0f, 0.0f});
+            auto* colour = joint.GetComponent<AColorableObject>();
+            if (colour && laser->ColorController) laser->ColorController->associatedObjects.emplace_back(colour);
+        }
+        if (laser->ColorController) laser->ColorController->UpdateColor();
+    }
+}
+
+void MenuManager::addMissions(LevelStamp& stamp, const LevelAndScene& entry) {
+    for (const levelAchievment& task : entry.levelTasks) {
+        if (!task.AchievmentPrefab) continue;
+        engine::GameObject& icon = world().Instantiate(*task.AchievmentPrefab, stamp.AchievmentsTransform.get());
+        auto* mission = icon.GetComponent<LevelMission>();
+        if (!mission) continue;
+        mission->me = task;
+        mission->InitializeAchievment();
+        if (stamp.AchievmentsSpacing != 0.0f)
+            if (auto* rect = icon.GetComponent<engine::UiRect>())
+                rect->setAnchoredPosition({static_cast<float>(stamp.Achievments.size()) * stamp.AchievmentsSpacing, 0.0f});
+        stamp.Achievments.emplace_back(mission);
+    }
+    stamp.InitializeAchievments();
+    stamp.CheckAchievments();
+}
+
+void MenuManager::buildPath() {
+    SceneContainer* catalogue = SceneContainer::instance;
+    if (!catalogue || !LevelStampsParent) return;
+    engine::Store& store = world().service<engine::Store>();
+    const int progress = store.getInt("Level", 0);
+    GameData::RequestClickPermissionChange(id(), true);
+
+    int last = 0;
+    for (const LevelAndScene& entry : catalogue->LevelNames) last = entry.LevelIndex;
+    const float L = static_cast<float>(last);
+
+    std::vector<Insertion> insertions;
+    std::vector<float> longMarks;
+    for (const LevelAndScene& entry : catalogue->LevelNames) {
+        const int n = entry.LevelIndex;
+        if (n >= 1) {
+            const float nf = static_cast<float>(n);
+            const float S = heightsUpTo(insertions, nf);
+            engine::GameObject* stampObject = place(LevelStampPrefab, (S + nf - 1.0f) * kRow, "Stamp" + std::to_string(n));
+            LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
+            if (!stamp) {
+                engine::Log::error("MenuManager: LevelStampPrefab has no LevelStamp; the map has no stamp for level " +
+                                   std::to_string(n));
+                continue;
+            }
+            stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
+            LevelStampsList.emplace_back(stamp);
+            engine::GameObject* pathway = nullptr;
+            if (n >= 2) {
+                const bool isLong = std::any_of(longMarks.begin(), longMarks.end(), [&](float m) { return std::fabs(m - nf) < 0.1f; });
+                pathway = place(isLong ? LongPathWayPrefab : PathWayPrefab, (S + nf - 1.0f) * kRow - kRow * 0.5f, "Pathway" + std::to_string(n));
+            }
+            if (n == progress) play(pathway, "CurrentPathway");
+            addMissions(*stamp, entry);
+            if (catalogue->IsFirstTimeAccessible(n)) {
+                play(pathway, "FirstTimeAccess");
+                stamp->SetAccessible();
+                firstTimeAccessedLevels.push_back(n);
+            } else {
+                const bool open = catalogue->IsAccessible(n);
+                play(pathway, open ? "Active" : "Inactive");
+                stamp->SetState(open);
+            }
+            if (n == catalogue->currentLevelIndex)
+                for (const auto& other : LevelStampsList)
+                    if (other && other->levelToLoad == n) other->SelectLevel();
+            continue;
+        }
+
+        if (entry.levelTasks.empty()) {
+            engine::Log::error("MenuManager: secret level " + std::to_string(n) +
+                               " has no missions; its first mission is the one that reveals it, so it has no stamp");
+            continue;
+        }
+        const bool found = catalogue->isAchievmentCompleted(entry.levelTasks.front());
+        if (!found && progress < entry.LevelTreshold) continue;
+        float row = 0.0f;
+        if (found) {
+            const float g = static_cast<float>(store.getInt("LevelCompleted" + std::to_string(n), 0));
+            const float f = static_cast<float>(keysEqualTo(insertions, g));
+            insertions.push_back({f + g, kSecretRows});
+            const float S = heightsUpTo(insertions, f + g);
+            if (g > L) {
+                if (static_cast<int>(f) % 2 == 0) longMarks.push_back(S + f + g);
+            } else {
+                longMarks.push_back(f + g);
+            }
+            row = S + (g > L ? g : f + g) + 0.25f - 2.0f;
+        } else {
+            const float c = static_cast<float>(catalogue->currentLevelIndex);
+            const float d = static_cast<float>(keysEqualTo(insertions, c));
+            insertions.push_back({d + c, kSecretRows});
+            const float S = heightsUpTo(insertions, d + c);
+            if (static_cast<float>(progress) > L) {
+                if (static_cast<int>(d) % 2 == 0) longMarks.push_back(S + c + d);
+            } else {
+                longMarks.push_back(d + c);
+            }
+            row = S + (static_cast<float>(progress) > L ? c : d + c) + 0.25f - 2.0f;
+        }
+        engine::GameObject* stampObject = place(SecretLevelStampPrefab, row * kRow, "SecretStamp" + std::to_string(n));
+        LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
+        if (!stamp) continue;
+        stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
+        LevelStampsList.emplace_back(stamp);
+        addMissions(*stamp, entry);
+        if (catalogue->IsFirstTimeAccessible(n)) {
+            play(stampObject, "FirstTimeAccess");
+            if (!found) play(stampObject, "CurrentPathway");
+            stamp->SetAccessible();
+            firstTimeAccessedLevels.push_back(n);
+        } else if (catalogue->IsAccessible(n)) {
+            play(stampObject, "Active");
+            if (!found) play(stampObject, "CurrentPathway");
+            stamp->SetState(true);
+        } else {
+            play(stampObject, "Inactive");
+            stamp->SetState(false);
+        }
+    }
+
+    const float S = heightsUpTo(insertions, std::numeric_limits<float>::max());
+    place(EndStampPrefab, (S + L) * kRow, "EndStamp");
+    bool finalLong = false;
+    for (const float mark : longMarks) {
+        if (mark < L + 1.0f) continue;
+        if (std::fabs(mark - (S + L + 1.0f)) < 0.1f) {
+            finalLong = true;
+            continue;
+        }
+        engine::GameObject* extra = place(LongPathWayPrefab, (mark - 1.0f) * kRow - kRow * 0.5f, "SecretPathway");
+        play(extra, "CurrentPathway");
+        play(extra, "Active");
+        break;
+    }
+    engine::GameObject* finalPathway = place(finalLong ? LongPathWayPrefab : PathWayPrefab, (S + L) * kRow - kRow * 0.5f, "FinalPathway");
+    if (static_cast<float>(progress) > L) {
+        play(finalPathway, "CurrentPathway");
+        play(finalPathway, "Active");
+    } else {
+        play(finalPathway, "Inactive");
+    }
+
+    const float T = heightsUpTo(insertions, static_cast<float>(progress));
+    const float c = std::nearbyint(S + 0.1f);
+    const float e = std::nearbyint(T + 0.1f);
+    const float m = std::min(L + c - 2.0f, static_cast<float>(progress) + e);
+    MaxHeight = (m > 3.0f ? m : 3.0f) * kRow;
+    frontierHeight_ = (T + static_cast<float>(progress) - 1.0f) * kRow;
+    StartRoutine(EarnedTokens());
+    if (!DragControllerTR) return;
+    MoveWithDirection* movement = DragControllerMovement.get();
+    if (movement) {
+        movement->leftLimit = 850.0f;
+        movement->rightLimit = MaxHeight + 5.0f;
+    }
+    engine::Transform& handle = DragControllerTR->transform();
+    handle.localPosition.y = MaxHeight;
+    MaxHeight = handle.position().y;
+    handle.localPosition.y = 805.0f;
+    MinHeight = handle.position().y;
+    const float target = movement ? std::clamp(frontierHeight_, movement->leftLimit, movement->rightLimit) : frontierHeight_;
+    handle.localPosition.y = std::max(805.0f, target);
+    // The view starts where the handle is, then glides up to the frontier's row.
+    if (CameraTr) {
+        engine::Vec3 at = CameraTr->transform().position();
+        at.y = handle.position().y;
+        CameraTr->transform().setPosition(at);
+    }
+    handle.localPosition.y = movement ? movement->leftLimit : 850.0f;
+    world().service<engine::TweenManager>().moveLocalY(*DragControllerTR, target, 0.2f);
+}
+
+void MenuManager::applyDecorations() {
+    SceneContainer* catalogue = SceneContainer::instance;
+    if (!catalogue) return;
+    const engine::Store& store = world().service<engine::Store>();
+    for (const MenuDec& group : decorations) {
+        levelAchievment condition;
+        condition.MonitoringStoreKey = group.MonitoringStoreKey;
+        condition.monitoringData = group.monitoringData;
+        condition.comparingType = group.comparingType;
+        condition.requiredValue = group.requiredValue;
+        const bool active = catalogue->IsAccessible(group.requiredLevel) && SceneContainer::conditionHolds(store, condition, false);
+        const bool firstTime = std::find(firstTimeAccessedLevels.begin(), firstTimeAccessedLevels.end(), group.requiredLevel) !=
+                               firstTimeAccessedLevels.end();
+        for (const auto& decoration : group.Decorations) {
+            if (!decoration) continue;
+            if (!active) decoration->SetInActiveColor();
+            else if (firstTime) decoration->SetFirstTimeColor();
+            else decoration->SetActiveColor();
+        }
+    }
+}
+
+engine::Routine MenuManager::EarnedTokens() {
+    SceneContainer* catalogue = SceneContainer::instance;
+    if (!catalogue) co_return;
+    const int count = catalogue->GetTotalCompletedAchievmentsCount();
+    const int delta = count - catalogue->LastTimeTokensCount;
+    catalogue->LastTimeTokensCount = count;
+    if (delta <= 0) {
+        if (currentTokensText) currentTokensText->text = std::to_string(count);
+        co_return;
+    }
+    if (currentTokensText) currentTokensText->text = std::to_string(count - delta);
+    if (deltaTokensText) deltaTokensText->text = "+" + std::to_string(delta);
+    if (earnedTokensTransition) earnedTokensTransition->begin();
+    co_await engine::Seconds{3.0f};
+    for (int i = 1; i <= delta; ++i) {
+        if (currentTokensText) currentTokensText->text = std::to_string(count - delta + i);
+        co_await engine::Seconds{1.0f / static_cast<float>(delta)};
+    }
+}
+
+void MenuManager::onUpdate() {
+    if (++frameCount < 3) return;
+    frameCount = 0;
+    if (!CameraTr || !DragControllerTR) return;
+    engine::Vec3 to = CameraTr->transform().position();
+    to.y = DragControllerTR->transform().position().y;
+    world().service<engine::TweenManager>().move(*CameraTr, to, 3.0f * world().time().deltaTime);
+}
+
+bool MenuManager::isScrolling() const {
+    const MoveWithDirection* movement = DragControllerMovement.get();
+    // Gliding against the end of the range moves nothing, so it does not hold taps back.
+    return movement && movement->provider && movement->provider->direction() != 0.0f &&
+           std::fabs(movement->myMoveDirection) > 1e-3f;
+}
+
+void MenuManager::SelectLevel(int levelIndex) { StartRoutine(selectLevel(levelIndex)); }
+
+engine::Routine MenuManager::selectLevel(int levelIndex) {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    if (alreadyLoading) co_return;
+    if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = levelIndex;
+    if (currentLevelVizualizer) currentLevelVizualizer->updateText(levelIndex);
+    for (const auto& stamp : LevelStampsList)
+        if (stamp && stamp->levelToLoad != levelIndex) stamp->DeselectLevel();
+}
+
+void MenuManager::NextLevel() {
+    if (alreadyLoading || !SceneContainer::instance) return;
+    const int selected = SceneContainer::instance->currentLevelIndex;
+    if (SceneContainer::instance->getSceneData(selected) && !SceneContainer::instance->IsAccessible(selected)) {
+        ShowClosedReason(selected);
+        return;
+    }
+    SceneContainer::instance->LoadLevel(SceneContainer::instance->currentLevelIndex, 0.2f);
+    alreadyLoading = true;
+}
+
+void MenuManager::StartLevel(int levelIndex) {
+    if (alreadyLoading || !SceneContainer::instance) return;
+    if (currentLevelVizualizer) currentLevelVizualizer->updateText(levelIndex);
+    SceneContainer::instance->LoadLevel(levelIndex, 0.2f);
+    alreadyLoading = true;
+}
+
+void MenuManager::ToggleTip(DoubleSideClickTransition* toggling, bool state) {
+    for (const auto& mission : AchievmentsList) {
+        if (!mission || mission->TipTransition.get() == toggling) continue;
+        mission->currentTipState = false;
+        if (mission->TipTransition) mission->TipTransition->StartReverseTransition();
+    }
+    if (!toggling) return;
+    if (state) toggling->StartForwardTransition();
+    else toggling->StartReverseTransition();
+}
+
+void MenuManager::EndStampTapped() {
+    SceneContainer* catalogue = SceneContainer::instance;
+    if (!catalogue || isScrolling()) return;
+    int last = 0;
+    for (const LevelAndScene& entry : catalogue->LevelNames) last = std::max(last, entry.LevelIndex);
+    if (world().service<engine::Store>().getInt("Level", 0) > last) {
+        if (NoMoreLevelsCanvas::instance) NoMoreLevelsCanvas::instance->Show();
+        return;
+    }
+    if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Error");
+    if (closedReasonText) {
+        closedReasonText->text = "Win every level to reach the end of the path";
+        StartRoutine(clearClosedReason(++closedReasonShown_));
+    }
+}
+
+void MenuManager::ShowClosedReason(int levelIndex) {
+    if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Error");
+    SceneContainer* catalogue = SceneContainer::instance;
+    if (!closedReasonText || !catalogue) return;
+    const LevelAndScene* entry = catalogue->getSceneData(levelIndex);
+    const int tokens = catalogue->GetTotalCompletedAchievmentsCount();
+    const int progress = world().service<engine::Store>().getInt("Level", 0);
+    std::string reason;
+    if (entry && tokens < entry->TokensTreshold)
+        reason = "Earn " + std::to_string(entry->TokensTreshold - tokens) + " more " +
+                 (entry->TokensTreshold - tokens == 1 ? "token" : "tokens") + " to open this level";
+    else if (levelIndex >= 1 && progress < levelIndex)
+        reason = "Win level " + std::to_string(levelIndex - 1) + " to open this level";
+    else
+        reason = "This level is still closed";
+    closedReasonText->text = reason;
+    StartRoutine(clearClosedReason(++closedReasonShown_));
+}
+
+engine::Routine MenuManager::clearClosedReason(int shown) {
+    co_await engine::Seconds{2.5f};
+    if (shown == closedReasonShown_ && closedReasonText) closedReasonText->text.clear();
+}
+
+HL_REGISTER_OBJECT(MenuManager, engine::Component) {
+    type.field<&MenuManager::currentLevelVizualizer>("currentLevelVizualizer");
+    type.field<&MenuManager::lasers>("lasers");
+    type.field<&MenuManager::JointPointPrefab>("JointPointPrefab");
+    type.field<&MenuManager::LevelStampsParent>("LevelStampsParent");
+    type.field<&MenuManager::LevelStampPrefab>("LevelStampPrefab");
+    type.field<&MenuManager::SecretLevelStampPrefab>("SecretLevelStampPrefab");
+    type.field<&MenuManager::PathWayPrefab>("PathWayPrefab");
+    type.field<&MenuManager::LongPathWayPrefab>("LongPathWayPrefab");
+    type.field<&MenuManager::EndStampPrefab>("EndStampPrefab");
+    type.field<&MenuManager::CameraTr>("CameraTr");
+    type.field<&MenuManager::DragControllerTR>("DragControllerTR");
+    type.field<&MenuManager::DragControllerMovement>("DragControllerMovement");
+    type.field<&MenuManager::MaxHeight>("MaxHeight");
+    type.field<&MenuManager::MinHeight>("MinHeight");
+    type.field<&MenuManager::LevelStampsList>("LevelStampsList");
+    type.field<&MenuManager::AchievmentsList>("AchievmentsList");
+    type.field<&MenuManager::decorations>("decorations");
+    type.field<&MenuManager::currentTokensText>("currentTokensText");
+    type.field<&MenuManager::deltaTokensText>("deltaTokensText");
+    type.field<&MenuManager::earnedTokensTransition>("earnedTokensTransition");
+    type.field<&MenuManager::firstTimeAccessedLevels>("firstTimeAccessedLevels");
+    type.field<&MenuManager::alreadyLoading>("alreadyLoading");
+    type.field<&MenuManager::frameCount>("frameCount");
+    type.field<&MenuManager::closedReasonText>("closedReasonText");
+    type.method<&MenuManager::NextLevel>("NextLevel");
+    type.method<&MenuManager::EndStampTapped>("EndStampTapped");
+}
+
+}  // namespace game

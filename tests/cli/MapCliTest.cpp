@@ -1,0 +1,147 @@
+// The level-select map through the command-line tool, on the game's own content: the first
+// start, closed stamps, scrolling by drag, earned tokens, and saves that name a level the
+// catalogue does not have.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MapCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("halflight-map-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string read(const fs::path& p) {
+        std::stringstream s;
+        s << std::ifstream(p).rdbuf();
+        return s.str();
+    }
+    // Runs `script` from a fresh store and returns the dumps by label.
+    std::map<std::string, nlohmann::json> run(const std::string& script) {
+        std::ofstream(dir / "s.txt") << script;
+        const std::string command = std::string(CLI_PATH) + " run MainMenu --script " + (dir / "s.txt").string() + " --dump " +
+                                    (dir / "d.json").string() + " 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read(dir / "err");
+        std::map<std::string, nlohmann::json> byLabel;
+        const nlohmann::json dumps = nlohmann::json::parse(read(dir / "d.json"), nullptr, false);
+        if (dumps.is_array())
+            for (const auto& d : dumps) byLabel[d.value("label", "")] = d;
+        return byLabel;
+    }
+    static const nlohmann::json& object(const nlohmann::json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return o;
+        static const nlohmann::json none;
+        ADD_FAILURE() << "no object " << path;
+        return none;
+    }
+    static nlohmann::json field(const nlohmann::json& dump, const std::string& path, const std::string& type, const std::string& name) {
+        for (const auto& c : object(dump, path)["components"])
+            if (c["type"] == type) return c["fields"][name];
+        ADD_FAILURE() << "no " << type << " on " << path;
+        return {};
+    }
+    static std::string text(const nlohmann::json& dump, const std::string& path) {
+        return field(dump, path, "Text", "text").get<std::string>();
+    }
+    // Progress as if levels 1..n had been won quickly and without hints.
+    static std::string won(int n) {
+        std::string s = "store-set Tutorial int 1\nstore-set Level int " + std::to_string(n + 1) + "\n";
+        for (int i = 1; i <= n; ++i) {
+            const std::string k = std::to_string(i);
+            s += "store-set LevelTime" + k + " float 5\nstore-set NoHint" + k + " int 1\nstore-set LevelCompleted" + k + " int " + k + "\n";
+        }
+        return s;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MapCli, FirstStartGoesIntoLevelOneAndTheFirstMapVisitShowsTheTutorialOnce) {
+    const struct {
+        const char* name;
+        const char* store;
+        const char* scene;
+        bool tutorialShown;
+        int tutorialAfter;
+    } cases[] = {
+        {"fresh install", "", "level01", false, 0},
+        {"after winning level 1", "store-set Level int 2\nstore-set Tutorial int 0\n", "MainMenu", true, 1},
+        {"tutorial seen, progress reset", "store-set Level int 1\nstore-set Tutorial int 1\n", "MainMenu", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dumps = run(std::string(c.store) + "load MainMenu\nframes 10\ndump entered\nseconds 5.1\ndump later\n");
+        ASSERT_TRUE(dumps.count("entered") && dumps.count("later"));
+        EXPECT_EQ(dumps["entered"]["scene"], c.scene);
+        if (std::string(c.scene) != "MainMenu") continue;
+        EXPECT_EQ(object(dumps["entered"], "Interface/Tutorial")["activeInHierarchy"], c.tutorialShown);
+        EXPECT_EQ(object(dumps["later"], "Interface/Tutorial")["activeInHierarchy"], false);
+        EXPECT_EQ(dumps["later"]["store"]["int"].value("Tutorial", -1), c.tutorialAfter);
+    }
+}
+
+TEST_F(MapCli, AClosedStampSaysWhyAndStaysOnTheMap) {
+    // Level 3 wants one token; "Level" has reached it but no mission is done.
+    auto dumps = run("store-set Tutorial int 1\nstore-set Level int 3\nload MainMenu\nframes 30\n"
+                     "tap-object Map/Stamps/Stamp3\nframes 30\ndump tapped\ntap-ui Interface/PlayPanel/Play\nframes 30\ndump played\n");
+    EXPECT_EQ(dumps["tapped"]["scene"], "MainMenu");
+    EXPECT_EQ(text(dumps["tapped"], "Interface/ClosedReason"), "Earn 1 more token to open this level");
+    EXPECT_EQ(text(dumps["tapped"], "Map/Stamps/Stamp3/Face/Needs/Count"), "0/1");
+    // The play button offers the highest open level instead of the closed frontier.
+    EXPECT_EQ(dumps["played"]["scene"], "level02");
+}
+
+TEST_F(MapCli, DragScrollsTheMapWithoutTappingAndAnOpenStampStartsItsLevel) {
+    auto dumps = run(won(8) + "load MainMenu\nframes 30\ndump entered\n"
+                     "drag-screen 0.5 0.3 0.5 0.7 20\nframes 120\ndump scrolled\n"
+                     "tap-object Map/Stamps/Stamp2\nframes 30\ndump tapped\n");
+    // The map opens on the frontier (level 9's row) and the drag takes it down the path.
+    const float handle = field(dumps["entered"], "ScrollSpace/Handle", "MoveWithDirection", "leftLimit").get<float>();
+    EXPECT_EQ(handle, 850.0f);
+    const float entered = object(dumps["entered"], "Camera")["position"][1].get<float>();
+    const float scrolled = object(dumps["scrolled"], "Camera")["position"][1].get<float>();
+    EXPECT_NEAR(object(dumps["entered"], "ScrollSpace/Handle")["position"][1].get<float>(), 8 * 285 * 13.0f / 1920, 0.01f);
+    EXPECT_LT(scrolled, entered - 3.0f);
+    EXPECT_EQ(dumps["scrolled"]["scene"], "MainMenu") << "the drag started on the map and did not tap a stamp";
+    EXPECT_EQ(dumps["tapped"]["scene"], "level02");
+    EXPECT_EQ(dumps["tapped"]["store"]["int"]["Level"], 9) << "replaying an early level keeps progress";
+}
+
+TEST_F(MapCli, NewlyEarnedTokensCountUp) {
+    // The catalogue counted no tokens when it was created; four missions are done by the map visit.
+    auto dumps = run(won(2) + "load MainMenu\nframes 5\ndump entered\nseconds 4.5\ndump counted\n"
+                     "load MainMenu\nframes 5\ndump again\n");
+    EXPECT_EQ(text(dumps["entered"], "Interface/TopBar/Tokens/Count"), "0");
+    EXPECT_EQ(text(dumps["entered"], "Interface/TopBar/Tokens/Delta"), "+4");
+    EXPECT_EQ(text(dumps["counted"], "Interface/TopBar/Tokens/Count"), "4");
+    EXPECT_EQ(text(dumps["again"], "Interface/TopBar/Tokens/Count"), "4") << "tokens shown once are not counted again";
+}
+
+TEST_F(MapCli, ASaveBeyondTheCatalogueOpensTheMapAtTheLastLevel) {
+    auto dumps = run(won(12) + "store-set Level int 40\nload MainMenu\nframes 30\ndump entered\n"
+                     "tap-object Map/Stamps/EndStamp\nframes 5\ndump end\n");
+    EXPECT_EQ(dumps["entered"]["scene"], "MainMenu");
+    EXPECT_EQ(text(dumps["entered"], "Interface/PlayPanel/Selected/Name"), "Grand Design");
+    EXPECT_EQ(object(dumps["end"], "Interface/NoMoreLevels/Panel")["activeInHierarchy"], true)
+        << "past the last stamp the no-more-levels screen shows";
+}
+
+}  // namespace

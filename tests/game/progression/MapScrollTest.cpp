@@ -1,0 +1,140 @@
+// The map's scrolling and layout: the drag's smoothed, decaying speed, the handle's limits, and
+// where stamps, pathways and secret stamps land for a given catalogue and save.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/World.h"
+#include "engine/store/Store.h"
+#include "game/progression/DragScroll.h"
+#include "game/progression/LevelStamp.h"
+#include "game/progression/MenuManager.h"
+#include "game/progression/MoveWithDirection.h"
+#include "game/progression/SceneContainer.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using game::DragScroll;
+
+TEST(DragScroll, SmoothsTheDragIgnoresTheFirstFrameAndDecaysOnlyWithAcceleration) {
+    const engine::Vec2 inside{0.5f, 0.5f};
+    const struct {
+        bool acceleration;
+        std::vector<float> speeds;
+    } cases[] = {
+        {true, {0.0f, 4.9f, 7.35f, 8.575f, 9.1875f}},
+        {false, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acceleration ? "with acceleration" : "without");
+        DragScroll drag;
+        drag.acceleration = c.acceleration;
+        drag.speedPercent = 0.5f;
+        drag.accelerationCoef = 0.1f;
+        for (float expected : c.speeds) {
+            drag.step(true, inside, {0.0f, 10.0f});
+            EXPECT_NEAR(drag.direction(), expected, 1e-4f);
+        }
+    }
+    // A press that slides in from outside the region does not move the map on its first frame
+    // inside it.
+    DragScroll drag;
+    drag.rightBottomLimits = {1.0f, 0.2f};
+    drag.step(true, {0.5f, 0.1f}, {0.0f, 10.0f});
+    drag.step(true, inside, {0.0f, 10.0f});
+    EXPECT_EQ(drag.direction(), 0.0f);
+    // Released, the speed glides down to nothing.
+    drag.step(true, inside, {0.0f, 10.0f});
+    for (int i = 0; i < 100; ++i) drag.step(false, inside, {});
+    EXPECT_EQ(drag.direction(), 0.0f);
+}
+
+TEST(MoveWithDirection, AStepThatWouldCrossALimitEndsOnIt) {
+    testsupport::TestWorld w;
+    auto& move = w.makeWith<game::MoveWithDirection>("handle");
+    move.rightLimit = 1000.0f;
+    move.leftLimit = -1000.0f;
+    move.speed = 100.0f;
+    move.transform().localPosition.y = 990.0f;
+    move.step(10.0f, 0.02f);
+    EXPECT_FLOAT_EQ(move.myMoveDirection, 5.0f);
+    EXPECT_FLOAT_EQ(move.transform().localPosition.y, 1000.0f);
+}
+
+game::levelAchievment done(const std::string& key) {
+    game::levelAchievment a;
+    a.MonitoringStoreKey = key;
+    a.requiredValue = "1";
+    return a;
+}
+
+class MapLayout : public ::testing::Test {
+protected:
+    // Builds the map of regular levels 1..5 (and `before`, listed ahead of them) with "Level" 3.
+    void build(std::vector<game::LevelAndScene> before) {
+        w->service<engine::Store>().setInt("Level", 3);
+        engine::GameObject& boot = w->createDetached("Boot");
+        auto& catalogue = boot.AddComponent<game::SceneContainer>();
+        catalogue.catalogue.clear();
+        catalogue.LevelNames = std::move(before);
+        for (int n = 1; n <= 5; ++n) {
+            game::LevelAndScene level;
+            level.LevelIndex = n;
+            catalogue.LevelNames.push_back(level);
+        }
+        w->attach(boot);
+        engine::GameObject& stamp = w->createDetached("StampTemplate");
+        stamp.AddComponent<game::LevelStamp>();
+        engine::GameObject& path = w->createDetached("Path");
+        engine::GameObject& longPath = w->createDetached("LongPath");
+        engine::GameObject& end = w->createDetached("End");
+        engine::GameObject& map = w->createDetached("Map");
+        parent = &w.make("Stamps");
+        auto& menu = map.AddComponent<game::MenuManager>();
+        menu.LevelStampsParent = engine::Ref<engine::GameObject>(parent);
+        menu.LevelStampPrefab = menu.SecretLevelStampPrefab = engine::Ref<engine::GameObject>(&stamp);
+        menu.PathWayPrefab = engine::Ref<engine::GameObject>(&path);
+        menu.LongPathWayPrefab = engine::Ref<engine::GameObject>(&longPath);
+        menu.EndStampPrefab = engine::Ref<engine::GameObject>(&end);
+        w->attach(map);
+        w.step(1);
+        manager = &menu;
+    }
+    float height(const std::string& name) {
+        engine::GameObject* o = parent->find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->transform().localPosition.y : -1.0f;
+    }
+
+    testsupport::TestWorld w;
+    engine::GameObject* parent = nullptr;
+    game::MenuManager* manager = nullptr;
+};
+
+TEST_F(MapLayout, RegularLevelsSitOneRowApartWithTheirPathwaysHalfARowBelow) {
+    build({});
+    for (int n = 1; n <= 5; ++n) EXPECT_FLOAT_EQ(height("Stamp" + std::to_string(n)), (n - 1) * 285.0f);
+    EXPECT_EQ(parent->find("Pathway1"), nullptr) << "level 1 has no pathway";
+    for (int n = 2; n <= 5; ++n) EXPECT_FLOAT_EQ(height("Pathway" + std::to_string(n)), (n - 1) * 285.0f - 142.5f);
+    EXPECT_FLOAT_EQ(height("EndStamp"), 1425.0f);
+    EXPECT_FLOAT_EQ(height("FinalPathway"), 1282.5f);
+    EXPECT_FLOAT_EQ(manager->MaxHeight, 855.0f);
+    EXPECT_FLOAT_EQ(manager->frontierHeight(), 570.0f);
+}
+
+TEST_F(MapLayout, AFoundSecretLiftsTheLevelsAfterItAndLengthensTheirPathway) {
+    game::LevelAndScene secret;
+    secret.LevelIndex = -1;
+    secret.levelTasks = {done("Found")};
+    w->service<engine::Store>().setInt("Found", 1);
+    w->service<engine::Store>().setInt("LevelCompleted-1", 3);
+    build({secret});
+    EXPECT_NEAR(height("SecretStamp-1"), 1.74f * 285.0f, 0.01f);
+    EXPECT_NEAR(height("Stamp3"), 2.49f * 285.0f, 0.01f);
+    EXPECT_NEAR(height("Pathway3"), 2.49f * 285.0f - 142.5f, 0.01f);
+    EXPECT_FLOAT_EQ(height("Stamp2"), 285.0f) << "levels before the secret's key stay where they are";
+}
+
+}  // namespace
