@@ -24,6 +24,13 @@ void BlackHole::onDestroy() {
 
 void BlackHole::onEnable() {
     disabled = false;
+    StartRoutine(firstCheck());
+}
+
+engine::Routine BlackHole::firstCheck() {
+    // The pictures the transitions turn are children of the hole, made active after it: asked
+    // in the same frame, a transition would jump straight to its end.
+    co_await engine::NextFrame{};
     StartRoutine(check());
 }
 

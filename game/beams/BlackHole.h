@@ -34,6 +34,7 @@ public:
     void onDisable() override { disabled = true; }
 
 private:
+    engine::Routine firstCheck();
     engine::Routine check();
 };
 

@@ -2,9 +2,21 @@
 
 #include "game/beams/BlackHole.h"
 #include "game/beams/BlackHolePoint.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "tests/game/beams/BoardFixture.h"
 
 namespace {
+
+// Counts what a hole asks of its animation.
+class CountingAnimation : public engine::Component, public game::IElementAnimation {
+    HL_OBJECT(CountingAnimation)
+public:
+    void uptodate(const std::string& objectName) override { boundTo = objectName; }
+    void playTransition(const std::string& trName) override { asked.push_back(trName); }
+    std::string boundTo;
+    std::vector<std::string> asked;
+};
+HL_REGISTER_OBJECT(CountingAnimation, engine::Component) { type.implements("IElementAnimation"); }
 
 using boardtest::Board;
 using boardtest::LogCapture;
@@ -149,6 +161,27 @@ TEST(BlackHoleTest, BadlyAuthoredPointsStopBeamsOrDrawStraightWithOneWarning) {
     EXPECT_EQ(link->LaserDrawer->positionCount(), 2) << "a step of 0 draws the bend straight";
     EXPECT_EQ(log.countContaining("has no center"), 1u);
     EXPECT_EQ(log.countContaining("step must be positive"), 1u);
+}
+
+TEST(BlackHoleTest, KeepsItsAnimationsGoingForItsWholeLifeAndAfterComingBack) {
+    Board b;
+    auto& object = b.w->createDetached("hole");
+    auto& animation = object.AddComponent<CountingAnimation>();
+    auto& hole = object.AddComponent<BlackHole>();
+    hole.anim_.reset(&animation);
+    b.w->attach(object);
+    EXPECT_EQ(animation.boundTo, "BlackHole");
+    b.w.stepSeconds(1.0f);
+    const size_t afterOneSecond = animation.asked.size();
+    ASSERT_GE(afterOneSecond, 8u) << "asked again every 0.2 s";
+    EXPECT_EQ(animation.asked[0], "Singularity");
+    EXPECT_EQ(animation.asked[1], "Horizon");
+    object.SetActive(false);
+    b.w.stepSeconds(1.0f);
+    EXPECT_EQ(animation.asked.size(), afterOneSecond);
+    object.SetActive(true);
+    b.w.stepSeconds(0.5f);
+    EXPECT_GT(animation.asked.size(), afterOneSecond) << "a hole switched back on animates again";
 }
 
 }  // namespace
