@@ -88,6 +88,39 @@ TEST(CompositeMoveTest, MovingTheCentreCarriesEveryCellOfAHoleOrAPlatform) {
     }
 }
 
+TEST(CompositeMoveTest, AGroupLandsOnlyWhereEveryCellItWouldTakeIsFree) {
+    {
+        Level level;
+        Composite c(level, false);
+        level.element("block", {4, 2});  // where the cell at (1,1) from the centre would go
+        auto& rail = level.build<game::PositionController>("rail", [&](auto& r, auto&) {
+            r.controlledObject = c.centre;
+            r.possiblePositions = {{1, 1}, {3, 1}};
+            r.ObjectsToUpdate = c.dependants();
+        });
+        level.w.step(3);
+        rail.Move();
+        level.w.stepSeconds(0.8f);
+        EXPECT_EQ(rail.currentPosition, 0) << "refused: a cell would land on the block";
+        c.expectCellsAround({1, 1});
+    }
+    {
+        Level level;
+        Composite c(level, false);
+        level.element("block", {3, 3});
+        auto& free = level.build<game::FreeMoveController>("free", [&](auto& f, auto&) {
+            f.controlledObject = c.centre;
+            f.corners = {{0, 0}, {4, 4}, {0, 4}, {4, 0}};
+            f.ObjectsToUpdate = c.dependants();
+        });
+        level.w.step(3);
+        free.Move({2, 2});  // its cell at (1,1) from the centre would take the block's cell
+        level.w.stepSeconds(0.5f);
+        expectNear(c.centre->Position, {1, 1}, "the first free cell of the search: left-down");
+        c.expectCellsAround({1, 1});
+    }
+}
+
 TEST(CompositeMoveTest, ElementsMayBeMovedIntoSteam) {
     Level level;
     auto& steam = level.build<game::SteamObstacle>("steam", [](auto& s, auto& object) {
