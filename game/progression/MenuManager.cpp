@@ -263,7 +263,10 @@ void MenuManager::buildPath() {
     const float T = heightsUpTo(insertions, static_cast<float>(progress));
     const float c = std::nearbyint(S + 0.1f);
     const float e = std::nearbyint(T + 0.1f);
-    const float m = std::min(L + c - 2.0f, static_cast<float>(progress) + e);
+    // The path is drawn a little above the view's centre (the play panel covers the bottom), so
+    // the top of the range is one row higher than the frontier rule alone would give: past the
+    // last level the end stamp comes clear of the top bar.
+    const float m = std::min(L + c - 1.0f, static_cast<float>(progress) + e);
     MaxHeight = (m > 3.0f ? m : 3.0f) * kRow;
     frontierHeight_ = (T + static_cast<float>(progress) - 1.0f) * kRow;
     StartRoutine(EarnedTokens());

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,9 +66,11 @@ bool needDisplay(const char* testName) {
 // The real game binary on one scene in a 540 x 960 window, with F12 screenshots.
 class GameWindow {
 public:
-    explicit GameWindow(const std::string& scene)
+    // `storeJson`, when given, is the settings file the game starts from.
+    explicit GameWindow(const std::string& scene, const std::string& storeJson = "")
         : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
         fs::create_directories(dir_);
+        if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
         game_ = ::fork();
         if (game_ == 0) {
             const std::string store = (dir_ / "store.json").string();
@@ -92,6 +96,16 @@ public:
         fs::remove(shot_);
         if (sh("xdotool key --window " + window() + " F12") != 0) return {};
         return waitForFile(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
+    }
+    fs::path storePath() const { return dir_ / "store.json"; }
+    // Presses at the first point, moves through the others a little at a time as a finger does,
+    // and lets go at the last.
+    bool drag(int x, int y0, int y1, int steps) {
+        std::string command = "xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y0) + " mousedown 1";
+        for (int i = 1; i <= steps; ++i)
+            command += " sleep 0.03 mousemove --window " + window() + " " + std::to_string(x) + " " +
+                       std::to_string(y0 + (y1 - y0) * i / steps);
+        return sh(command + " sleep 0.03 mouseup 1") == 0;
     }
     bool click(int x, int y) {
         return sh("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
@@ -151,6 +165,55 @@ TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
     ASSERT_FALSE(shot.empty());
     EXPECT_FALSE(isBeam(pixel(shot, 390, 600))) << "the turned mirror no longer sends the beam down";
     EXPECT_TRUE(isBeam(pixel(shot, 250, 540))) << "the beam still reaches the mirror";
+}
+
+// Screenshots until `holds` is true of the pixel, or `limit` runs out.
+template <class Test>
+bool waitForPixel(GameWindow& game, int x, int y, Test holds, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const fs::path shot = game.screenshot();
+        if (!shot.empty() && holds(pixel(shot, x, y))) return true;
+    }
+    return false;
+}
+
+bool fileContains(const fs::path& path, const std::string& text, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::stringstream s;
+        s << std::ifstream(path).rdbuf();
+        if (s.str().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
+    if (!needDisplay("TheMapScrollsByDragAndAClickOnAStampStartsItsLevel")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    // Levels 1 to 8 won: the map opens on level 9, far up the path from level 2.
+    std::string won = R"({"float": {)";
+    std::string ints = R"("Tutorial": 1, "Level": 9, "Graphics": 1, "Audio": 0, "Music": 0, "Hints": 1, "FPSProfiler": 0)";
+    for (int i = 1; i <= 8; ++i) {
+        won += (i > 1 ? ", " : "") + std::string("\"LevelTime") + std::to_string(i) + "\": 5";
+        ints += ", \"NoHint" + std::to_string(i) + "\": 1, \"LevelCompleted" + std::to_string(i) + "\": " + std::to_string(i);
+    }
+    GameWindow game("MainMenu", won + "}, \"int\": {" + ints + "}, \"string\": {}}");
+    ASSERT_TRUE(game.started());
+
+    // A 540 x 960 window shows 13 world units; at the bottom of the path level 2's stamp sits
+    // at window pixel (180, 607), its green ring reaching to about x 210.
+    auto ringOfLevelTwo = [](Rgb c) { return c.g > 150 && c.r < 150; };
+    ASSERT_FALSE(game.screenshot().empty()) << "the game wrote no screenshot";
+    EXPECT_FALSE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(1))) << "level 2 is out of view at first";
+    // Two long drags up the window carry the map to the bottom of its range.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(game.drag(300, 720, 180, 12));
+    EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(15))) << "the map did not scroll down to level 2";
+    EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(1))) << "a drag must not start a level";
+
+    EXPECT_TRUE(game.click(180, 607));
+    EXPECT_TRUE(fileContains(game.storePath(), "\"Attempts2\"", std::chrono::seconds(15))) << "level 2 did not start";
 }
 
 }  // namespace
