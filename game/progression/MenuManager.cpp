@@ -282,14 +282,13 @@ void MenuManager::buildPath() {
     handle.localPosition.y = 805.0f;
     MinHeight = handle.position().y;
     const float target = movement ? std::clamp(frontierHeight_, movement->leftLimit, movement->rightLimit) : frontierHeight_;
-    handle.localPosition.y = std::max(805.0f, target);
-    // The view starts where the handle is, then glides up to the frontier's row.
+    // The view starts at the bottom of the range and sweeps up to the frontier's row.
+    handle.localPosition.y = movement ? movement->leftLimit : 850.0f;
     if (CameraTr) {
         engine::Vec3 at = CameraTr->transform().position();
         at.y = handle.position().y;
         CameraTr->transform().setPosition(at);
     }
-    handle.localPosition.y = movement ? movement->leftLimit : 850.0f;
     world().service<engine::TweenManager>().moveLocalY(*DragControllerTR, target, 0.2f);
 }
 
