@@ -23,7 +23,6 @@ namespace game {
 using engine::Vec2;
 using engine::Vec3;
 
-LasersManager* LasersManager::instance = nullptr;
 const std::string LasersManager::kLaserKey = "Laser";
 const std::string LasersManager::kLaserKneeKey = "LaserKnee";
 const std::string LasersManager::kTangibleLaserKneeKey = "TangibleLaserKnee";
@@ -38,7 +37,7 @@ HL_REGISTER_OBJECT(LasersManager, engine::Component) {
 
 void LasersManager::onCreate() {
     instance = this;
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*this);
+    ModifiableObjectsContainer::add(*this);
     linkingStack.resize(kMaxChainLength + 2);
     for (auto& points : linkingStack) points.reserve(64);
     lasers.reserve(kLaserPoolSize * 2);
@@ -56,7 +55,7 @@ void LasersManager::onCreate() {
 }
 
 void LasersManager::onDestroy() {
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*this);
+    ModifiableObjectsContainer::remove(*this);
     if (instance == this) instance = nullptr;
 }
 
@@ -284,8 +283,9 @@ void LasersManager::releasePicture() {
 }
 
 void LasersManager::castRehearsal(int depth) {
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser(*caster, caster->Position, caster->Rotation, depth);
     }
 }
@@ -304,7 +304,7 @@ engine::Routine LasersManager::RecalculateRoutine() {
     co_await engine::NextFrame{};
     int depth = 0;
     for (;;) {
-        const bool last = depth >= static_cast<int>(Prisms.size());
+        const bool last = depth >= static_cast<int>(Prisms->size());
         castRehearsal(depth);
         releaseSegments();
         laserPositions.clear();
@@ -313,19 +313,20 @@ engine::Routine LasersManager::RecalculateRoutine() {
         if (last) break;
         ++depth;
     }
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
     for (Laser* segment : lasers) segment->Spawn();
     // Steam hands on its machine's colour, and the beam that colours a machine may come from a
     // caster walked after the one whose beam crosses its steam: one more walk per machine lets
     // every steam pass on the colour its machine ends with, whatever the casters' order.
-    const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines.size(), kMaxColourWalks - 1));
+    const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines->size(), kMaxColourWalks - 1));
     for (int walk = 0; walk < walks; ++walk) {
         colourVisits = 0;
-        for (size_t i = 0; i < laserCasters.size(); ++i) {
-            LaserCaster* caster = laserCasters[i];
+        for (size_t i = 0; i < casters.size(); ++i) {
+            LaserCaster* caster = casters[i];
             if (caster->isActive) DeepCalculateColors(*caster, 0);
         }
     }

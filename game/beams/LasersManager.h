@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -26,7 +27,7 @@ class SteamMachine;
 class LasersManager : public engine::Component, public IRecalculatable {
     HL_OBJECT(LasersManager)
 public:
-    static LasersManager* instance;
+    static inline engine::PerWorld<LasersManager*> instance;
     static const std::string kLaserKey;
     static const std::string kLaserKneeKey;
     static const std::string kTangibleLaserKneeKey;
@@ -43,10 +44,13 @@ public:
 
     engine::Ref<engine::GameObject> LaserKnee;
     engine::Ref<engine::GameObject> TangibleLaserKnee;
-    std::vector<LaserCaster*> laserCasters;
-    std::vector<Prism*> Prisms;
-    // Machines whose steam hands on their colour; each one may need another colour walk.
-    std::vector<SteamMachine*> SteamMachines;
+    // The world's casters and prisms, in the order they were created; each joins when it is
+    // created, whether the manager exists yet or not.
+    static inline engine::PerWorld<std::vector<LaserCaster*>> laserCasters;
+    static inline engine::PerWorld<std::vector<Prism*>> Prisms;
+    // Machines whose steam hands on their colour (each may need one more colour walk), joined
+    // the same way.
+    static inline engine::PerWorld<std::vector<SteamMachine*>> SteamMachines;
     engine::Ref<engine::GameObject> LaserPrefab;
 
     void Recalculate() override;

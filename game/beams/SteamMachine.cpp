@@ -24,19 +24,15 @@ HL_REGISTER_OBJECT(SteamMachine, AObstacle) {
 void SteamMachine::onCreate() {
     Initialize();
     registerRecalculatable();
-    if (LasersManager* manager = LasersManager::instance) {
-        auto& machines = manager->SteamMachines;
-        if (std::find(machines.begin(), machines.end(), this) == machines.end()) machines.push_back(this);
-    }
+    std::vector<SteamMachine*>& machines = LasersManager::SteamMachines;
+    if (std::find(machines.begin(), machines.end(), this) == machines.end()) machines.push_back(this);
 }
 
 void SteamMachine::onDestroy() {
     Destroy();
     unregisterRecalculatable();
-    if (LasersManager* manager = LasersManager::instance) {
-        auto& machines = manager->SteamMachines;
-        machines.erase(std::remove(machines.begin(), machines.end(), this), machines.end());
-    }
+    std::vector<SteamMachine*>& machines = LasersManager::SteamMachines;
+    machines.erase(std::remove(machines.begin(), machines.end(), this), machines.end());
 }
 
 Vec2 SteamMachine::steamCell(Vec2 position, Vec2 facing) {

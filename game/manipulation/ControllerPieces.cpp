@@ -27,7 +27,7 @@ engine::Vec2 ControllerPieces::drawnPosition(AObstacle* element) {
 }
 
 void ControllerPieces::playSound(const std::string& name) {
-    if (auto* registry = AudioDataNamespace::audiodata::instance) registry->playAudio(name);
+    if (AudioDataNamespace::audiodata* registry = AudioDataNamespace::audiodata::instance) registry->playAudio(name);
 }
 
 void ControllerPieces::spawn(engine::GameObject& object) {

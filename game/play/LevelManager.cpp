@@ -38,7 +38,6 @@
 
 namespace game {
 
-LevelManager* LevelManager::instance = nullptr;
 
 namespace {
 

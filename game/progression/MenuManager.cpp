@@ -22,7 +22,6 @@
 
 namespace game {
 
-MenuManager* MenuManager::instance = nullptr;
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 namespace game {
 
-NoMoreLevelsCanvas* NoMoreLevelsCanvas::instance = nullptr;
 
 void NoMoreLevelsCanvas::onCreate() { instance = this; }
 
