@@ -125,6 +125,17 @@ TEST_F(MapCli, DragScrollsTheMapWithoutTappingAndAnOpenStampStartsItsLevel) {
     EXPECT_EQ(dumps["tapped"]["store"]["int"]["Level"], 9) << "replaying an early level keeps progress";
 }
 
+TEST_F(MapCli, AMissionIconShowsItsTipAndOnlyOneTipIsOpen) {
+    const std::string two = "Map/Stamps/Stamp2/Face/Missions/";
+    auto dumps = run(won(2) + "load MainMenu\nframes 30\ntap-ui " + two + "MissionTime\nframes 5\ndump first\n" +
+                     "tap-ui " + two + "MissionNoHint\nframes 5\ndump second\n");
+    EXPECT_EQ(object(dumps["first"], two + "MissionTime/Tip")["activeInHierarchy"], true);
+    EXPECT_EQ(text(dumps["first"], two + "MissionTime/Tip"), "Finish within 20 seconds");
+    EXPECT_EQ(object(dumps["second"], two + "MissionTime/Tip")["activeInHierarchy"], false);
+    EXPECT_EQ(object(dumps["second"], two + "MissionNoHint/Tip")["activeInHierarchy"], true);
+    EXPECT_EQ(dumps["second"]["scene"], "MainMenu") << "a tip is not a tap on the stamp";
+}
+
 TEST_F(MapCli, NewlyEarnedTokensCountUp) {
     // The catalogue counted no tokens when it was created; four missions are done by the map visit.
     auto dumps = run(won(2) + "load MainMenu\nframes 5\ndump entered\nseconds 4.5\ndump counted\n"
