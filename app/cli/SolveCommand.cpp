@@ -1,22 +1,30 @@
 // solve LEVEL | solve --all: searches the player's moves for the shortest win of a level on the
 // level's own board in fast mode, and prints the win as a `run` script of the player's input.
+// With --hints it makes
+// the level's hint from that win instead (--write puts it into the level's file); with
+// --check-hints it follows the level's hint from the start and checks that it wins.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/HintCheck.h"
+#include "app/cli/HintWriter.h"
 #include "app/cli/Command.h"
 #include "app/cli/LevelStart.h"
 #include "app/cli/OptionReader.h"
+#include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/BoardSearch.h"
+#include "game/play/LevelManager.h"
 
 namespace cli {
 namespace {
@@ -29,6 +37,9 @@ struct SolveOptions {
     std::string scriptsDir;  // --all: one script per level, named after its scene
     uint64_t seed = 1;
     game::SearchLimits limits;
+    bool hints = false;       // make the level's hint from its shortest win
+    bool write = false;       // ... and write it into the level's file
+    bool checkHints = false;  // follow the level's hint and check that it wins
 };
 
 int defaultJobs() {
@@ -47,6 +58,9 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         else if (*a == "--jobs") {
             if (reader.positiveNumber(n)) o.limits.jobs = static_cast<int>(std::min(n, 1024.0));
         }
+        else if (*a == "--hints") o.hints = true;
+        else if (*a == "--write") o.write = true;
+        else if (*a == "--check-hints") o.checkHints = true;
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--out") reader.value(o.outPath);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
@@ -62,8 +76,18 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
     }
     if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
     else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
+    else if (reader.ok() && o.write && !o.hints) reader.fail("--write writes a level's hint: give --hints too");
+    else if (reader.ok() && o.hints && o.all && !o.write) reader.fail("--all --hints needs --write (one hint per level file)");
     error = reader.error();
     return reader.ok();
+}
+
+// Plays script text through the same player `run` uses.
+bool runScript(engine::World& world, const std::string& text, std::string& error) {
+    Script script;
+    if (!Script::parse(text, "solver", script, error)) return false;
+    ScriptPlayer player(world, "solver");
+    return player.play(script, error);
 }
 
 struct CatalogueLevel {
@@ -92,6 +116,12 @@ bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& o
     return true;
 }
 
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
 struct Solved {
     game::SearchResult result;
     std::string script;
@@ -116,31 +146,29 @@ private:
     std::set<std::string> seen_;
 };
 
-Solved solveOne(const SolveOptions& o, const std::string& scene) {
+LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scene) {
     LevelStartOptions start;
     start.scene = scene;
     start.contentDir = o.contentDir;
     start.seed = o.seed;
-    const OncePerLine quietRepeats;
-    Solved solved;
-    solved.result = game::BoardSearch::shortest(
+    return start;
+}
+
+game::SearchResult search(const SolveOptions& o, const std::string& scene) {
+    const LevelStartOptions start = startOptionsFor(o, scene);
+    return game::BoardSearch::shortest(
         [&](std::string& error) { return startLevel(start, error); }, o.limits, [&](const game::SearchProgress& p) {
             std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
                          p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);
         });
-    if (solved.result.outcome == game::SearchOutcome::Solved) solved.script = solutionScript(solved.result.solution);
-    return solved;
 }
 
-std::string summary(const std::string& scene, const game::SearchResult& r) {
-    char text[256];
-    if (r.outcome == game::SearchOutcome::Solved)
-        std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
-                      r.solution.size(), r.statesExplored, r.seconds);
-    else
-        std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
-                      game::outcomeName(r.outcome), r.statesExplored, r.seconds);
-    return text;
+Solved solveOne(const SolveOptions& o, const std::string& scene) {
+    const OncePerLine quietRepeats;
+    Solved solved;
+    solved.result = search(o, scene);
+    if (solved.result.outcome == game::SearchOutcome::Solved) solved.script = solutionScript(solved.result.solution);
+    return solved;
 }
 
 std::string why(const game::SearchResult& r, const SolveOptions& o) {
@@ -157,10 +185,146 @@ std::string why(const game::SearchResult& r, const SolveOptions& o) {
     return "";
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+struct Hinted {
+    game::SearchResult result;
+    int levelIndex = 0;
+    size_t steps = 0;
+    nlohmann::ordered_json hints;
+    std::string error;  // the hint could not be made from a solution
+};
+
+// Solves the level, then plays the shortest win once more, frame by frame as a player would,
+// noting which elements each move changes, and makes the hint from the winning board.
+Hinted hintOne(const SolveOptions& o, const std::string& scene) {
+    const OncePerLine quietRepeats;
+    Hinted h;
+    h.result = search(o, scene);
+    if (h.result.outcome != game::SearchOutcome::Solved) return h;
+    std::string error;
+    std::unique_ptr<engine::World> world = startLevel(startOptionsFor(o, scene), error);
+    if (!world) {
+        h.error = error;
+        return h;
+    }
+    h.levelIndex = game::LevelManager::instance ? game::LevelManager::instance->currentLevel : 0;
+    HintRecorder recorder(*world);
+    for (const game::BoardMove& move : h.result.solution) {
+        if (!runScript(*world, move.input() + "\nsettle\n", error)) {
+            h.error = error;
+            return h;
+        }
+        recorder.afterMove(*world, move.path);
+    }
+    const std::vector<HintStep> steps = recorder.steps(*world);
+    if (steps.empty()) {
+        h.error = "the winning moves change no element a hint could show";
+        return h;
+    }
+    h.steps = steps.size();
+    h.hints = hintsObject(h.levelIndex, steps);
+    return h;
+}
+
+bool writeHints(const SolveOptions& o, const std::string& scene, const nlohmann::ordered_json& hints, std::string& error) {
+    engine::ContentLibrary library(o.contentDir);
+    const std::string* relative = library.scenePath(scene);
+    if (!relative) {
+        error = "there is no scene \"" + scene + "\" in " + o.contentDir;
+        return false;
+    }
+    const std::filesystem::path path = std::filesystem::path(o.contentDir) / *relative;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    std::string updated;
+    if (!spliceHints(text.str(), hints, updated, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    // A new file renamed over the old one: an interrupted write never leaves half a level.
+    const std::filesystem::path temporary = path.string() + ".new";
+    if (!writeFile(temporary.string(), updated)) {
+        error = "cannot write " + temporary.string();
+        return false;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
+        error = "cannot replace " + path.string() + ": " + renamed.message();
+        return false;
+    }
+    return true;
+}
+
+HintCheckResult checkOne(const SolveOptions& o, const std::string& scene) {
+    const OncePerLine quietRepeats;
+    std::string error;
+    std::unique_ptr<engine::World> world = startLevel(startOptionsFor(o, scene), error);
+    if (!world) {
+        HintCheckResult failed;
+        failed.error = error;
+        return failed;
+    }
+    return followHints(*world, &runScript);
+}
+
+// --hints and --check-hints over the chosen levels: one line per level on stderr.
+int hintsCommand(const SolveOptions& o, const std::vector<CatalogueLevel>& levels) {
+    int failures = 0;
+    for (const CatalogueLevel& level : levels) {
+        if (o.hints) {
+            const Hinted h = hintOne(o, level.scene);
+            const game::SearchResult& r = h.result;
+            if (r.outcome != game::SearchOutcome::Solved || !h.error.empty()) {
+                ++failures;
+                std::fprintf(stderr, "halflight-cli solve: %s: %s\n", level.scene.c_str(),
+                             h.error.empty() ? why(r, o).c_str() : h.error.c_str());
+                continue;
+            }
+            if (!o.write) {
+                const std::string text = h.hints.dump(1) + "\n";
+                if (o.outPath.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+                else if (!writeFile(o.outPath, text)) {
+                    std::fprintf(stderr, "halflight-cli solve: cannot write %s\n", o.outPath.c_str());
+                    return kExitFailed;
+                }
+            } else {
+                std::string error;
+                if (!writeHints(o, level.scene, h.hints, error)) {
+                    std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+                    return kExitFailed;
+                }
+            }
+            std::fprintf(stderr, "%s: hint of level %d from a %zu-move win: %zu steps%s\n", level.scene.c_str(), h.levelIndex,
+                         r.solution.size(), h.steps, o.write ? ", written" : "");
+        }
+        if (o.checkHints) {
+            const HintCheckResult c = checkOne(o, level.scene);
+            if (!c.won) {
+                ++failures;
+                std::fprintf(stderr, "halflight-cli solve: %s: following the hint does not win: %s\n", level.scene.c_str(),
+                             c.error.c_str());
+                continue;
+            }
+            std::fprintf(stderr, "%s: following the hint wins: %d steps, %d moves\n", level.scene.c_str(), c.steps, c.moves);
+        }
+    }
+    return failures == 0 ? kExitOk : kExitProblems;
+}
+
+std::string summary(const std::string& scene, const game::SearchResult& r) {
+    char text[256];
+    if (r.outcome == game::SearchOutcome::Solved)
+        std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
+                      r.solution.size(), r.statesExplored, r.seconds);
+    else
+        std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
+                      game::outcomeName(r.outcome), r.statesExplored, r.seconds);
+    return text;
 }
 
 int solveCommand(const std::vector<std::string>& args) {
@@ -177,6 +341,23 @@ int solveCommand(const std::vector<std::string>& args) {
     if ((o.all || byNumber) && !readCatalogue(o.contentDir, levels, error)) {
         std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
         return kExitFailed;
+    }
+
+    if (o.hints || o.checkHints) {
+        if (!o.all) {
+            std::string scene = o.level;
+            if (byNumber) {
+                scene.clear();
+                for (const CatalogueLevel& level : levels)
+                    if (std::to_string(level.index) == o.level) scene = level.scene;
+                if (scene.empty()) {
+                    std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
+                    return kExitFailed;
+                }
+            }
+            levels = {CatalogueLevel{0, scene, ""}};
+        }
+        return hintsCommand(o, levels);
     }
 
     if (!o.all) {
@@ -240,7 +421,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

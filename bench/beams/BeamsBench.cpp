@@ -180,7 +180,7 @@ void BM_FullRecalculation(benchmark::State& state) {
     const double perRecalculation = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["segments"] = static_cast<double>(board.lasers->currentLasers().size());
     state.counters["markers"] = static_cast<double>(board.lasers->currentMarkers().size());
-    state.counters["prisms"] = static_cast<double>(board.lasers->Prisms.size());
+    state.counters["prisms"] = static_cast<double>(board.lasers->Prisms->size());
     state.counters["elements"] = static_cast<double>(board.elements);
     state.counters["frames"] = frames;
     state.counters["allocs_per_recalc"] = perRecalculation;
@@ -206,7 +206,7 @@ void BM_LatticeWalkPerCell(benchmark::State& state) {
             }
     }
     state.SetItemsProcessed(cells);
-    state.counters["registered"] = static_cast<double>(board.obstacles->obstacles.size());
+    state.counters["registered"] = static_cast<double>(board.obstacles->obstacles->size());
     state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(cells),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -41,6 +41,16 @@ private:
     const World& world_;
 };
 
+struct NamedSection {
+    std::string name;
+    StateDump::Section section;
+};
+
+std::vector<NamedSection>& sections() {
+    static std::vector<NamedSection> list;
+    return list;
+}
+
 ordered_json vec(const Vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
 
 void dumpObject(const GameObject& object, const DumpWriter& writer, ordered_json& out) {
@@ -85,6 +95,11 @@ void StateDump::canonicalize(ordered_json& value) {
     }
 }
 
+bool StateDump::addSection(std::string name, Section section) {
+    sections().push_back({std::move(name), std::move(section)});
+    return true;
+}
+
 std::string StateDump::hash(std::string_view text) {
     uint64_t h = 14695981039346656037ull;
     for (unsigned char c : text) {
@@ -107,6 +122,10 @@ ordered_json StateDump::capture(World& world) {
     for (const auto& root : world.roots())
         if (!root->isDestroying()) dumpObject(*root, writer, objects);
     dump["objects"] = std::move(objects);
+    {
+        WorldScope scope(world);
+        for (const NamedSection& s : sections()) dump[s.name] = s.section(world);
+    }
     if (const Store* store = world.findService<Store>()) dump["store"] = ordered_json(store->toJson());
     canonicalize(dump);
     dump["hash"] = hash(dump.dump());

@@ -1,11 +1,13 @@
 #pragma once
 // A JSON picture of a world for comparing runs: every object in tree order (path, name, tag,
 // active, world position and rotation, and every component's reflected fields under their
-// authored names, references written "@path:Type"), the time scale, the frame count, the whole
-// store when the world has one, and "hash": FNV-1a 64 (hex) of the compact dump text without
+// authored names, references written "@path:Type"), the time scale, the frame count, the
+// sections other modules add (the game's play state), the whole store when the world has one,
+// and "hash": FNV-1a 64 (hex) of the compact dump text without
 // the hash. The same run gives the same text: floats are printed as the shortest decimal that
 // reads back as the same float.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,11 @@ class StateDump {
 public:
     // Keys keep their order: objects in tree order, fields in declaration order.
     static nlohmann::ordered_json capture(World& world);
+    // Adds "name": section(world) to every dump, after the objects, in the order sections were
+    // added. Modules add theirs from static initialisers, like their types. The section runs with
+    // `world` as the current world, so it reads that world's per-world state.
+    using Section = std::function<nlohmann::ordered_json(World&)>;
+    static bool addSection(std::string name, Section section);
     // FNV-1a 64 of `text`, as 16 lower-case hex digits.
     static std::string hash(std::string_view text);
     // Replaces every float with its shortest decimal form.

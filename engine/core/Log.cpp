@@ -1,16 +1,24 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 
+// Worlds on several threads may log at once: one line at a time reaches the sink. A sink may
+// itself log (recursive lock).
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 Log::Sink& currentSink() {
     static Log::Sink sink;
     return sink;
 }
-bool& quietFlag() {
-    static bool quiet = false;
+std::atomic<bool>& quietFlag() {
+    static std::atomic<bool> quiet{false};
     return quiet;
 }
 
@@ -18,6 +26,7 @@ bool& quietFlag() {
 
 void Log::write(LogLevel level, std::string_view message) {
     if (level == LogLevel::Info && quietFlag()) return;
+    std::lock_guard lock(sinkMutex());
     if (const Sink& sink = currentSink()) {
         sink(level, message);
         return;
@@ -27,6 +36,7 @@ void Log::write(LogLevel level, std::string_view message) {
 }
 
 Log::Sink Log::setSink(Sink sink) {
+    std::lock_guard lock(sinkMutex());
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;

@@ -27,6 +27,7 @@ struct ClonePair {
 }  // namespace
 
 GameObject& World::cloneDetached(const GameObject& original) {
+    WorldScope scope(*this);
     TreeRemap remap;
     std::vector<ClonePair> pairs;
     // First the objects and their components, so that every reference inside the tree has a

@@ -30,6 +30,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::updateActiveInHierarchy(bool parentActive) {
     const bool nowActive = parentActive && activeSelf_ && attached_;
     if (nowActive == activeInHierarchy_) return;
+    WorldScope scope(world_);
     activeInHierarchy_ = nowActive;
     if (nowActive) {
         // Parent first: this object's components, in order, then the children.

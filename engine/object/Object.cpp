@@ -1,5 +1,7 @@
 #include "engine/object/Object.h"
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "engine/reflect/TypeInfo.h"
@@ -7,16 +9,52 @@
 namespace engine {
 namespace {
 
-// Slot 0 is never used, so a default handle never resolves.
+// The live-object table behind every handle, shared by all worlds of the process. Slots sit in
+// fixed chunks that never move, so a handle resolves without a lock while another thread (another
+// world) creates or destroys objects; only taking and freeing a slot is locked. Slot 0 is never
+// used, so a default handle never resolves.
+constexpr uint32_t kChunkBits = 12;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kMaxChunks = 1u << 16;
+
 struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
+    std::atomic<Object*> object{nullptr};
+    std::atomic<uint32_t> generation{1};
 };
 
 struct ObjectTable {
-    std::vector<Slot> slots{1};
+    std::atomic<Slot*> chunks[kMaxChunks] = {};
+    std::mutex mutex;
     std::vector<uint32_t> freeSlots;
-    uint64_t nextInstanceId = 1;
+    uint32_t used = 1;
+    std::atomic<uint64_t> nextInstanceId{1};
+
+    ~ObjectTable() {
+        for (auto& chunk : chunks) delete[] chunk.load(std::memory_order_relaxed);
+    }
+
+    Slot* find(uint32_t index) const {
+        const Slot* chunk = chunks[index >> kChunkBits].load(std::memory_order_acquire);
+        return chunk ? const_cast<Slot*>(&chunk[index & (kChunkSize - 1)]) : nullptr;
+    }
+
+    uint32_t take() {
+        std::lock_guard lock(mutex);
+        if (!freeSlots.empty()) {
+            const uint32_t index = freeSlots.back();
+            freeSlots.pop_back();
+            return index;
+        }
+        const uint32_t index = used++;
+        std::atomic<Slot*>& chunk = chunks[index >> kChunkBits];
+        if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
+        return index;
+    }
+
+    void give(uint32_t index) {
+        std::lock_guard lock(mutex);
+        freeSlots.push_back(index);
+    }
 };
 
 ObjectTable& table() {
@@ -28,33 +66,27 @@ ObjectTable& table() {
 
 Object::Object() {
     ObjectTable& t = table();
-    instanceId_ = t.nextInstanceId++;
-    uint32_t index;
-    if (!t.freeSlots.empty()) {
-        index = t.freeSlots.back();
-        t.freeSlots.pop_back();
-    } else {
-        index = static_cast<uint32_t>(t.slots.size());
-        t.slots.emplace_back();
-    }
-    t.slots[index].object = this;
-    handle_ = {index, t.slots[index].generation};
+    instanceId_ = t.nextInstanceId.fetch_add(1, std::memory_order_relaxed);
+    const uint32_t index = t.take();
+    Slot& slot = *t.find(index);
+    slot.object.store(this, std::memory_order_release);
+    handle_ = {index, slot.generation.load(std::memory_order_acquire)};
 }
 
 Object::~Object() {
     ObjectTable& t = table();
-    Slot& slot = t.slots[handle_.index];
-    slot.object = nullptr;
-    ++slot.generation;
-    t.freeSlots.push_back(handle_.index);
+    Slot& slot = *t.find(handle_.index);
+    slot.object.store(nullptr, std::memory_order_release);
+    slot.generation.fetch_add(1, std::memory_order_acq_rel);
+    t.give(handle_.index);
 }
 
 Object* Object::resolve(ObjectHandle handle) {
-    if (handle.index == 0) return nullptr;
-    const ObjectTable& t = table();
-    if (handle.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
+    if (handle.index == 0 || (handle.index >> kChunkBits) >= kMaxChunks) return nullptr;
+    const Slot* slot = table().find(handle.index);
+    if (!slot) return nullptr;
+    Object* object = slot->object.load(std::memory_order_acquire);
+    return slot->generation.load(std::memory_order_acquire) == handle.generation ? object : nullptr;
 }
 
 }  // namespace engine

@@ -8,9 +8,11 @@
 namespace engine {
 
 // True when `self` is (now) the instance; false for a later copy, whose object is on its way out.
-template <class T>
-bool keepSingleInstance(T*& instance, T& self) {
-    if (instance && instance != &self) {
+// `instance` is a `T*` or a `PerWorld<T*>` (one instance per world).
+template <class Slot, class T>
+bool keepSingleInstance(Slot& instance, T& self) {
+    T* current = instance;
+    if (current && current != &self) {
         self.world().Destroy(self.gameObject());
         return false;
     }

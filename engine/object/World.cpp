@@ -1,15 +1,62 @@
 #include "engine/object/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-World::World() = default;
+namespace {
+
+// The innermost WorldScope of this thread, and the worlds made on this thread that are still
+// alive (the newest answers when no scope is open).
+thread_local World* scopedWorld = nullptr;
+thread_local std::vector<World*> worldsMadeHere;
+
+}  // namespace
+
+World* currentWorld() {
+    if (scopedWorld) return scopedWorld;
+    return worldsMadeHere.empty() ? nullptr : worldsMadeHere.back();
+}
+
+WorldScope::WorldScope(World& world) : previous_(scopedWorld) { scopedWorld = &world; }
+
+WorldScope::~WorldScope() { scopedWorld = previous_; }
+
+namespace perworld {
+
+uint32_t newKey() {
+    static std::atomic<uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* slot(uint32_t key, const SlotType& type, const void* initial) {
+    World* world = currentWorld();
+    if (!world) {
+        std::fputs("error: game state was asked for with no world on this thread\n", stderr);
+        std::abort();
+    }
+    return world->perWorldSlot(key, type, initial);
+}
+
+}  // namespace perworld
+
+void* World::perWorldSlot(uint32_t key, const perworld::SlotType& type, const void* initial) {
+    if (key < perWorld_.size() && perWorld_[key].value) return perWorld_[key].value;
+    if (perWorld_.size() <= key) perWorld_.resize(key + 1);
+    perWorld_[key] = {type.make(initial), &type};
+    return perWorld_[key].value;
+}
+
+World::World() { worldsMadeHere.push_back(this); }
 
 World::~World() {
+    WorldScope scope(*this);
     // Tear down scene objects as a scene change would, then everything else, so that onDestroy
     // hooks still find the services they talk to.
     while (!roots_.empty()) DestroyImmediate(*roots_.back());
@@ -18,11 +65,15 @@ World::~World() {
         if (!e.dead && e.handle) e.handle.destroy();
     routines_.clear();
     while (!services_.empty()) services_.pop_back();
+    for (PerWorldSlot& slot : perWorld_)
+        if (slot.value) slot.type->destroy(slot.value);
+    perWorld_.clear();
+    std::erase(worldsMadeHere, this);
 }
 
 size_t World::nextServiceId() {
-    static size_t next = 0;
-    return next++;
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void World::installAs(size_t id, std::unique_ptr<WorldService> service) {
@@ -53,6 +104,7 @@ GameObject& World::createDetached(std::string name) {
 }
 
 void World::attach(GameObject& object, GameObject* parent) {
+    WorldScope scope(*this);
     if (object.attached_ && object.parent_ == parent) return;
     if (parent && !parent->attached_) {
         Log::error("cannot attach \"" + object.name() + "\" under the detached object \"" + parent->name() + "\"");
@@ -134,6 +186,7 @@ void World::Destroy(GameObject& object) {
 
 void World::Destroy(Component& component) {
     if (component.destroyed_) return;
+    WorldScope scope(*this);
     destroyQueue_.push_back(component.handle());
     component.destroyed_ = true;  // invisible to GetComponent from now on
     if (component.running_) deactivateComponent(component);
@@ -154,6 +207,7 @@ void World::runDestroyHooks(GameObject& object) {
 }
 
 void World::destroyNow(GameObject& object) {
+    WorldScope scope(*this);
     object.destroying_ = true;
     if (object.activeInHierarchy_) {
         object.activeSelf_ = false;
@@ -179,6 +233,7 @@ void World::destroyNow(GameObject& object) {
 }
 
 void World::destroyComponentNow(Component& component) {
+    WorldScope scope(*this);
     GameObject& owner = component.gameObject();
     if (component.running_) deactivateComponent(component);
     dropRoutinesOf(component);
@@ -208,6 +263,7 @@ void World::processDestroyQueue() {
 // ---- components ----------------------------------------------------------------------------
 
 void World::componentAdded(Component& component) {
+    WorldScope scope(*this);
     GameObject& owner = component.gameObject();
     if (!owner.activeInHierarchy_) return;
     component.created_ = true;
@@ -217,6 +273,7 @@ void World::componentAdded(Component& component) {
 }
 
 void World::activateComponent(Component& component) {
+    WorldScope scope(*this);
     component.running_ = true;
     ++runningCount_;
     const TypeInfo& type = component.type();
@@ -241,6 +298,7 @@ void World::removeFromHooks(Component& component) {
 }
 
 void World::deactivateComponent(Component& component) {
+    WorldScope scope(*this);
     component.running_ = false;
     --runningCount_;
     removeFromHooks(component);
@@ -286,6 +344,7 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
 }
 
 void World::resumeRoutine(size_t index) {
+    WorldScope scope(*this);
     routines_[index].running = true;
     Routine::Handle handle = routines_[index].handle;
     ++routineDepth_;
@@ -368,6 +427,7 @@ void World::endRoutine(RoutineEntry& e) {
 }
 
 void World::dropRoutinesOf(Component& component) {
+    WorldScope scope(*this);
     bool dropped = false;
     for (RoutineEntry& e : routines_) {
         if (e.dead || e.owner != &component || e.cancelled) continue;
@@ -398,6 +458,7 @@ size_t World::routineCount() const {
 // ---- the frame -----------------------------------------------------------------------------
 
 void World::frame(float unscaledDeltaSeconds) {
+    WorldScope scope(*this);
     Time& t = time_;
     t.unscaledDeltaTime = unscaledDeltaSeconds;
     t.deltaTime = std::min(unscaledDeltaSeconds, t.maximumDeltaTime) * t.timeScale;
@@ -498,6 +559,7 @@ std::shared_ptr<const SceneLoad> World::loadSceneAsync(const std::string& sceneN
 }
 
 bool World::loadSceneNow(const std::string& sceneName, std::string* error) {
+    WorldScope scope(*this);
     std::string message;
     std::unique_ptr<PreparedScene> prepared = sceneSource_ ? sceneSource_->prepare(sceneName, message) : nullptr;
     if (!sceneSource_) message = "no scene source is installed";
@@ -510,6 +572,7 @@ bool World::loadSceneNow(const std::string& sceneName, std::string* error) {
 }
 
 void World::replaceScene(std::unique_ptr<PreparedScene> prepared, const std::string& sceneName) {
+    WorldScope scope(*this);
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->onSceneUnloading(*this);
     // Roots of the old scene go, last created first; kept roots stay.
     for (size_t i = roots_.size(); i-- > 0;) {

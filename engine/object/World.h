@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/SceneSource.h"
 #include "engine/object/WorldService.h"
 #include "engine/routine/Routine.h"
@@ -131,6 +132,9 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // The slot behind a `PerWorld` key (see PerWorld.h), made from `initial` on first use.
+    void* perWorldSlot(uint32_t key, const perworld::SlotType& type, const void* initial);
+
     // Counters for tests and benchmarks.
     size_t runningComponentCount() const;
     size_t routineCount() const;
@@ -217,6 +221,12 @@ private:
 
     std::vector<WorldService*> servicesById_;
     std::vector<std::unique_ptr<WorldService>> services_;
+
+    struct PerWorldSlot {
+        void* value = nullptr;
+        const perworld::SlotType* type = nullptr;
+    };
+    std::vector<PerWorldSlot> perWorld_;
 
     std::unique_ptr<SceneSource> sceneSource_;
     std::shared_ptr<SceneLoad> pendingLoad_;

@@ -21,8 +21,10 @@ struct FreeList {
     }
 };
 
+// One free list per thread: worlds stepped on different threads never share one, and a frame
+// freed on another thread than the one that took it simply joins that thread's list.
 FreeList& freeList() {
-    static FreeList list;
+    thread_local FreeList list;
     return list;
 }
 

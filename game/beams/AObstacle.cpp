@@ -37,11 +37,11 @@ void AObstacle::readTransform() {
 
 void AObstacle::Initialize() {
     readTransform();
-    if (ObstacleContainer* container = ObstacleContainer::instance) container->add(*this);
+    ObstacleContainer::add(*this);
 }
 
 void AObstacle::Destroy() {
-    if (ObstacleContainer* container = ObstacleContainer::instance) container->remove(*this);
+    ObstacleContainer::remove(*this);
 }
 
 void AObstacle::Reset() {
@@ -82,12 +82,12 @@ engine::Vec2 AObstacle::threeRadiusHit(engine::Vec2 d, float Radius, float Norma
 
 void AObstacle::registerRecalculatable() {
     auto* self = dynamic_cast<IRecalculatable*>(this);
-    if (self && ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*self);
+    if (self) ModifiableObjectsContainer::add(*self);
 }
 
 void AObstacle::unregisterRecalculatable() {
     auto* self = dynamic_cast<IRecalculatable*>(this);
-    if (self && ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*self);
+    if (self) ModifiableObjectsContainer::remove(*self);
 }
 
 }  // namespace game

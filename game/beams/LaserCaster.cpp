@@ -15,19 +15,15 @@ HL_REGISTER_OBJECT(LaserCaster, AObstacle) {
 void LaserCaster::onCreate() {
     Initialize();
     registerRecalculatable();
-    if (LasersManager* manager = LasersManager::instance) {
-        auto& casters = manager->laserCasters;
-        if (std::find(casters.begin(), casters.end(), this) == casters.end()) casters.push_back(this);
-    }
+    std::vector<LaserCaster*>& casters = LasersManager::laserCasters;
+    if (std::find(casters.begin(), casters.end(), this) == casters.end()) casters.push_back(this);
 }
 
 void LaserCaster::onDestroy() {
     Destroy();
     unregisterRecalculatable();
-    if (LasersManager* manager = LasersManager::instance) {
-        auto& casters = manager->laserCasters;
-        casters.erase(std::remove(casters.begin(), casters.end(), this), casters.end());
-    }
+    std::vector<LaserCaster*>& casters = LasersManager::laserCasters;
+    casters.erase(std::remove(casters.begin(), casters.end(), this), casters.end());
 }
 
 }  // namespace game

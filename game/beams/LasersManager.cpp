@@ -1,5 +1,6 @@
 #include "game/beams/LasersManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "game/beams/ObstacleContainer.h"
 #include "game/beams/PoolingManager.h"
 #include "game/beams/Prism.h"
+#include "game/beams/SteamObstacle.h"
 #include "game/colour/AColorableObject.h"
 #include "game/colour/ColoredObjectsContainer.h"
 
@@ -21,7 +23,6 @@ namespace game {
 using engine::Vec2;
 using engine::Vec3;
 
-LasersManager* LasersManager::instance = nullptr;
 const std::string LasersManager::kLaserKey = "Laser";
 const std::string LasersManager::kLaserKneeKey = "LaserKnee";
 const std::string LasersManager::kTangibleLaserKneeKey = "TangibleLaserKnee";
@@ -36,7 +37,7 @@ HL_REGISTER_OBJECT(LasersManager, engine::Component) {
 
 void LasersManager::onCreate() {
     instance = this;
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*this);
+    ModifiableObjectsContainer::add(*this);
     linkingStack.resize(kMaxChainLength + 2);
     for (auto& points : linkingStack) points.reserve(64);
     lasers.reserve(kLaserPoolSize * 2);
@@ -54,7 +55,7 @@ void LasersManager::onCreate() {
 }
 
 void LasersManager::onDestroy() {
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*this);
+    ModifiableObjectsContainer::remove(*this);
     if (instance == this) instance = nullptr;
 }
 
@@ -227,6 +228,7 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         return;
     }
     const bool isCaster = obst.type().isA(LaserCaster::staticType());
+    auto* steam = obst.type().isA(SteamObstacle::staticType()) ? static_cast<SteamObstacle*>(&obst) : nullptr;
     AColorableObject* colour = obst.ColorController.get();
     if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
     // An index wide enough for any number of segments: a narrow counter would wrap and loop.
@@ -234,8 +236,10 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
     for (size_t i = 0; i < outgoing.size(); ++i) {
         Laser* segment = outgoing[i].get();
         if (!segment) continue;
-        if (AColorableObject* segmentColour = segment->ColorController.get())
-            if (colour) segmentColour->currentColor(colour->currentColor());
+        if (AColorableObject* segmentColour = segment->ColorController.get()) {
+            if (steam && steam->feedsItsMachine(*segment)) segmentColour->currentColor(steam->colourArriving(segment->Direction));
+            else if (colour) segmentColour->currentColor(colour->currentColor());
+        }
         AObstacle* destination = segment->destination.get();
         if (depth > kMaxColorDepth || !destination) continue;
         if (destination->type().isA(LaserCaster::staticType())) continue;
@@ -279,8 +283,9 @@ void LasersManager::releasePicture() {
 }
 
 void LasersManager::castRehearsal(int depth) {
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser(*caster, caster->Position, caster->Rotation, depth);
     }
 }
@@ -315,16 +320,25 @@ void LasersManager::endRehearsal(bool last) {
 }
 
 void LasersManager::castFinalPicture(int depth) {
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
 }
 
 void LasersManager::colourFinalPicture() {
-    for (size_t i = 0; i < laserCasters.size(); ++i) {
-        LaserCaster* caster = laserCasters[i];
-        if (caster->isActive) DeepCalculateColors(*caster, 0);
+    const std::vector<LaserCaster*>& casters = laserCasters;
+    // Steam hands on its machine's colour, and the beam that colours a machine may come from a
+    // caster walked after the one whose beam crosses its steam: one more walk per machine lets
+    // every steam pass on the colour its machine ends with, whatever the casters' order.
+    const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines->size(), kMaxColourWalks - 1));
+    for (int walk = 0; walk < walks; ++walk) {
+        colourVisits = 0;
+        for (size_t i = 0; i < casters.size(); ++i) {
+            LaserCaster* caster = casters[i];
+            if (caster->isActive) DeepCalculateColors(*caster, 0);
+        }
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();
     recalculating = false;
@@ -337,7 +351,7 @@ engine::Routine LasersManager::RecalculateRoutine() {
     co_await engine::NextFrame{};
     int depth = 0;
     for (;;) {
-        const bool last = depth >= static_cast<int>(Prisms.size());
+        const bool last = depth >= static_cast<int>(Prisms->size());
         castRehearsal(depth);
         endRehearsal(last);
         co_await engine::NextFrame{};
@@ -355,7 +369,7 @@ void LasersManager::FinishRecalculation() {
     // No fading copies and no fade-in: fast mode draws nothing, so the picture is simply there.
     int depth = 0;
     for (;;) {
-        const bool last = depth >= static_cast<int>(Prisms.size());
+        const bool last = depth >= static_cast<int>(Prisms->size());
         castRehearsal(depth);
         endRehearsal(last);
         if (last) break;

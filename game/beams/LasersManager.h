@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -22,11 +23,12 @@ class Laser;
 class LaserCaster;
 class Prism;
 class PoolingManager;
+class SteamMachine;
 
 class LasersManager : public engine::Component, public IRecalculatable {
     HL_OBJECT(LasersManager)
 public:
-    static LasersManager* instance;
+    static inline engine::PerWorld<LasersManager*> instance;
     static const std::string kLaserKey;
     static const std::string kLaserKneeKey;
     static const std::string kTangibleLaserKneeKey;
@@ -38,11 +40,18 @@ public:
     static constexpr int kMaxColorDepth = 15;
     // Colour visits of one recalculation; only a ring of elements feeding itself comes near it.
     static constexpr int kMaxColourVisits = 20000;
+    // Colour walks of one recalculation on a board with many machines feeding each other.
+    static constexpr int kMaxColourWalks = 8;
 
     engine::Ref<engine::GameObject> LaserKnee;
     engine::Ref<engine::GameObject> TangibleLaserKnee;
-    std::vector<LaserCaster*> laserCasters;
-    std::vector<Prism*> Prisms;
+    // The world's casters and prisms, in the order they were created; each joins when it is
+    // created, whether the manager exists yet or not.
+    static inline engine::PerWorld<std::vector<LaserCaster*>> laserCasters;
+    static inline engine::PerWorld<std::vector<Prism*>> Prisms;
+    // Machines whose steam hands on their colour (each may need one more colour walk), joined
+    // the same way.
+    static inline engine::PerWorld<std::vector<SteamMachine*>> SteamMachines;
     engine::Ref<engine::GameObject> LaserPrefab;
 
     void Recalculate() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/object/PerWorld.h"
 #include "game/colour/GameData.h"
 
 namespace game {
@@ -111,7 +112,10 @@ std::vector<Vec2> LasersMath::getCurvePoints(NormalizationFunc Normalize) {
 int16_t LasersMath::GetAverageColor(const int16_t* colors, size_t count) {
     if (count == 0) return 6;
     float m = colors[0];
-    const std::vector<ColorOverride>& overrides = GameData::currentOverrides;
+    // The overrides in force are the stepped world's; plain colour arithmetic outside any world
+    // (tools, tests) mixes without them.
+    static const std::vector<ColorOverride> kNoOverrides;
+    const std::vector<ColorOverride>& overrides = engine::currentWorld() ? GameData::currentOverrides : kNoOverrides;
     for (size_t i = 1; i < count; ++i) {
         const float c = colors[i];
         const float d = m - c;

@@ -8,8 +8,6 @@
 
 namespace game {
 
-ModifiableObjectsContainer* ModifiableObjectsContainer::instance = nullptr;
-
 HL_REGISTER_OBJECT(ModifiableObjectsContainer, engine::Component) {
     type.field<&ModifiableObjectsContainer::scheduled>("scheduled");
     type.method<&ModifiableObjectsContainer::RecalculateAll>("RecalculateAll");
@@ -24,13 +22,14 @@ void ModifiableObjectsContainer::onDestroy() {
 void ModifiableObjectsContainer::onStart() { StartRoutine(firstRecalculation()); }
 
 void ModifiableObjectsContainer::add(IRecalculatable& object) {
-    if (std::find(ModifiableObjects.begin(), ModifiableObjects.end(), &object) == ModifiableObjects.end())
-        ModifiableObjects.push_back(&object);
+    std::vector<IRecalculatable*>& list = ModifiableObjects;
+    if (std::find(list.begin(), list.end(), &object) == list.end()) list.push_back(&object);
 }
 
 void ModifiableObjectsContainer::remove(IRecalculatable& object) {
-    auto it = std::find(ModifiableObjects.begin(), ModifiableObjects.end(), &object);
-    if (it != ModifiableObjects.end()) ModifiableObjects.erase(it);
+    std::vector<IRecalculatable*>& list = ModifiableObjects;
+    auto it = std::find(list.begin(), list.end(), &object);
+    if (it != list.end()) list.erase(it);
 }
 
 void ModifiableObjectsContainer::RecalculateAll() {
@@ -51,16 +50,18 @@ bool ModifiableObjectsContainer::RecalculateNow() {
     // paints at once) asks again, and that request must stand.
     scheduled = false;
     recalculateEverything();
-    for (size_t i = 0; i < ModifiableObjects.size(); ++i) {
-        IRecalculatable* object = ModifiableObjects[i];
+    const std::vector<IRecalculatable*>& list = ModifiableObjects;
+    for (size_t i = 0; i < list.size(); ++i) {
+        IRecalculatable* object = list[i];
         if (!object->isDisabled()) object->FinishRecalculation();
     }
     return true;
 }
 
 void ModifiableObjectsContainer::recalculateEverything() {
-    for (size_t i = 0; i < ModifiableObjects.size(); ++i) {
-        IRecalculatable* object = ModifiableObjects[i];
+    const std::vector<IRecalculatable*>& list = ModifiableObjects;
+    for (size_t i = 0; i < list.size(); ++i) {
+        IRecalculatable* object = list[i];
         if (!object->isDisabled()) object->Recalculate();
     }
 }

@@ -13,7 +13,6 @@
 
 namespace game {
 
-ObstacleContainer* ObstacleContainer::instance = nullptr;
 
 HL_REGISTER_OBJECT(ObstacleContainer, engine::Component) {
     type.field<&ObstacleContainer::corner1>("corner1");
@@ -35,12 +34,14 @@ void ObstacleContainer::onDestroy() {
 }
 
 void ObstacleContainer::add(AObstacle& obstacle) {
-    if (std::find(obstacles.begin(), obstacles.end(), &obstacle) == obstacles.end()) obstacles.push_back(&obstacle);
+    std::vector<AObstacle*>& list = obstacles;
+    if (std::find(list.begin(), list.end(), &obstacle) == list.end()) list.push_back(&obstacle);
 }
 
 void ObstacleContainer::remove(AObstacle& obstacle) {
-    auto it = std::find(obstacles.begin(), obstacles.end(), &obstacle);
-    if (it != obstacles.end()) obstacles.erase(it);
+    std::vector<AObstacle*>& list = obstacles;
+    auto it = std::find(list.begin(), list.end(), &obstacle);
+    if (it != list.end()) list.erase(it);
 }
 
 namespace {
@@ -65,8 +66,9 @@ bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObsta
 bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle, bool ignoreLasers,
                                         std::span<AObstacle* const> exceptions) {
     AObstacle* result = nullptr;
-    for (size_t i = 0; i < obstacles.size(); ++i) {
-        AObstacle* e = obstacles[i];
+    const std::vector<AObstacle*>& list = obstacles;
+    for (size_t i = 0; i < list.size(); ++i) {
+        AObstacle* e = list[i];
         if (e->disabled) continue;
         if (!LasersMath::areEqual(e->Position, pos)) continue;
         if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;

@@ -1,9 +1,12 @@
 #pragma once
 // The registry of live board elements: which element occupies a cell, and the wall border
-// that makes every beam walk end.
+// that makes every beam walk end. The element list belongs to the world: an element joins it when
+// it is created and leaves when destroyed, whether the registry component is made before or after
+// it, so a scene's file order never decides which elements a beam can meet.
 #include <span>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -15,11 +18,12 @@ class AObstacle;
 class ObstacleContainer : public engine::Component {
     HL_OBJECT(ObstacleContainer)
 public:
-    static ObstacleContainer* instance;
+    static inline engine::PerWorld<ObstacleContainer*> instance;
     // A border walk that has not met its corner after this many cells is stopped.
     static constexpr int kMaxBorderCells = 2000;
 
-    std::vector<AObstacle*> obstacles;
+    // Every live element of the world, in the order they were created.
+    static inline engine::PerWorld<std::vector<AObstacle*>> obstacles;
     engine::Vec2 corner1{}, corner2{}, corner3{}, corner4{};
     engine::Ref<engine::GameObject> BorderObject;
     float BorderRadius = 0.0f;
@@ -36,8 +40,8 @@ public:
                          std::span<AObstacle* const> exceptions);
     void UpdateCorners();
 
-    void add(AObstacle& obstacle);
-    void remove(AObstacle& obstacle);
+    static void add(AObstacle& obstacle);
+    static void remove(AObstacle& obstacle);
 
     void onCreate() override;
     void onDestroy() override;

@@ -9,7 +9,6 @@
 
 namespace game {
 
-PoolingManager* PoolingManager::instance = nullptr;
 
 HL_REGISTER_OBJECT(PoolingManager, engine::Component) {}
 

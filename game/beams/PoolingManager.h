@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Vec3.h"
 #include "engine/object/Component.h"
 #include "game/beams/PoolingPrefab.h"
@@ -17,7 +18,7 @@ class IRespawnable;
 class PoolingManager : public engine::Component {
     HL_OBJECT(PoolingManager)
 public:
-    static PoolingManager* instance;
+    static inline engine::PerWorld<PoolingManager*> instance;
     static constexpr float kPostDestroySeconds = 0.5f;
     static constexpr size_t kGrowthFactor = 4;
 

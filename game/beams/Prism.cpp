@@ -22,19 +22,15 @@ void Prism::onCreate() {
     registerRecalculatable();
     usedVec.reserve(3);
     outputtedLasers.reserve(16);
-    if (LasersManager* manager = LasersManager::instance) {
-        auto& prisms = manager->Prisms;
-        if (std::find(prisms.begin(), prisms.end(), this) == prisms.end()) prisms.push_back(this);
-    }
+    std::vector<Prism*>& prisms = LasersManager::Prisms;
+    if (std::find(prisms.begin(), prisms.end(), this) == prisms.end()) prisms.push_back(this);
 }
 
 void Prism::onDestroy() {
     Destroy();
     unregisterRecalculatable();
-    if (LasersManager* manager = LasersManager::instance) {
-        auto& prisms = manager->Prisms;
-        prisms.erase(std::remove(prisms.begin(), prisms.end(), this), prisms.end());
-    }
+    std::vector<Prism*>& prisms = LasersManager::Prisms;
+    prisms.erase(std::remove(prisms.begin(), prisms.end(), this), prisms.end());
 }
 
 bool Prism::isFace(Vec2 v) const {

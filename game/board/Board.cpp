@@ -7,6 +7,7 @@
 #include "engine/anim/TransitionPlayer.h"
 #include "engine/input/Collider2D.h"
 #include "engine/input/Physics2D.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/tween/TweenManager.h"
@@ -49,6 +50,7 @@ bool sameCell(engine::Vec2 a, engine::Vec2 b) { return std::fabs(a.x - b.x) < 0.
 }  // namespace
 
 Board::Board(engine::World& world) : world_(&world) {
+    const engine::WorldScope scope(world);
     // Segments and markers are the drawing of the board, handed out by the pool: not board.
     const engine::GameObject* pool = PoolingManager::instance ? &PoolingManager::instance->gameObject() : nullptr;
     for (const auto& root : world.roots()) collect(*root, pool);
@@ -78,6 +80,7 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
 }
 
 BoardState Board::capture() const {
+    const engine::WorldScope scope(*world_);
     BoardState state;
     state.resize(stateSize_ + (elements_.size() + 7) / 8);
     char* out = state.data();
@@ -97,6 +100,7 @@ BoardState Board::capture() const {
 }
 
 bool Board::restore(const BoardState& state) {
+    const engine::WorldScope scope(*world_);
     if (state.size() != stateSize_ + (elements_.size() + 7) / 8) return false;
     world_->service<engine::TweenManager>().finishAll();
     changed_.clear();
@@ -133,6 +137,7 @@ bool Board::restore(const BoardState& state) {
 }
 
 std::vector<BoardMove> Board::moves() const {
+    const engine::WorldScope scope(*world_);
     std::vector<BoardMove> out;
     if (!GameData::AllowClicks) return out;
     const engine::Physics2D& physics = world_->service<engine::Physics2D>();
@@ -190,6 +195,7 @@ std::vector<BoardMove> Board::moves() const {
 }
 
 bool Board::apply(const BoardMove& move) {
+    const engine::WorldScope scope(*world_);
     if (move.kind == BoardMove::Kind::Drop) {
         if (move.piece >= movers_.size()) return false;
         FreeMoveController* mover = movers_[move.piece].controller.get();
@@ -205,13 +211,12 @@ bool Board::apply(const BoardMove& move) {
 }
 
 bool Board::settled() const {
+    const engine::WorldScope scope(*world_);
     if (const ModifiableObjectsContainer* container = ModifiableObjectsContainer::instance)
         if (container->scheduled) return false;
     if (const LasersManager* lasers = LasersManager::instance)
         if (lasers->isRecalculating() || lasers->completedRecalculations() == 0) return false;
     if (world_->service<engine::TweenManager>().endingCount() > 0) return false;
-    for (const auto& transition : transitions_)
-        if (const engine::TransitionPlayer* player = transition.get(); player && player->isPlaying()) return false;
     for (const Mover& mover : movers_)
         if (const FreeMoveController* controller = mover.controller.get())
             if (const PositionDrag* drag = controller->dragController.get())
@@ -222,6 +227,7 @@ bool Board::settled() const {
 }
 
 bool Board::settle() {
+    const engine::WorldScope scope(*world_);
     if (!world_->fastMode()) return settled();
     auto& tweens = world_->service<engine::TweenManager>();
     // A receiver that switches an element when it matches asks for another recalculation; a
@@ -240,6 +246,9 @@ bool Board::settle() {
     return settled();
 }
 
-bool Board::won() const { return GameData::Win; }
+bool Board::won() const {
+    const engine::WorldScope scope(*world_);
+    return GameData::Win;
+}
 
 }  // namespace game

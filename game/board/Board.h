@@ -20,7 +20,8 @@
 //
 // Moves are the player's own: a tap on every board button a finger can reach and a drop of
 // every free-moving element on each other cell of its rectangle. Applying one drives the same
-// components a finger does. A Board is valid while the level it was made for stays loaded.
+// components a finger does. A Board is valid while the level it was made for stays loaded; its
+// calls run as code of its world (engine::WorldScope), from whichever thread makes them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,9 +63,10 @@ public:
     // Plays the move as the player's finger would; false when its piece is gone or blocked.
     bool apply(const BoardMove& move);
 
-    // No recalculation requested or running, no tween running that ends by itself, no
-    // transition playing, no drag being handed over, and the level manager's check has judged
-    // the latest picture.
+    // No recalculation requested or running, no tween running that ends by itself (the pictures
+    // of elements on their way), no drag being handed over, and the level manager's check has
+    // judged the latest picture. Transitions are not waited for: they only show things, and
+    // some (a black hole's swirl) play for as long as the level does.
     bool settled() const;
     // In fast mode: finishes tweens and transitions, runs the requested recalculations and the
     // win check now.

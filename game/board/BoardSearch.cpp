@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/World.h"
 #include "game/board/Board.h"
 
@@ -26,10 +27,6 @@ const char* outcomeName(SearchOutcome outcome) {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Worlds keep the game's managers in process-wide slots until the play state belongs to each
-// world; until then a second world would share the first one's managers.
-constexpr bool kWorldsRunSideBySide = false;
 
 struct Node {
     BoardState state;
@@ -67,6 +64,7 @@ void expand(Job& job, const std::vector<Node>& nodes, size_t begin, size_t end,
     job.found.clear();
     job.local.clear();
     Board& board = *job.board;
+    const engine::WorldScope scope(*job.world);
     for (size_t n = begin; n < end; ++n) {
         if (std::chrono::duration<double>(Clock::now() - start).count() >= limits.maxSeconds) {
             job.stoppedByTime = true;
@@ -115,10 +113,8 @@ std::vector<BoardMove> pathTo(const std::vector<Node>& nodes, size_t index, cons
 
 }  // namespace
 
-int BoardSearch::usableJobs(int requested) {
-    if (!kWorldsRunSideBySide) return 1;
-    return std::max(1, requested);
-}
+// Each world keeps its own managers and play state (engine::PerWorld), so jobs run side by side.
+int BoardSearch::usableJobs(int requested) { return std::max(1, requested); }
 
 SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const SearchLimits& limits,
                                    const std::function<void(const SearchProgress&)>& progress) {
@@ -137,6 +133,7 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
     auto open = [&](Job& job) {
         job.world = makeWorld(job.error);
         if (!job.world) return;
+        const engine::WorldScope scope(*job.world);
         job.board = std::make_unique<Board>(*job.world);
         job.world->setFastMode(true);
     };

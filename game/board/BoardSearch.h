@@ -56,7 +56,7 @@ public:
     // `progress` is called after every depth.
     static SearchResult shortest(const LevelWorldMaker& makeWorld, const SearchLimits& limits,
                                  const std::function<void(const SearchProgress&)>& progress = {});
-    // Jobs the search really runs with: more than one only where worlds can run side by side.
+    // Jobs the search runs with: at least one.
     static int usableJobs(int requested);
 };
 

@@ -117,11 +117,11 @@ void AColorableObject::passOn(int16_t value) {
 }
 
 void AColorableObject::registerColored() {
-    if (ColoredObjectsContainer* container = ColoredObjectsContainer::instance) container->add(*this);
+    ColoredObjectsContainer::add(*this);
 }
 
 void AColorableObject::unregisterColored() {
-    if (ColoredObjectsContainer* container = ColoredObjectsContainer::instance) container->remove(*this);
+    ColoredObjectsContainer::remove(*this);
 }
 
 void AColorableObject::repaintAssociated(int16_t value) {

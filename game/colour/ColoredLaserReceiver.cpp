@@ -33,13 +33,13 @@ void ColoredLaserReceiver::onCreate() {
     AColorableObject::onCreate();
     registerColored();
     creationColour();
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->add(*this);
+    ModifiableObjectsContainer::add(*this);
 }
 
 void ColoredLaserReceiver::onDestroy() {
     unregisterColored();
     // A destroyed receiver must not be recalculated again.
-    if (ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->remove(*this);
+    ModifiableObjectsContainer::remove(*this);
 }
 
 void ColoredLaserReceiver::CalculateColor(const std::vector<engine::Ref<Laser>>& incomingLasers) {

@@ -7,7 +7,6 @@
 
 namespace game {
 
-ColoredObjectsContainer* ColoredObjectsContainer::instance = nullptr;
 
 HL_REGISTER_OBJECT(ColoredObjectsContainer, engine::Component) {
     type.method<&ColoredObjectsContainer::UpdateAllColors>("UpdateAllColors");
@@ -20,17 +19,19 @@ void ColoredObjectsContainer::onDestroy() {
 }
 
 void ColoredObjectsContainer::add(IUpdateableColor& object) {
-    if (std::find(ColoredObjects.begin(), ColoredObjects.end(), &object) == ColoredObjects.end())
-        ColoredObjects.push_back(&object);
+    std::vector<IUpdateableColor*>& list = ColoredObjects;
+    if (std::find(list.begin(), list.end(), &object) == list.end()) list.push_back(&object);
 }
 
 void ColoredObjectsContainer::remove(IUpdateableColor& object) {
-    auto it = std::find(ColoredObjects.begin(), ColoredObjects.end(), &object);
-    if (it != ColoredObjects.end()) ColoredObjects.erase(it);
+    std::vector<IUpdateableColor*>& list = ColoredObjects;
+    auto it = std::find(list.begin(), list.end(), &object);
+    if (it != list.end()) list.erase(it);
 }
 
 void ColoredObjectsContainer::UpdateAllColors() {
-    for (size_t i = 0; i < ColoredObjects.size(); ++i) ColoredObjects[i]->UpdateColor();
+    const std::vector<IUpdateableColor*>& list = ColoredObjects;
+    for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateColor();
 }
 
 }  // namespace game

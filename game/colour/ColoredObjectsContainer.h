@@ -1,7 +1,9 @@
 #pragma once
-// Every colourable that is repainted after a recalculation, in registration order.
+// Every colourable that is repainted after a recalculation, in the order they were created. The
+// list belongs to the world: colourables join when they are created, before or after the registry.
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 
 namespace game {
@@ -11,13 +13,13 @@ class IUpdateableColor;
 class ColoredObjectsContainer : public engine::Component {
     HL_OBJECT(ColoredObjectsContainer)
 public:
-    static ColoredObjectsContainer* instance;
+    static inline engine::PerWorld<ColoredObjectsContainer*> instance;
 
-    std::vector<IUpdateableColor*> ColoredObjects;
+    static inline engine::PerWorld<std::vector<IUpdateableColor*>> ColoredObjects;
 
     void UpdateAllColors();
-    void add(IUpdateableColor& object);
-    void remove(IUpdateableColor& object);
+    static void add(IUpdateableColor& object);
+    static void remove(IUpdateableColor& object);
 
     void onCreate() override;
     void onDestroy() override;

@@ -1,5 +1,6 @@
 #include "game/colour/GameData.h"
 
+#include "engine/content/StateDump.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -10,15 +11,28 @@ HL_REGISTER_RECORD(ColorOverride) {
     type.field<&ColorOverride::priority>("priority");
 }
 
-int32_t GameData::gameCount = 0;
-float GameData::globalCurvePrecision = 0.05f;
-bool GameData::AllowClicks = true;
-bool GameData::Win = false;
-std::vector<changeRequester> GameData::requesters;
-std::vector<ColorOverride> GameData::currentOverrides;
-std::vector<ColorOverrideRequester> GameData::colorRequesters;
+namespace {
+
+// The play state in every state dump and its hash, so two runs that differ only in whether the
+// level is won, clicks are blocked or colours are pulled do not look alike. The requesters' keys
+// are instance ids, which depend on everything the process made before; only their effect is
+// written.
+[[maybe_unused]] const bool playStateDumped = engine::StateDump::addSection("playState", [](engine::World&) {
+    nlohmann::ordered_json state;
+    state["Win"] = GameData::Win.get();
+    state["AllowClicks"] = GameData::AllowClicks.get();
+    nlohmann::ordered_json overrides = nlohmann::ordered_json::array();
+    for (const ColorOverride& o : GameData::currentOverrides.get())
+        overrides.push_back({{"Color", o.Color}, {"priority", o.priority}});
+    state["currentOverrides"] = std::move(overrides);
+    state["gameCount"] = GameData::gameCount.get();
+    return state;
+});
+
+}  // namespace
 
 void GameData::RequestClickPermissionChange(int32_t ID, bool newValue) {
+    std::vector<changeRequester>& requesters = GameData::requesters;
     bool found = false;
     for (changeRequester& r : requesters)
         if (r.ID == ID) {
@@ -30,6 +44,7 @@ void GameData::RequestClickPermissionChange(int32_t ID, bool newValue) {
 }
 
 void GameData::RevertClickPermission(int32_t ID) {
+    std::vector<changeRequester>& requesters = GameData::requesters;
     for (size_t i = 0; i < requesters.size(); ++i)
         if (requesters[i].ID == ID) {
             requesters.erase(requesters.begin() + static_cast<std::ptrdiff_t>(i));
@@ -38,9 +53,13 @@ void GameData::RevertClickPermission(int32_t ID) {
     RecalculateClickPermission();
 }
 
-void GameData::RecalculateClickPermission() { AllowClicks = requesters.empty() ? true : requesters.back().value; }
+void GameData::RecalculateClickPermission() {
+    const std::vector<changeRequester>& requesters = GameData::requesters;
+    AllowClicks = requesters.empty() ? true : requesters.back().value;
+}
 
 void GameData::RequestColorOverrideChange(int32_t ID, const std::vector<ColorOverride>& newValue) {
+    std::vector<ColorOverrideRequester>& colorRequesters = GameData::colorRequesters;
     bool found = false;
     for (ColorOverrideRequester& r : colorRequesters)
         if (r.ID == ID) {
@@ -52,6 +71,7 @@ void GameData::RequestColorOverrideChange(int32_t ID, const std::vector<ColorOve
 }
 
 void GameData::RevertColorOverridePermission(int32_t ID) {
+    std::vector<ColorOverrideRequester>& colorRequesters = GameData::colorRequesters;
     for (size_t i = 0; i < colorRequesters.size(); ++i)
         if (colorRequesters[i].ID == ID) {
             colorRequesters.erase(colorRequesters.begin() + static_cast<std::ptrdiff_t>(i));
@@ -61,7 +81,8 @@ void GameData::RevertColorOverridePermission(int32_t ID) {
 }
 
 void GameData::RecalculateColorOverride() {
-    if (colorRequesters.empty()) currentOverrides.clear();
+    const std::vector<ColorOverrideRequester>& colorRequesters = GameData::colorRequesters;
+    if (colorRequesters.empty()) currentOverrides->clear();
     else currentOverrides = colorRequesters.back().value;
 }
 
@@ -70,8 +91,8 @@ float GameData::TimeScale(engine::World& world) { return world.time().timeScale;
 void GameData::TimeScale(engine::World& world, float value) { world.time().timeScale = value; }
 
 void GameData::Reset(engine::World* world) {
-    requesters.clear();
-    colorRequesters.clear();
+    requesters->clear();
+    colorRequesters->clear();
     RecalculateColorOverride();
     RecalculateClickPermission();
     Win = false;

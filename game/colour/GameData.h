@@ -2,10 +2,12 @@
 // The play state shared by everything in a level and kept across scene loads: who wants clicks
 // blocked, which colour overrides are in force, whether the level is won. Each wish is keyed by
 // the asking component's instance id; the newest entry decides and a revert removes only the
-// asker's own entry, so unrelated panels never undo each other.
+// asker's own entry, so unrelated panels never undo each other. Every member belongs to the world
+// being stepped (engine::PerWorld), so two worlds keep two play states.
 #include <cstdint>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "game/colour/ColorOverride.h"
 #include "game/colour/ColorOverrideRequester.h"
 #include "game/colour/changeRequester.h"
@@ -20,13 +22,13 @@ class GameData {
 public:
     GameData() = delete;
 
-    static int32_t gameCount;
-    static float globalCurvePrecision;
-    static bool AllowClicks;
-    static bool Win;
-    static std::vector<changeRequester> requesters;
-    static std::vector<ColorOverride> currentOverrides;
-    static std::vector<ColorOverrideRequester> colorRequesters;
+    static inline engine::PerWorld<int32_t> gameCount{0};
+    static constexpr float globalCurvePrecision = 0.05f;
+    static inline engine::PerWorld<bool> AllowClicks{true};
+    static inline engine::PerWorld<bool> Win{false};
+    static inline engine::PerWorld<std::vector<changeRequester>> requesters;
+    static inline engine::PerWorld<std::vector<ColorOverride>> currentOverrides;
+    static inline engine::PerWorld<std::vector<ColorOverrideRequester>> colorRequesters;
 
     static void RequestClickPermissionChange(int32_t ID, bool newValue);
     static void RevertClickPermission(int32_t ID);
@@ -35,7 +37,7 @@ public:
     static void RevertColorOverridePermission(int32_t ID);
     static void RecalculateColorOverride();
 
-    // The world's global time scale (the game has one world at a time).
+    // The world's global time scale.
     static float TimeScale(engine::World& world);
     static void TimeScale(engine::World& world, float value);
 

@@ -15,7 +15,6 @@
 
 namespace game {
 
-EndScreen* EndScreen::instance = nullptr;
 
 void EndScreen::onCreate() { instance = this; }
 

@@ -4,6 +4,7 @@
 // token per mission that lights up if the mission is completed.
 #include <string>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
@@ -15,7 +16,7 @@ namespace game {
 class EndScreen : public engine::Component {
     HL_OBJECT(EndScreen)
 public:
-    static EndScreen* instance;
+    static inline engine::PerWorld<EndScreen*> instance;
 
     engine::Event OnShow;
     engine::Ref<engine::GameObject> statsTransform;

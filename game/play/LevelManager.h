@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "game/play/levelData.h"
@@ -16,7 +17,7 @@ namespace game {
 class LevelManager : public engine::Component {
     HL_OBJECT(LevelManager)
 public:
-    static LevelManager* instance;
+    static inline engine::PerWorld<LevelManager*> instance;
 
     std::vector<levelData> levels;
     int32_t currentLevel = 0;

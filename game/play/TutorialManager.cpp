@@ -1,5 +1,7 @@
 #include "game/play/TutorialManager.h"
 
+#include <algorithm>
+
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -12,7 +14,8 @@ void TutorialManager::onCreate() {
     const int seen = store.getInt("Tutorial", 0);
     const int level = store.getInt("Level", 1);
     if (seen == 0 && level <= 1) {
-        if (SceneContainer::instance) SceneContainer::instance->LoadLevelInstant(level);
+        // A corrupt "Level" below 1 still means the first level, never a secret one.
+        if (SceneContainer::instance) SceneContainer::instance->LoadLevelInstant(std::max(level, 1));
         return;
     }
     if (seen == 0) StartRoutine(MenuTutorial());

@@ -6,7 +6,6 @@
 
 namespace game {
 
-BlurManager* BlurManager::instance = nullptr;
 
 HL_REGISTER_OBJECT(BlurManager, engine::Component) {
     type.field<&BlurManager::BlurVolumeObject>("BlurVolumeObject");

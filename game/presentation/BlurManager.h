@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "game/presentation/blurRequester.h"
@@ -13,7 +14,7 @@ namespace game {
 class BlurManager : public engine::Component {
     HL_OBJECT(BlurManager)
 public:
-    static BlurManager* instance;
+    static inline engine::PerWorld<BlurManager*> instance;
 
     engine::Ref<engine::GameObject> BlurVolumeObject;
     std::vector<blurRequester> requesters;

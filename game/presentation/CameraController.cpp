@@ -12,7 +12,6 @@
 
 namespace game {
 
-CameraController* CameraController::instance = nullptr;
 
 HL_REGISTER_OBJECT(CameraController, engine::Component) {
     type.field<&CameraController::camera>("camera");

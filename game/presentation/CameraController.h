@@ -3,6 +3,7 @@
 // has the obstacle registry wall in the board. Also coalesces refreshes of the effect volumes.
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Camera.h"
@@ -14,7 +15,7 @@ namespace game {
 class CameraController : public engine::Component {
     HL_OBJECT(CameraController)
 public:
-    static CameraController* instance;
+    static inline engine::PerWorld<CameraController*> instance;
     // 9:16, the aspect the presets are authored for.
     static constexpr float kReferenceAspect = 0.5625f;
 

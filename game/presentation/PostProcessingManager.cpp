@@ -10,7 +10,6 @@
 
 namespace game {
 
-PostProcessingManager* PostProcessingManager::instance = nullptr;
 
 HL_REGISTER_OBJECT(PostProcessingManager, engine::Component) {
     type.field<&PostProcessingManager::PPobject>("PPobject");

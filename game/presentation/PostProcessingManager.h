@@ -3,6 +3,7 @@
 // resolution at the current graphics tier.
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "game/presentation/PPforRes.h"
@@ -12,7 +13,7 @@ namespace game {
 class PostProcessingManager : public engine::Component {
     HL_OBJECT(PostProcessingManager)
 public:
-    static PostProcessingManager* instance;
+    static inline engine::PerWorld<PostProcessingManager*> instance;
 
     engine::Ref<engine::GameObject> PPobject;
     std::vector<PPforRes> VolumeVariants;

@@ -13,7 +13,7 @@ HL_REGISTER_OBJECT(audioPlayer, engine::Component) {
 void audioPlayer::PlayAudio() { PlayAudio(audioIndex); }
 
 void audioPlayer::PlayAudio(const std::string& audioName) {
-    if (auto* registry = AudioDataNamespace::audiodata::instance)
+    if (AudioDataNamespace::audiodata* registry = AudioDataNamespace::audiodata::instance)
         registry->playAudio(audioName.empty() ? audioIndex : audioName);
 }
 

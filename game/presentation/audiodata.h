@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -17,7 +18,7 @@ class audiodata : public engine::Component {
 public:
     // Defined here so that code in modules below this one can test for the registry and call it
     // through its reflected methods without linking against it.
-    static inline audiodata* instance = nullptr;
+    static inline engine::PerWorld<audiodata*> instance;
     // More copies of one sound than could ever be heard at once; a larger authored count is a
     // content fault, capped with a warning rather than building millions of sources.
     static constexpr int32_t kMaxSourcesPerSound = 32;

@@ -8,7 +8,6 @@
 
 namespace game {
 
-sprite_container* sprite_container::instance = nullptr;
 
 HL_REGISTER_OBJECT(sprite_container, engine::Component) {
     type.field<&sprite_container::Objects>("Objects");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/core/Color.h"
 #include "engine/object/Component.h"
 #include "game/presentation/AnimationSet.h"
@@ -18,7 +19,7 @@ namespace game {
 class sprite_container : public engine::Component {
     HL_OBJECT(sprite_container)
 public:
-    static sprite_container* instance;
+    static inline engine::PerWorld<sprite_container*> instance;
 
     std::vector<Character> Objects;
     std::vector<engine::Color> level_color;

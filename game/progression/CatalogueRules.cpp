@@ -28,6 +28,18 @@ void CatalogueRules::check(engine::World& world, engine::ContentReport& report) 
                     if (std::string error = SceneContainer::authoringError(list[j]); !error.empty())
                         report.add(file, object, at + "." + name + "[" + std::to_string(j) + "].requiredValue", error);
             };
+            // The map reveals a secret level by its first mission, and finds a level by its number.
+            if (levels[i].LevelIndex < 1 && levels[i].levelTasks.empty())
+                report.add(file, object, at + ".levelTasks",
+                           "secret level " + std::to_string(levels[i].LevelIndex) +
+                               " has no missions: its first mission is the one that reveals it on the map");
+            for (size_t j = 0; j < i; ++j)
+                if (levels[j].LevelIndex == levels[i].LevelIndex) {
+                    report.add(file, object, at + ".LevelIndex",
+                               "level " + std::to_string(levels[i].LevelIndex) + " is already listed at levels[" + std::to_string(j) +
+                                   "]; only the first entry can be played");
+                    break;
+                }
             conditions(levels[i].levelTasks, "levelTasks");
             conditions(levels[i].requiredAchievments, "requiredAchievments");
         }

@@ -14,7 +14,6 @@
 
 namespace game {
 
-GameStart* GameStart::instance = nullptr;
 
 void GameStart::UpdateGraphics() {
     const int tier = world().service<engine::Store>().getInt("Graphics", 1);

@@ -22,8 +22,6 @@
 
 namespace game {
 
-MenuManager* MenuManager::instance = nullptr;
-
 namespace {
 
 struct Insertion {
@@ -263,7 +261,10 @@ void MenuManager::buildPath() {
     const float T = heightsUpTo(insertions, static_cast<float>(progress));
     const float c = std::nearbyint(S + 0.1f);
     const float e = std::nearbyint(T + 0.1f);
-    const float m = std::min(L + c - 2.0f, static_cast<float>(progress) + e);
+    // The path is drawn a little above the view's centre (the play panel covers the bottom), so
+    // the top of the range is one row higher than the frontier rule alone would give: past the
+    // last level the end stamp comes clear of the top bar.
+    const float m = std::min(L + c - 1.0f, static_cast<float>(progress) + e);
     MaxHeight = (m > 3.0f ? m : 3.0f) * kRow;
     frontierHeight_ = (T + static_cast<float>(progress) - 1.0f) * kRow;
     StartRoutine(EarnedTokens());
@@ -279,14 +280,13 @@ void MenuManager::buildPath() {
     handle.localPosition.y = 805.0f;
     MinHeight = handle.position().y;
     const float target = movement ? std::clamp(frontierHeight_, movement->leftLimit, movement->rightLimit) : frontierHeight_;
-    handle.localPosition.y = std::max(805.0f, target);
-    // The view starts where the handle is, then glides up to the frontier's row.
+    // The view starts at the bottom of the range and sweeps up to the frontier's row.
+    handle.localPosition.y = movement ? movement->leftLimit : 850.0f;
     if (CameraTr) {
         engine::Vec3 at = CameraTr->transform().position();
         at.y = handle.position().y;
         CameraTr->transform().setPosition(at);
     }
-    handle.localPosition.y = movement ? movement->leftLimit : 850.0f;
     world().service<engine::TweenManager>().moveLocalY(*DragControllerTR, target, 0.2f);
 }
 

@@ -14,13 +14,14 @@
 
 #include "engine/anim/TransitionPlayer.h"
 #include "engine/object/Component.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/play/IStatController.h"
 #include "game/presentation/DoubleSideClickTransition.h"
-#include "game/progression/LevelMission.h"
 #include "game/progression/LevelAndScene.h"
+#include "game/progression/LevelMission.h"
 #include "game/progression/LevelStamp.h"
 #include "game/progression/MenuDec.h"
 #include "game/progression/MenuLaser.h"
@@ -31,7 +32,7 @@ namespace game {
 class MenuManager : public engine::Component {
     HL_OBJECT(MenuManager)
 public:
-    static MenuManager* instance;
+    static inline engine::PerWorld<MenuManager*> instance;
     static constexpr float kRow = 285.0f;
     static constexpr float kSecretRows = 0.49f;
 

@@ -7,8 +7,6 @@
 
 namespace game {
 
-NoMoreLevelsCanvas* NoMoreLevelsCanvas::instance = nullptr;
-
 void NoMoreLevelsCanvas::onCreate() { instance = this; }
 
 void NoMoreLevelsCanvas::onDestroy() {

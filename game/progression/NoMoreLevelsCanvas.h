@@ -2,6 +2,7 @@
 // The screen shown when the player runs past the last level of the catalogue: its hook shows the
 // authored overlay, and its button takes the player back to the map.
 #include "engine/object/Component.h"
+#include "engine/object/PerWorld.h"
 #include "engine/reflect/Event.h"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 class NoMoreLevelsCanvas : public engine::Component {
     HL_OBJECT(NoMoreLevelsCanvas)
 public:
-    static NoMoreLevelsCanvas* instance;
+    static inline engine::PerWorld<NoMoreLevelsCanvas*> instance;
 
     engine::Event OnShow;
 

@@ -7,7 +7,6 @@
 
 namespace game {
 
-ParseLevelToString* ParseLevelToString::instance = nullptr;
 
 std::string ParseLevelToString::Parse(int levelIndex) const {
     for (const IndexAndName& entry : LevelNames)

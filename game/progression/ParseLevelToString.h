@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "game/progression/IndexAndName.h"
 
@@ -11,7 +12,7 @@ namespace game {
 class ParseLevelToString : public engine::Component {
     HL_OBJECT(ParseLevelToString)
 public:
-    static ParseLevelToString* instance;
+    static inline engine::PerWorld<ParseLevelToString*> instance;
 
     // Left empty in a scene, it is read from the data table `catalogue` (list "names").
     std::vector<IndexAndName> LevelNames;

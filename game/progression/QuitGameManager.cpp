@@ -9,7 +9,6 @@
 
 namespace game {
 
-int QuitGameManager::listening = 0;
 
 void QuitGameManager::onUpdate() {
     if (world().service<engine::Input>().backPressed()) AppQuit();

@@ -1,6 +1,7 @@
 #pragma once
 // The quit dialog: the back key asks before leaving, and leaving saves the store first.
 #include "engine/object/Component.h"
+#include "engine/object/PerWorld.h"
 #include "engine/reflect/Event.h"
 
 namespace game {
@@ -9,7 +10,7 @@ class QuitGameManager : public engine::Component {
     HL_OBJECT(QuitGameManager)
 public:
     // Enabled quit dialogs; while there is one, the back key belongs to it.
-    static int listening;
+    static inline engine::PerWorld<int> listening{0};
 
     engine::Event onQuit;
     engine::Event onStay;

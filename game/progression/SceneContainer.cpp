@@ -14,7 +14,6 @@
 
 namespace game {
 
-SceneContainer* SceneContainer::instance = nullptr;
 
 namespace {
 
@@ -75,6 +74,19 @@ std::string SceneContainer::firstTimeKey(const levelAchievment& me) {
     return "Achievment" + me.MonitoringStoreKey + me.requiredValue;
 }
 
+namespace {
+
+// Conditions whose authoring error was already logged, so a map that asks every frame logs once.
+const engine::PerWorld<std::set<std::string>> reportedConditions;
+
+void reportOnce(const levelAchievment& me) {
+    const bool first =
+        !engine::currentWorld() || reportedConditions->insert(me.MonitoringStoreKey + "\n" + me.requiredValue).second;
+    if (first) engine::Log::error("Level catalogue: " + SceneContainer::authoringError(me) + "; it counts as not completed");
+}
+
+}  // namespace
+
 bool SceneContainer::isAchievmentCompleted(const engine::Store& store, const levelAchievment& me) {
     return conditionHolds(store, me, true);
 }
@@ -86,9 +98,7 @@ bool SceneContainer::conditionHolds(const engine::Store& store, const levelAchie
         case dataType::int_: {
             int required = 0;
             if (!parseWhole(me.requiredValue, required)) {
-                static std::set<std::string> reported;
-                if (reported.insert(me.MonitoringStoreKey + "\n" + me.requiredValue).second)
-                    engine::Log::error("Level catalogue: " + authoringError(me) + "; it counts as not completed");
+                reportOnce(me);
                 return false;
             }
             holds = compare(store.getInt(me.MonitoringStoreKey, 0), required, me.comparingType);
@@ -97,9 +107,7 @@ bool SceneContainer::conditionHolds(const engine::Store& store, const levelAchie
         case dataType::float_: {
             float required = 0.0f;
             if (!parseDecimal(me.requiredValue, required)) {
-                static std::set<std::string> reported;
-                if (reported.insert(me.MonitoringStoreKey + "\n" + me.requiredValue).second)
-                    engine::Log::error("Level catalogue: " + authoringError(me) + "; it counts as not completed");
+                reportOnce(me);
                 return false;
             }
             holds = compare(store.getFloat(me.MonitoringStoreKey, 0.0f), required, me.comparingType);

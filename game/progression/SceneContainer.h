@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/reflect/Event.h"
 #include "game/progression/LevelAndScene.h"
@@ -20,7 +21,7 @@ namespace game {
 class SceneContainer : public engine::Component {
     HL_OBJECT(SceneContainer)
 public:
-    static SceneContainer* instance;
+    static inline engine::PerWorld<SceneContainer*> instance;
 
     // The catalogue in map order. Left empty in a scene, it is read from the data table
     // `catalogue` (list "levels") when the component is created.

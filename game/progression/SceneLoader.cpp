@@ -5,7 +5,6 @@
 
 namespace game {
 
-SceneLoader* SceneLoader::instance = nullptr;
 
 void SceneLoader::issue(const std::string& sceneName) {
     sceneLoading = true;

@@ -3,6 +3,7 @@
 // scene, later requests from it are refused: the scene is on its way out.
 #include <string>
 
+#include "engine/object/PerWorld.h"
 #include "engine/anim/ClipAnimation.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -13,7 +14,7 @@ class SceneLoader : public engine::Component {
     HL_OBJECT(SceneLoader)
 public:
     // The newest loader; one per scene.
-    static SceneLoader* instance;
+    static inline engine::PerWorld<SceneLoader*> instance;
 
     engine::Ref<engine::ClipAnimation> transitionAnim;
 

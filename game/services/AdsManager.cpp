@@ -13,7 +13,6 @@
 
 namespace game {
 
-AdsManager* AdsManager::instance = nullptr;
 
 namespace {
 

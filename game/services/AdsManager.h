@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/reflect/Event.h"
 #include "engine/routine/Routine.h"
@@ -16,7 +17,7 @@ namespace game {
 class AdsManager : public engine::Component {
     HL_OBJECT(AdsManager)
 public:
-    static AdsManager* instance;
+    static inline engine::PerWorld<AdsManager*> instance;
 
     // Configuration, filled from the world's ServicesConfig when the manager is created; kept out
     // of content and state dumps on purpose.

@@ -11,7 +11,6 @@
 
 namespace game {
 
-AnalyticsManager* AnalyticsManager::instance = nullptr;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // reaches the game.
 #include <string>
 
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 
 namespace game {
@@ -11,7 +12,7 @@ namespace game {
 class AnalyticsManager : public engine::Component {
     HL_OBJECT(AnalyticsManager)
 public:
-    static AnalyticsManager* instance;
+    static inline engine::PerWorld<AnalyticsManager*> instance;
 
     bool SendAnalytics = true;
 

@@ -7,7 +7,6 @@
 
 namespace game {
 
-FPSProfilerManager* FPSProfilerManager::instance = nullptr;
 
 void FPSProfilerManager::onCreate() {
     if (!engine::keepSingleInstance(instance, *this)) return;

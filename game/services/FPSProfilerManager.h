@@ -1,6 +1,7 @@
 #pragma once
 // Shows or hides the frame-rate overlay as the saved "FPSProfiler" setting says; which overlay
 // that is, the authored hooks decide.
+#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/reflect/Event.h"
 
@@ -9,7 +10,7 @@ namespace game {
 class FPSProfilerManager : public engine::Component {
     HL_OBJECT(FPSProfilerManager)
 public:
-    static FPSProfilerManager* instance;
+    static inline engine::PerWorld<FPSProfilerManager*> instance;
 
     engine::Event FPSProfilerOn;
     engine::Event FPSProfilerOff;

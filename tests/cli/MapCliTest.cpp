@@ -125,6 +125,17 @@ TEST_F(MapCli, DragScrollsTheMapWithoutTappingAndAnOpenStampStartsItsLevel) {
     EXPECT_EQ(dumps["tapped"]["store"]["int"]["Level"], 9) << "replaying an early level keeps progress";
 }
 
+TEST_F(MapCli, AMissionIconShowsItsTipAndOnlyOneTipIsOpen) {
+    const std::string two = "Map/Stamps/Stamp2/Face/Missions/";
+    auto dumps = run(won(2) + "load MainMenu\nframes 30\ntap-ui " + two + "MissionTime\nframes 5\ndump first\n" +
+                     "tap-ui " + two + "MissionNoHint\nframes 5\ndump second\n");
+    EXPECT_EQ(object(dumps["first"], two + "MissionTime/Tip")["activeInHierarchy"], true);
+    EXPECT_EQ(text(dumps["first"], two + "MissionTime/Tip"), "Finish within 20 seconds");
+    EXPECT_EQ(object(dumps["second"], two + "MissionTime/Tip")["activeInHierarchy"], false);
+    EXPECT_EQ(object(dumps["second"], two + "MissionNoHint/Tip")["activeInHierarchy"], true);
+    EXPECT_EQ(dumps["second"]["scene"], "MainMenu") << "a tip is not a tap on the stamp";
+}
+
 TEST_F(MapCli, NewlyEarnedTokensCountUp) {
     // The catalogue counted no tokens when it was created; four missions are done by the map visit.
     auto dumps = run(won(2) + "load MainMenu\nframes 5\ndump entered\nseconds 4.5\ndump counted\n"
@@ -136,10 +147,18 @@ TEST_F(MapCli, NewlyEarnedTokensCountUp) {
 }
 
 TEST_F(MapCli, ASaveBeyondTheCatalogueOpensTheMapAtTheLastLevel) {
-    auto dumps = run(won(12) + "store-set Level int 40\nload MainMenu\nframes 30\ndump entered\n"
+    // The last level of the catalogue as it stands, so that adding levels keeps the test true.
+    const nlohmann::json catalogue =
+        nlohmann::json::parse(read(fs::path(HALFLIGHT_CONTENT_DIR) / "data" / "catalogue.json"), nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    const int last = catalogue["levels"].back()["LevelIndex"].get<int>();
+    std::string lastName;
+    for (const nlohmann::json& n : catalogue["names"])
+        if (n["levelIndex"] == last) lastName = n["LevelName"].get<std::string>();
+    auto dumps = run(won(last) + "store-set Level int 40\nload MainMenu\nframes 30\ndump entered\n"
                      "tap-object Map/Stamps/EndStamp\nframes 5\ndump end\n");
     EXPECT_EQ(dumps["entered"]["scene"], "MainMenu");
-    EXPECT_EQ(text(dumps["entered"], "Interface/PlayPanel/Selected/Name"), "Grand Design");
+    EXPECT_EQ(text(dumps["entered"], "Interface/PlayPanel/Selected/Name"), lastName);
     EXPECT_EQ(object(dumps["end"], "Interface/NoMoreLevels/Panel")["activeInHierarchy"], true)
         << "past the last stamp the no-more-levels screen shows";
 }

@@ -1,6 +1,7 @@
 // Starts the real game in a window, clicks with xdotool as a player would and checks the
-// screenshots: a button that hides a signal disc, a mirror that turns and moves its beam, and the
-// level's undo and restart buttons that bring the beam back.
+// screenshots: a button that hides a signal disc, a mirror that turns and moves its beam, the
+// level map scrolled by dragging and a stamp clicked, and a level's undo and restart buttons
+// bringing a beam back. Every wait is for something to show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,9 +68,11 @@ bool needDisplay(const char* testName) {
 // The real game binary on one scene in a 540 x 960 window, with F12 screenshots.
 class GameWindow {
 public:
-    explicit GameWindow(const std::string& scene)
+    // `storeJson`, when given, is the settings file the game starts from.
+    explicit GameWindow(const std::string& scene, const std::string& storeJson = "")
         : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
         fs::create_directories(dir_);
+        if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
         game_ = ::fork();
         if (game_ == 0) {
             const std::string store = (dir_ / "store.json").string();
@@ -76,7 +81,6 @@ public:
                     store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(2));
     }
     ~GameWindow() {
         if (game_ > 0) {
@@ -94,15 +98,15 @@ public:
         if (sh("xdotool key --window " + window() + " F12") != 0) return {};
         return waitForFile(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
     }
-    // Screenshots until `holds` is true of one (at most `tries` of them); the last one's path, or
-    // an empty path when it never held.
-    template <class Holds>
-    fs::path waitUntil(Holds holds, int tries = 20) {
-        for (int k = 0; k < tries; ++k) {
-            const fs::path shot = screenshot();
-            if (!shot.empty() && holds(shot)) return shot;
-        }
-        return {};
+    fs::path storePath() const { return dir_ / "store.json"; }
+    // Presses at the first point, moves through the others a little at a time as a finger does,
+    // and lets go at the last.
+    bool drag(int x, int y0, int y1, int steps) {
+        std::string command = "xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y0) + " mousedown 1";
+        for (int i = 1; i <= steps; ++i)
+            command += " sleep 0.03 mousemove --window " + window() + " " + std::to_string(x) + " " +
+                       std::to_string(y0 + (y1 - y0) * i / steps);
+        return sh(command + " sleep 0.03 mouseup 1") == 0;
     }
     bool click(int x, int y) {
         return sh("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
@@ -115,6 +119,29 @@ private:
     pid_t game_ = -1;
 };
 
+// Screenshots until `holds` is true of the pixel, or `limit` runs out.
+template <class Test>
+bool waitForPixel(GameWindow& game, int x, int y, Test holds, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const fs::path shot = game.screenshot();
+        if (!shot.empty() && holds(pixel(shot, x, y))) return true;
+    }
+    return false;
+}
+
+// Reads the file until it holds `text` or `limit` runs out (a limit of 0 reads it once).
+bool fileContains(const fs::path& path, const std::string& text, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::stringstream s;
+        s << std::ifstream(path).rdbuf();
+        if (s.str().find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 // A beam's core glows nearly white with its hue; the board around it is deep blue-black.
 bool isBeam(Rgb c) { return c.b > 200 && c.g > 150; }
 
@@ -124,22 +151,14 @@ TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
     GameWindow game("render_showcase");
     ASSERT_TRUE(game.started());
 
-    fs::path shot = game.screenshot();
-    ASSERT_FALSE(shot.empty()) << "the game wrote no screenshot";
     // The signal disc sits at the board point (0, -4.5): pixel (270, 750) of a 540 x 960 window.
-    const Rgb signal = pixel(shot, 270, 750);
-    EXPECT_GT(signal.g, 180);
-    EXPECT_GT(signal.b, 180);
-    EXPECT_LT(signal.r, 160);
+    ASSERT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g > 180 && c.b > 180 && c.r < 160; }, std::chrono::seconds(20)))
+        << "the signal disc did not show";
 
     // The button's centre: canvas (540, 155) of 1080 x 1920, i.e. window pixel (270, 882).
     EXPECT_TRUE(game.click(270, 882));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    shot = game.screenshot();
-    ASSERT_FALSE(shot.empty());
-    const Rgb hidden = pixel(shot, 270, 750);
-    EXPECT_LT(hidden.g, 60) << "the signal should be hidden after the click";
-    EXPECT_LT(hidden.b, 80);
+    EXPECT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g < 60 && c.b < 80; }, std::chrono::seconds(15)))
+        << "the signal should be hidden after the click";
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
@@ -150,18 +169,49 @@ TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
 
     // The controls sample: the blue beam runs right to the turning mirror "turner" at window
     // pixel (390, 540), which sends it down past (390, 600) to a catcher.
-    fs::path shot = game.screenshot();
-    ASSERT_FALSE(shot.empty()) << "the game wrote no screenshot";
-    EXPECT_TRUE(isBeam(pixel(shot, 390, 600))) << "the beam should run down from the mirror before the click";
-    EXPECT_TRUE(isBeam(pixel(shot, 250, 540)));
+    ASSERT_TRUE(waitForPixel(game, 390, 600, isBeam, std::chrono::seconds(20)))
+        << "the beam should run down from the mirror before the click";
+    EXPECT_TRUE(isBeam(pixel(game.screenshot(), 250, 540)));
 
     EXPECT_TRUE(game.click(390, 540));
     // One frame to route the tap, a few to recast the beams, 0.3 s to fade the old picture.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    shot = game.screenshot();
-    ASSERT_FALSE(shot.empty());
-    EXPECT_FALSE(isBeam(pixel(shot, 390, 600))) << "the turned mirror no longer sends the beam down";
-    EXPECT_TRUE(isBeam(pixel(shot, 250, 540))) << "the beam still reaches the mirror";
+    EXPECT_TRUE(waitForPixel(game, 390, 600, [](Rgb c) { return !isBeam(c); }, std::chrono::seconds(15)))
+        << "the turned mirror no longer sends the beam down";
+    EXPECT_TRUE(waitForPixel(game, 250, 540, isBeam, std::chrono::seconds(15))) << "the beam still reaches the mirror";
+}
+
+TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
+    if (!needDisplay("TheMapScrollsByDragAndAClickOnAStampStartsItsLevel")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    // Levels 1 to 8 won: the map opens on level 9, far up the path from level 2.
+    std::string won = R"({"float": {)";
+    std::string ints = R"("Tutorial": 1, "Level": 9, "Graphics": 1, "Audio": 0, "Music": 0, "Hints": 1, "FPSProfiler": 0)";
+    for (int i = 1; i <= 8; ++i) {
+        won += (i > 1 ? ", " : "") + std::string("\"LevelTime") + std::to_string(i) + "\": 5";
+        ints += ", \"NoHint" + std::to_string(i) + "\": 1, \"LevelCompleted" + std::to_string(i) + "\": " + std::to_string(i);
+    }
+    GameWindow game("MainMenu", won + "}, \"int\": {" + ints + "}, \"string\": {}}");
+    ASSERT_TRUE(game.started());
+
+    // A 540 x 960 window shows 13 world units; at the bottom of the path level 2's stamp sits
+    // at window pixel (180, 607), its green ring reaching to about x 210.
+    auto ringOfLevelTwo = [](Rgb c) { return c.g > 150 && c.r < 150; };
+    // The map opens on level 9, whose orange ring comes to rest around (180, 325).
+    ASSERT_TRUE(waitForPixel(game, 205, 325, [](Rgb c) { return c.r > 200 && c.g < 220 && c.b < 150; },
+                             std::chrono::seconds(20)))
+        << "the map did not open on the frontier";
+    EXPECT_FALSE(ringOfLevelTwo(pixel(game.screenshot(), 209, 607))) << "level 2 is out of view at first";
+    // Two long drags up the window carry the map to the bottom of its range.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(game.drag(300, 720, 180, 12));
+    EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(15))) << "the map did not scroll down to level 2";
+    // Level 2's place is the bottom of the range, where the map comes to rest: a second look
+    // finds it still there.
+    EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(5)));
+    // The map has come to rest: a level the drags had started would have counted its attempt.
+    EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(0))) << "a drag must not start a level";
+
+    EXPECT_TRUE(game.click(180, 607));
+    EXPECT_TRUE(fileContains(game.storePath(), "\"Attempts2\"", std::chrono::seconds(15))) << "level 2 did not start";
 }
 
 TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
@@ -173,19 +223,20 @@ TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
     // Level 2 in a 540 x 960 window: the caster's beam runs up to mirror-a at pixel (95, 390),
     // which sends it left past (20, 390). Undo and Restart sit at the bottom left: canvas
     // (115, 90) and (315, 90) of 1080 x 1920, i.e. window pixels (57, 915) and (157, 915).
-    auto beamLeft = [](const fs::path& shot) { return isBeam(pixel(shot, 20, 390)); };
-    auto noBeamLeft = [](const fs::path& shot) { return !isBeam(pixel(shot, 20, 390)); };
-    ASSERT_FALSE(game.waitUntil(beamLeft).empty()) << "the beam should leave mirror-a to the left at the start";
+    const auto limit = std::chrono::seconds(15);
+    auto beam = [](Rgb c) { return isBeam(c); };
+    auto noBeam = [](Rgb c) { return !isBeam(c); };
+    ASSERT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "the beam should leave mirror-a to the left at the start";
 
     EXPECT_TRUE(game.click(95, 390));
-    EXPECT_FALSE(game.waitUntil(noBeamLeft).empty()) << "the turned mirror no longer sends the beam left";
+    EXPECT_TRUE(waitForPixel(game, 20, 390, noBeam, limit)) << "the turned mirror no longer sends the beam left";
     EXPECT_TRUE(game.click(57, 915));
-    EXPECT_FALSE(game.waitUntil(beamLeft).empty()) << "undo should turn the mirror back and bring the beam back";
+    EXPECT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "undo should turn the mirror back and bring the beam back";
 
     EXPECT_TRUE(game.click(95, 390));
-    EXPECT_FALSE(game.waitUntil(noBeamLeft).empty());
+    EXPECT_TRUE(waitForPixel(game, 20, 390, noBeam, limit));
     EXPECT_TRUE(game.click(157, 915));
-    EXPECT_FALSE(game.waitUntil(beamLeft).empty()) << "restart should put the board back to its start";
+    EXPECT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "restart should put the board back to its start";
 }
 
 }  // namespace

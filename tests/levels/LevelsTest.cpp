@@ -1,7 +1,9 @@
 // Every level of the catalogue is solved by `halflight-cli solve --all`, and every solution is
 // replayed with `halflight-cli run`: the replay must reach the end screen and save the level's
 // results, exactly as a player's win does. Then the solutions are played one after another
-// from a fresh store, through the map, to the end of the catalogue.
+// from a fresh store, through the map, to the end of the catalogue. Every level's hint, followed
+// from the start, wins it; and writing a hint into a level file leaves the rest of the file as it
+// was.
 #include <gtest/gtest.h>
 
 #include <gmock/gmock.h>
@@ -138,6 +140,14 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         if (object["path"] == "LevelShell/Interface/NoMoreLevels/Panel") noMoreLevels = object["activeInHierarchy"] == true;
     EXPECT_TRUE(noMoreLevels) << "\"Next level\" after the last level shows the no-more-levels screen";
     EXPECT_EQ((*at["back"])["scene"], "MainMenu");
+    // Back on the map after the last win, the view has gone up to the top of its range, where
+    // the end stamp is.
+    for (const auto& object : (*at["back"])["objects"]) {
+        if (object["path"] != "ScrollSpace/Handle") continue;
+        const float top = object["components"][0]["fields"]["rightLimit"].get<float>();
+        EXPECT_NEAR(object["position"][1].get<float>(), top * 13.0f / 1920.0f, 0.05f);
+        EXPECT_GT(top, 285.0f * (levels.back().index - 3));
+    }
     fs::remove_all(dir);
 }
 
@@ -164,10 +174,81 @@ TEST(Solve, RefusesALevelThatIsWonBeforeAnyMoveOrCannotBeWon) {
     fs::remove_all(dir);
 }
 
+void copyContent(const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(CONTENT_DIR, to, fs::copy_options::recursive);
+}
+
+TEST(Hints, FollowingEveryCatalogueLevelsHintWinsItAndLeavesItsNoHintMissionOpen) {
+    const std::vector<CatalogueLevel> levels = catalogue();
+    ASSERT_FALSE(levels.empty());
+    const fs::path dir = fs::temp_directory_path() / ("halflight-hints-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // The check opens the hint through the pause screen, follows each step with the player's own
+    // taps and drags, and fails a win that leaves the no-hint mission completed.
+    const Result check = cli("solve --all --check-hints", dir);
+    EXPECT_EQ(check.code, 0) << check.err;
+    for (const CatalogueLevel& level : levels) EXPECT_THAT(check.err, HasSubstr(level.scene + ": following the hint wins"));
+    fs::remove_all(dir);
+}
+
+TEST(Hints, AWrittenHintTouchesNothingElseInTheLevelFileAndAStaleOneFailsTheCheck) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-hint-write-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path content = dir / "content";
+    copyContent(content);
+    const fs::path level = content / "scenes" / "hand_written.json";
+    fs::copy_file(fs::path(FIXTURE_DIR) / "hinted" / "hand_written.json", level);
+    const std::string original = read(level);
+    const std::string args = " --content " + content.string();
+
+    const Result unhinted = cli("solve hand_written --check-hints" + args, dir);
+    EXPECT_EQ(unhinted.code, 1);
+    EXPECT_THAT(unhinted.err, HasSubstr("the level has no hint"));
+
+    const Result write = cli("solve hand_written --hints --write" + args, dir);
+    ASSERT_EQ(write.code, 0) << write.err;
+    const std::string written = read(level);
+    // One object goes in just before the level manager's (which reads the hint when it starts).
+    const size_t at = original.find("{ \"name\": \"LevelManager\"");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GT(written.size(), original.size());
+    EXPECT_EQ(written.substr(0, at), original.substr(0, at));
+    EXPECT_EQ(written.substr(written.size() - (original.size() - at)), original.substr(at));
+    const nlohmann::json scene = nlohmann::json::parse(written);
+    const nlohmann::json& hints = scene["objects"][5];
+    ASSERT_EQ(hints["name"], "Hints");
+    EXPECT_EQ(hints["components"][0]["Levels"][0]["levelIndex"], 1);
+    const nlohmann::json& step = hints["children"][0]["components"][0];
+    EXPECT_EQ(step["monitoringObstacle"], "@mirror:Mirror");
+    EXPECT_EQ(step["monitoringProperties"], nlohmann::json::parse(R"(["Rotation"])"));
+    EXPECT_EQ(step["RequiredDirection"], nlohmann::json::parse("[[1, 1]]"));
+    EXPECT_FALSE(step["TipTextsVariants"].empty());
+
+    // Written again, the hint replaces its own object.
+    ASSERT_EQ(cli("solve hand_written --hints --write" + args, dir).code, 0);
+    EXPECT_EQ(read(level), written);
+    const Result check = cli("solve hand_written --check-hints" + args, dir);
+    EXPECT_EQ(check.code, 0) << check.err;
+
+    // A stale hint, whose step asks for the facing the mirror starts with, ends with the level
+    // still to win.
+    std::string corrupted = written;
+    const std::string direction = "\"RequiredDirection\": [\n";
+    const size_t d = corrupted.find(direction);
+    ASSERT_NE(d, std::string::npos);
+    const size_t close = corrupted.find(']', corrupted.find(']', d) + 1);
+    corrupted.replace(d, close + 1 - d, "\"RequiredDirection\": [[-1, 1]]");
+    { std::ofstream(level, std::ios::trunc) << corrupted; }
+    const Result refused = cli("solve hand_written --check-hints" + args, dir);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_THAT(refused.err, HasSubstr("the hint ended before the level was won"));
+    fs::remove_all(dir);
+}
+
 // Several jobs share out each depth of the search and merge what they find in order, so the
 // answer is the one a single job gives, move for move, and so is the count of states.
-// Disabled until each world holds its own play state: until then the search runs one job.
-TEST(Solve, DISABLED_SeveralJobsFindTheAnswerOneJobFinds) {
+TEST(Solve, SeveralJobsFindTheAnswerOneJobFinds) {
     const fs::path dir = fs::temp_directory_path() / ("halflight-jobs-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const Result one = cli("solve level12 --jobs 1", dir);

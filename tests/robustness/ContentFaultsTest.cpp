@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/boot/WorldSetup.h"
+#include "engine/content/ContentValidator.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
@@ -148,6 +149,60 @@ TEST_F(ContentFault, TheLastPossibleLevelNumberHasNoNextLevel) {
     play(objects, 60);
     EXPECT_TRUE(game::GameData::Win) << "a level with nothing to meet is won";
     EXPECT_EQ(world.service<engine::Store>().getInt("Level", 0), 1) << "progress is untouched";
+}
+
+// Managers that read other managers when they are created must come after them; the validator
+// names the scene file and both objects, and the shipped order passes.
+TEST_F(ContentFault, ManagersOutOfOrderAreReportedWithBothObjects) {
+    struct Case {
+        const char* what;
+        json objects;
+        std::vector<std::string> expected;
+    };
+    json level = scene("scenes/levels/level06.json");
+    json managerFirst = level;
+    for (size_t i = 0; i < managerFirst.size(); ++i)
+        if (managerFirst[i].value("name", "") == "LevelManager") {
+            json moved = managerFirst[i];
+            managerFirst.erase(i);
+            managerFirst.insert(managerFirst.begin(), moved);
+            break;
+        }
+    json board = scene("scenes/samples/sample_board.json");
+    for (json& object : board)
+        if (object.value("name", "") == "board") {
+            json& components = object["components"];
+            auto pool = std::find_if(components.begin(), components.end(),
+                                     [](const json& c) { return c.value("type", "") == "PoolingManager"; });
+            ASSERT_NE(pool, components.end());
+            json moved = *pool;
+            components.erase(pool);
+            components.push_back(moved);
+        }
+    const Case cases[] = {
+        {"as shipped", level, {}},
+        {"level manager above Boot and LevelShell",
+         managerFirst,
+         {"fault.json: LevelManager: LevelManager on \"LevelManager\" is created before SceneContainer on \"Boot",
+          "LevelManager on \"LevelManager\" is created before CameraController on \"LevelShell",
+          "LevelManager on \"LevelManager\" is created before TipsManager on \"Hints",
+          "LevelManager on \"LevelManager\" is created before PauseCanvas on \"LevelShell/Interface/Pause",
+          "LevelManager on \"LevelManager\" is created before AnalyticsManager on \"Boot"}},
+        {"pool after the beam manager on one object",
+         board,
+         {"fault.json: board: LasersManager on \"board\" is created before PoolingManager on \"board\"; PoolingManager "
+          "must come first"}},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "fault.json") << json{{"objects", c.objects}}.dump();
+        std::vector<std::string> found;
+        for (const std::string& line : engine::ContentValidator(dir.string()).run().lines())
+            if (line.find("must come first") != std::string::npos) found.push_back(line);
+        EXPECT_EQ(found.size(), c.expected.size()) << c.what << ":\n" << testing::PrintToString(found);
+        for (const std::string& text : c.expected)
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+                << c.what << ": no line with " << text << " in\n" << testing::PrintToString(found);
+    }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(ObstacleContainerTest, TheBorderPutsOneWallOnEveryBorderCell) {
     b.obstacles->BorderDiagonalRadius_X = 0.3f;
     b.obstacles->BorderDiagonalRadius_Y = 0.4f;
     b.obstacles->UpdateCorners();
-    ASSERT_EQ(b.obstacles->obstacles.size(), 20u);
+    ASSERT_EQ(b.obstacles->obstacles->size(), 20u);
     AObstacle* found = nullptr;
     for (Vec2 cell : {Vec2{0, 2}, Vec2{3, 2}, Vec2{3, 0}, Vec2{0, 0}, Vec2{1.5f, 2}, Vec2{3, 1}}) {
         EXPECT_TRUE(b.obstacles->checkIfObstacle(cell, found)) << cell.x << "," << cell.y;
@@ -143,7 +143,7 @@ TEST(ModifiableObjectsContainerTest, RequestsWithinAFrameMergeAndRequestsDuringT
     b.w.step(3);
     EXPECT_EQ(counter.count, 2) << "the request made inside the loop was merged into the running one";
     EXPECT_EQ(off.count, 0);
-    EXPECT_EQ(b.scheduler->ModifiableObjects.size(), 3u) << "the beam manager, the counter and the switched-off one";
+    EXPECT_EQ(b.scheduler->ModifiableObjects->size(), 3u) << "the beam manager, the counter and the switched-off one";
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ nlohmann::ordered_json boardDump(engine::World& world) {
             if (component["type"] == "audiodata" && fields.contains("Audios"))
                 for (auto& audio : fields["Audios"]) audio["audio"].erase("currentSource");
         }
+        // A transition's picture (a switch's indicator, a black hole's swirl) shows how long ago
+        // it began, and some play for as long as the level does.
+        bool animated = false;
+        for (const auto& component : object["components"]) animated |= component["type"] == "TransitionPlayer";
+        if (animated) continue;
         forgetCloneNames(object, "@" + poolPath);
         if (!pooled) {
             objects.push_back(std::move(object));
@@ -75,7 +80,11 @@ nlohmann::ordered_json boardDump(engine::World& world) {
     if (dump.contains("store") && dump["store"].contains("float"))
         for (auto& [key, value] : dump["store"]["float"].items())
             if (key.find("LevelTime") != std::string::npos) value = "a time";
-    // Every start of a level counts an attempt.
+    // The win sequence (an interstitial now and then, the end screen) plays on its own clock
+    // after the win the board is judged by.
+    if (dump.contains("store") && dump["store"].contains("int")) dump["store"]["int"].erase("FirstAdShowed");
+    // Every start of a level counts an attempt, and a level start.
+    if (dump.contains("playState")) dump["playState"].erase("gameCount");
     if (dump.contains("store") && dump["store"].contains("int"))
         for (auto it = dump["store"]["int"].begin(); it != dump["store"]["int"].end();)
             it = it.key().rfind("Attempts", 0) == 0 ? dump["store"]["int"].erase(it) : std::next(it);

@@ -54,7 +54,9 @@ bool restartLevel(engine::World& world, const std::string& scene, std::string& e
     world.random().setSeed(1);
     if (!world.loadSceneNow(scene, &error)) return false;
     cli::ScriptPlayer(world, "test").step(1);
-    return play(world, "settle\n", error);
+    // A second more lets the level's opening animations (indicators, swatches) run out, so that
+    // both ways of playing start from the same picture.
+    return play(world, "settle\nseconds 1\n", error);
 }
 
 class QuietLog : public ::testing::Test {

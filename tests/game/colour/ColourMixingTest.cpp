@@ -5,6 +5,7 @@
 
 #include "game/beams/LasersMath.h"
 #include "game/colour/GameData.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void PrintTo(const MixCase& c, std::ostream* os) {
 
 class ColourMixingTest : public ::testing::TestWithParam<MixCase> {
 protected:
-    void TearDown() override { GameData::Reset(); }
+    testsupport::TestWorld w;  // the overrides in force are the world's
 };
 
 TEST_P(ColourMixingTest, CombinesIncomingColours) {

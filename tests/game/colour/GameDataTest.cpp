@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "engine/content/StateDump.h"
 #include "game/colour/GameData.h"
 #include "tests/support/TestWorld.h"
 
@@ -8,10 +12,10 @@ namespace {
 using game::ColorOverride;
 using game::GameData;
 
+// The play state belongs to a world: the fixture's world is the one these calls reach.
 class GameDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameData::Reset(); }
-    void TearDown() override { GameData::Reset(); }
+    testsupport::TestWorld w;
 };
 
 TEST_F(GameDataTest, TheNewestClickRequesterDecides) {
@@ -21,7 +25,7 @@ TEST_F(GameDataTest, TheNewestClickRequesterDecides) {
     EXPECT_TRUE(GameData::AllowClicks);
     GameData::RequestClickPermissionChange(1, false);
     EXPECT_TRUE(GameData::AllowClicks) << "a repeated request keeps its place below the newer one";
-    EXPECT_EQ(GameData::requesters.size(), 2u);
+    EXPECT_EQ(GameData::requesters->size(), 2u);
     GameData::RevertClickPermission(2);
     EXPECT_FALSE(GameData::AllowClicks);
     GameData::RevertClickPermission(7);
@@ -33,24 +37,42 @@ TEST_F(GameDataTest, TheNewestClickRequesterDecides) {
 TEST_F(GameDataTest, OnlyTheNewestOverrideSetIsInForce) {
     GameData::RequestColorOverrideChange(1, {{2, 0.5f}});
     GameData::RequestColorOverrideChange(2, {{3, 0.1f}, {4, 0.2f}});
-    ASSERT_EQ(GameData::currentOverrides.size(), 2u);
-    EXPECT_EQ(GameData::currentOverrides[0].Color, 3);
+    ASSERT_EQ(GameData::currentOverrides->size(), 2u);
+    EXPECT_EQ(GameData::currentOverrides.get()[0].Color, 3);
     GameData::RevertColorOverridePermission(2);
-    ASSERT_EQ(GameData::currentOverrides.size(), 1u);
-    EXPECT_EQ(GameData::currentOverrides[0].Color, 2);
+    ASSERT_EQ(GameData::currentOverrides->size(), 1u);
+    EXPECT_EQ(GameData::currentOverrides.get()[0].Color, 2);
 }
 
 TEST_F(GameDataTest, ResetReturnsToStartOfLevelValues) {
-    testsupport::TestWorld w;
     GameData::RequestClickPermissionChange(1, false);
     GameData::RequestColorOverrideChange(1, {{2, 0.5f}});
     GameData::Win = true;
     GameData::TimeScale(w.world(), 0.0f);
     GameData::Reset(&w.world());
     EXPECT_TRUE(GameData::AllowClicks);
-    EXPECT_TRUE(GameData::currentOverrides.empty());
+    EXPECT_TRUE(GameData::currentOverrides->empty());
     EXPECT_FALSE(GameData::Win);
     EXPECT_FLOAT_EQ(GameData::TimeScale(w.world()), 1.0f);
+}
+
+// The play state is part of the world's dump and its hash: a won level, blocked clicks and pulled
+// colours each give a different hash from the same objects without them.
+TEST_F(GameDataTest, ThePlayStateIsInTheDumpAndItsHash) {
+    const auto hash = [&] { return engine::StateDump::capture(w.world())["hash"].get<std::string>(); };
+    const std::string start = hash();
+    EXPECT_EQ(engine::StateDump::capture(w.world())["playState"].dump(),
+              R"({"Win":false,"AllowClicks":true,"currentOverrides":[],"gameCount":0})");
+    std::set<std::string> seen{start};
+    GameData::Win = true;
+    EXPECT_TRUE(seen.insert(hash()).second) << "won";
+    GameData::RequestClickPermissionChange(1, false);
+    EXPECT_TRUE(seen.insert(hash()).second) << "clicks blocked";
+    GameData::RequestColorOverrideChange(1, {{2, 0.5f}});
+    EXPECT_TRUE(seen.insert(hash()).second) << "colours pulled";
+    EXPECT_EQ(engine::StateDump::capture(w.world())["playState"]["currentOverrides"].dump(), R"([{"Color":2,"priority":0.5}])");
+    GameData::Reset(&w.world());
+    EXPECT_EQ(hash(), start);
 }
 
 }  // namespace

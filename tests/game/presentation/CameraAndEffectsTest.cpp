@@ -73,21 +73,21 @@ TEST_F(CameraTest, PresetSizesAreCorrectedForTheScreensAspect) {
 
 TEST_F(CameraTest, OneFrameLaterTheVisibleAreaIsWalledIn) {
     controller->SetPreset(static_cast<int>(dimensionPreset::_6x11));
-    EXPECT_TRUE(obstacles->obstacles.empty());
+    EXPECT_TRUE(obstacles->obstacles->empty());
     w.step();
     // 9:16 at size 8: the view spans x ±4.5, y ±8; the border lies half a cell outside.
     EXPECT_EQ(obstacles->corner1, (engine::Vec2{-5, 8.5f}));
     EXPECT_EQ(obstacles->corner3, (engine::Vec2{5, -8.5f}));
     EXPECT_FLOAT_EQ(obstacles->BorderRadius, 0.5f);
     EXPECT_FLOAT_EQ(obstacles->BorderNormalRadius, 0.5f);
-    EXPECT_EQ(obstacles->obstacles.size(), size_t(2 * 20 + 2 * 34));
+    EXPECT_EQ(obstacles->obstacles->size(), size_t(2 * 20 + 2 * 34));
 }
 
 TEST_F(CameraTest, WithoutAPresetForTheBoardNothingChanges) {
     controller->SetPreset(static_cast<int>(dimensionPreset::_5x9));
     w.step(2);
     EXPECT_FLOAT_EQ(main->orthographicSize, 5.0f);
-    EXPECT_TRUE(obstacles->obstacles.empty());
+    EXPECT_TRUE(obstacles->obstacles->empty());
 }
 
 TEST_F(CameraTest, VolumeRefreshesWithinAFrameMerge) {

@@ -37,7 +37,7 @@ TEST(CatalogueTable, ReadWhenTheSceneLeavesTheCatalogueEmpty) {
     ASSERT_TRUE(w->loadSceneNow("Boot_Scene", &error)) << error;
     game::SceneContainer* catalogue = game::SceneContainer::instance;
     ASSERT_NE(catalogue, nullptr);
-    ASSERT_EQ(catalogue->LevelNames.size(), 2u);
+    ASSERT_EQ(catalogue->LevelNames.size(), 4u);
     const game::LevelAndScene* one = catalogue->getSceneData(1);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->levelDifficulty, 1);
@@ -54,17 +54,21 @@ TEST(CatalogueTable, ReadWhenTheSceneLeavesTheCatalogueEmpty) {
     EXPECT_EQ(game::ParseLevelToString::instance->Parse(1), "First light");
 }
 
-TEST(CatalogueTable, ContentCheckNamesUnparsableValuesAndMissingScenes) {
+TEST(CatalogueTable, ContentCheckNamesUnparsableValuesMissingScenesAndEntriesTheMapCannotPlace) {
     const engine::ContentReport report = engine::ContentValidator(kContent).run();
-    bool unparsable = false, missingScene = false;
+    bool unparsable = false, missingScene = false, hiddenSecret = false, twice = false;
     for (const engine::ContentProblem& problem : report.problems()) {
         if (problem.file != "data/catalogue.json") continue;
         unparsable |= problem.field == "levels[0].levelTasks[1].requiredValue" &&
                       problem.message.find("\"one\"") != std::string::npos;
         missingScene |= problem.field == "levels[1].SceneName" && problem.message.find("Nowhere") != std::string::npos;
+        hiddenSecret |= problem.field == "levels[2].levelTasks" && problem.message.find("secret level -1") != std::string::npos;
+        twice |= problem.field == "levels[3].LevelIndex" && problem.message.find("levels[1]") != std::string::npos;
     }
     EXPECT_TRUE(unparsable) << report.text();
     EXPECT_TRUE(missingScene) << report.text();
+    EXPECT_TRUE(hiddenSecret) << report.text();
+    EXPECT_TRUE(twice) << report.text();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/store/Store.h"
 #include "game/progression/DragScroll.h"
 #include "game/progression/LevelStamp.h"
+#include "game/progression/MenuDecoration.h"
 #include "game/progression/MenuManager.h"
 #include "game/progression/MoveWithDirection.h"
 #include "game/progression/SceneContainer.h"
@@ -73,7 +74,7 @@ game::levelAchievment done(const std::string& key) {
 class MapLayout : public ::testing::Test {
 protected:
     // Builds the map of regular levels 1..5 (and `before`, listed ahead of them) with "Level" 3.
-    void build(std::vector<game::LevelAndScene> before) {
+    void build(std::vector<game::LevelAndScene> before, std::vector<game::MenuDec> decorations = {}) {
         w->service<engine::Store>().setInt("Level", 3);
         engine::GameObject& boot = w->createDetached("Boot");
         auto& catalogue = boot.AddComponent<game::SceneContainer>();
@@ -98,6 +99,7 @@ protected:
         menu.PathWayPrefab = engine::Ref<engine::GameObject>(&path);
         menu.LongPathWayPrefab = engine::Ref<engine::GameObject>(&longPath);
         menu.EndStampPrefab = engine::Ref<engine::GameObject>(&end);
+        menu.decorations = std::move(decorations);
         w->attach(map);
         w.step(1);
         manager = &menu;
@@ -135,6 +137,66 @@ TEST_F(MapLayout, AFoundSecretLiftsTheLevelsAfterItAndLengthensTheirPathway) {
     EXPECT_NEAR(height("Stamp3"), 2.49f * 285.0f, 0.01f);
     EXPECT_NEAR(height("Pathway3"), 2.49f * 285.0f - 142.5f, 0.01f);
     EXPECT_FLOAT_EQ(height("Stamp2"), 285.0f) << "levels before the secret's key stay where they are";
+}
+
+TEST_F(MapLayout, TwoSecretsFoundAtTheSameLevelTakeConsecutiveKeys) {
+    std::vector<game::LevelAndScene> secrets;
+    for (int n : {-1, -2}) {
+        game::LevelAndScene secret;
+        secret.LevelIndex = n;
+        secret.levelTasks = {done("Found")};
+        w->service<engine::Store>().setInt("LevelCompleted" + std::to_string(n), 3);
+        secrets.push_back(secret);
+    }
+    w->service<engine::Store>().setInt("Found", 1);
+    build(secrets);
+    EXPECT_NEAR(height("SecretStamp-1"), 1.74f * 285.0f, 0.01f);
+    EXPECT_NEAR(height("SecretStamp-2"), 3.23f * 285.0f, 0.01f);
+    EXPECT_NEAR(height("Stamp3"), 2.49f * 285.0f, 0.01f) << "key 3 lifts level 3";
+    EXPECT_NEAR(height("Stamp4"), 3.98f * 285.0f, 0.01f) << "keys 3 and 4 lift level 4";
+}
+
+// Each decoration records which look it was given.
+struct Looks {
+    std::vector<std::string> seen;
+    game::MenuDecoration& make(testsupport::TestWorld& w, const std::string& name) {
+        auto& decoration = w.makeWith<game::MenuDecoration>(name);
+        decoration.OnActive.addListener([this, name] { seen.push_back(name + " active"); });
+        decoration.OnInActive.addListener([this, name] { seen.push_back(name + " inactive"); });
+        decoration.OnFirstTime.addListener([this, name] { seen.push_back(name + " first"); });
+        return decoration;
+    }
+};
+
+game::MenuDec group(int level, const std::string& key, game::comparisonType how, const std::string& value,
+                    game::MenuDecoration& decoration) {
+    game::MenuDec g;
+    g.requiredLevel = level;
+    g.MonitoringStoreKey = key;
+    g.comparingType = how;
+    g.requiredValue = value;
+    g.Decorations = {engine::Ref<game::MenuDecoration>(&decoration)};
+    return g;
+}
+
+TEST_F(MapLayout, DecorationsFollowProgressAndAnAbsentValueReadsAsItsDefault) {
+    Looks looks;
+    auto& opening = looks.make(w, "opening");
+    auto& later = looks.make(w, "later");
+    auto& untouched = looks.make(w, "untouched");
+    auto& plain = looks.make(w, "plain");
+    opening.hasFirstTimeTransition = true;
+    plain.hasFirstTimeTransition = false;
+    // Level 1 was opened on an earlier visit; level 3 opens in this one.
+    w->service<engine::Store>().setInt("Accessible1", 1);
+    w->service<engine::Store>().setInt("Accessible2", 1);
+    using game::comparisonType;
+    build({}, {group(3, "Level", comparisonType::MoreEqaul, "3", opening), group(5, "Level", comparisonType::MoreEqaul, "1", later),
+               group(1, "NeverSaved", comparisonType::LessEqual, "0", untouched),
+               group(3, "Level", comparisonType::MoreEqaul, "3", plain)});
+    w.step(2);
+    EXPECT_EQ(looks.seen, (std::vector<std::string>{"opening first", "later inactive", "untouched active", "plain active"}))
+        << "a decoration with no colourable still runs its hook; one without a first-time look takes the active one";
 }
 
 }  // namespace
