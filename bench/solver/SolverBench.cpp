@@ -44,11 +44,14 @@ int cores() {
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-// Argument: jobs (0: one per core). Every iteration searches the whole level, worlds included.
+// Arguments: jobs at most (0: one per core), and the states a depth must give each job before
+// another is opened (the search's default, or 1: every job from the first depth on). Every
+// iteration searches the whole level, worlds included.
 void BM_FastSearch(benchmark::State& state) {
     quiet();
     game::SearchLimits limits;
     limits.jobs = state.range(0) == 0 ? cores() : static_cast<int>(state.range(0));
+    if (state.range(1) > 0) limits.statesPerJob = static_cast<size_t>(state.range(1));
     size_t states = 0, moves = 0, settles = 0;
     double searching = 0.0;
     int jobs = 1;
@@ -73,13 +76,20 @@ void BM_FastSearch(benchmark::State& state) {
     state.counters["settled/state"] = static_cast<double>(settles) / static_cast<double>(states);
     state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_FastSearch)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FastSearch)
+    ->ArgNames({"jobs", "statesPerJob"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The search's own step alone, on a world already started: restore a state, apply one move,
 // settle and capture. The steps are every (state, move) of a breadth-first search of level 12,
-// played round and round; one iteration is one step.
+// played round and round; one iteration is one step. With several threads each has a world of
+// its own: what all cores do together when every job has states enough to work on.
 void BM_FastStep(benchmark::State& state) {
-    quiet();
+    if (state.thread_index() == 0) quiet();
     std::string error;
     std::unique_ptr<engine::World> world = maker(kLargestLevel)(error);
     if (!world) {
@@ -138,7 +148,7 @@ void BM_FastStep(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps.size());
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FastStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastStep)->Unit(benchmark::kMicrosecond)->Threads(1)->Threads(4)->Threads(cores())->UseRealTime();
 
 // How the solver used to reach a state: load the level afresh, then play every move of the path
 // as input, frame by frame, waiting for the board to settle after each. Breadth first over the

@@ -28,6 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What each board settled into, by the board as a move left it before settling: a board
+// reached again by another path settles the same way, so the game settles it once.
+using Settled = std::unordered_map<BoardState, BoardState>;
+
 struct Node {
     BoardState state;
     size_t parent = 0;  // index in the list of all nodes; the start is its own parent
@@ -50,17 +54,16 @@ struct Job {
     bool stoppedByTime = false;
     bool stoppedByLimit = false;
     std::unordered_set<BoardState> local;
-    // What each board settled into, by the board as a move left it before settling: a board
-    // reached again by another path settles the same way, so the game settles it once.
-    std::unordered_map<BoardState, BoardState> settledFrom;
+    // Boards this job settled at this depth (see Settled); they join the shared table after it.
+    Settled settledNow;
     size_t settles = 0;
     std::string error;
 };
 
 // Expands nodes [begin, end) of `nodes`; stops at its first win, at the time limit, or once it
 // alone has found enough states to reach the state limit.
-void expand(Job& job, const std::vector<Node>& nodes, size_t begin, size_t end,
-            const std::unordered_set<BoardState>& seen, const SearchLimits& limits, Clock::time_point start) {
+void expand(Job& job, const std::vector<Node>& nodes, size_t begin, size_t end, const std::unordered_set<BoardState>& seen,
+            const Settled& settled, const SearchLimits& limits, Clock::time_point start) {
     job.found.clear();
     job.local.clear();
     Board& board = *job.board;
@@ -80,14 +83,16 @@ void expand(Job& job, const std::vector<Node>& nodes, size_t begin, size_t end,
             BoardState before = board.capture();
             BoardState state;
             bool won = false;
-            if (auto known = job.settledFrom.find(before); known != job.settledFrom.end()) {
+            if (auto known = settled.find(before); known != settled.end()) {
                 state = known->second;
+            } else if (auto mine = job.settledNow.find(before); mine != job.settledNow.end()) {
+                state = mine->second;
             } else {
                 board.settle();
                 ++job.settles;
                 state = board.capture();
                 won = board.won();
-                if (!won) job.settledFrom.emplace(std::move(before), state);
+                if (!won) job.settledNow.emplace(std::move(before), state);
             }
             if (!won && (seen.count(state) || !job.local.insert(state).second)) continue;
             job.found.push_back({n, move, std::move(state), won});
@@ -127,9 +132,8 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
         return result;
     };
 
-    const int jobCount = usableJobs(limits.jobs);
-    result.jobs = jobCount;
-    std::vector<Job> jobs(static_cast<size_t>(jobCount));
+    const size_t jobLimit = static_cast<size_t>(usableJobs(limits.jobs));
+    std::vector<Job> jobs;
     auto open = [&](Job& job) {
         job.world = makeWorld(job.error);
         if (!job.world) return;
@@ -137,19 +141,29 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
         job.board = std::make_unique<Board>(*job.world);
         job.world->setFastMode(true);
     };
-    if (jobCount == 1) {
-        open(jobs[0]);
-    } else {
-        std::vector<std::thread> threads;
-        for (Job& job : jobs) threads.emplace_back(open, std::ref(job));
-        for (std::thread& thread : threads) thread.join();
-    }
-    result.setupSeconds = elapsed();
-    for (Job& job : jobs)
-        if (!job.world) {
-            result.error = job.error.empty() ? "the level could not be set up" : job.error;
-            return finish(SearchOutcome::Failed);
+    // Opens jobs up to `count`, on their own threads; false when a world could not be set up.
+    auto openJobs = [&](size_t count) {
+        const Clock::time_point began = Clock::now();
+        const size_t before = jobs.size();
+        jobs.resize(std::max(before, count));
+        if (jobs.size() == before + 1) {
+            open(jobs.back());
+        } else {
+            std::vector<std::thread> threads;
+            for (size_t k = before; k < jobs.size(); ++k) threads.emplace_back(open, std::ref(jobs[k]));
+            for (std::thread& thread : threads) thread.join();
         }
+        result.setupSeconds += std::chrono::duration<double>(Clock::now() - began).count();
+        result.jobs = static_cast<int>(jobs.size());
+        for (Job& job : jobs)
+            if (!job.world) {
+                result.error = job.error.empty() ? "the level could not be set up" : job.error;
+                return false;
+            }
+        return true;
+    };
+    if (!openJobs(1)) return finish(SearchOutcome::Failed);
+    Settled settled;
 
     Board& first = *jobs[0].board;
     std::vector<Node> nodes;
@@ -162,6 +176,8 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
     for (size_t depth = 1; depthBegin < nodes.size(); ++depth) {
         const size_t depthEnd = nodes.size();
         const size_t count = depthEnd - depthBegin;
+        const size_t wanted = std::min(jobLimit, std::max<size_t>(1, count / std::max<size_t>(1, limits.statesPerJob)));
+        if (wanted > jobs.size() && !openJobs(wanted)) return finish(SearchOutcome::Failed);
         // Whole shares in order: job k takes the k-th stretch of this depth.
         const size_t share = (count + jobs.size() - 1) / jobs.size();
         auto range = [&](size_t k, size_t& begin, size_t& end) {
@@ -169,14 +185,14 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
             end = std::min(depthEnd, begin + share);
         };
         if (jobs.size() == 1) {
-            expand(jobs[0], nodes, depthBegin, depthEnd, seen, limits, start);
+            expand(jobs[0], nodes, depthBegin, depthEnd, seen, settled, limits, start);
         } else {
             std::vector<std::thread> threads;
             for (size_t k = 0; k < jobs.size(); ++k) {
                 size_t begin = 0, end = 0;
                 range(k, begin, end);
                 threads.emplace_back(expand, std::ref(jobs[k]), std::cref(nodes), begin, end, std::cref(seen),
-                                     std::cref(limits), start);
+                                     std::cref(settled), std::cref(limits), start);
             }
             for (std::thread& thread : threads) thread.join();
         }
@@ -186,6 +202,8 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
             result.movesApplied += job.moves;
             result.settles += job.settles;
             job.moves = job.settles = 0;
+            settled.merge(job.settledNow);
+            job.settledNow.clear();
             for (Found& found : job.found) {
                 if (found.won) {
                     if (seen.insert(found.state).second) ++result.statesExplored;

@@ -5,7 +5,9 @@
 //
 // With several jobs, each job owns a world of its own holding the level, and the states of one
 // depth are shared out among them in order; their findings are merged in that same order, so
-// the answer (and the number of states explored) is the one a single job finds.
+// the answer (and the number of states explored) is the one a single job finds. A job's world
+// costs about as much to set up as a couple of hundred states cost to explore, so further jobs
+// (up to the limit asked for) are opened only for depths with enough states to share.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,7 +25,10 @@ namespace game {
 struct SearchLimits {
     size_t maxStates = 50000;
     double maxSeconds = 300.0;
-    int jobs = 1;
+    int jobs = 1;  // at most
+    // A further job is opened for a depth that gives each job at least this many states:
+    // opening a job's world costs about as much as exploring a couple of hundred states.
+    size_t statesPerJob = 256;
 };
 
 enum class SearchOutcome { Solved, WonAtStart, Unsolvable, StateLimit, TimeLimit, Failed };
@@ -40,7 +45,7 @@ struct SearchResult {
     std::vector<BoardMove> solution;
     size_t statesExplored = 0;  // distinct settled states seen, the start included
     size_t movesApplied = 0;
-    int jobs = 1;
+    int jobs = 1;                // jobs the search opened
     size_t settles = 0;          // moves the game settled; the others led to a board settled before
     double seconds = 0.0;        // the whole search, the jobs' worlds set up included
     double setupSeconds = 0.0;   // of which setting up the worlds

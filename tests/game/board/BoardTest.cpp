@@ -16,6 +16,7 @@
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
 #include "game/board/Board.h"
+#include "game/board/BoardSearch.h"
 #include "game/play/LevelManager.h"
 #include "tests/game/board/BoardDump.h"
 
@@ -216,6 +217,31 @@ TEST_F(BoardOnLevels, UndoAndRestartAreRefusedOnceTheLevelIsWon) {
         ASSERT_TRUE(play(*world, std::string("tap-object LevelShell/Interface/Hud/") + button + "\nsettle\n", error)) << error;
         EXPECT_EQ(board.capture(), won) << button;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs share out each depth in order and merge in that order: with a job opened for every state
+// of a depth, four worlds on four threads give the single job's answer, move for move.
+TEST_F(BoardOnLevels, FourJobsFindTheMovesAndTheStatesOneJobFinds) {
+    auto start = [](std::string& error) {
+        cli::LevelStartOptions options;
+        options.scene = "level12";
+        return cli::startLevel(options, error);
+    };
+    game::SearchLimits limits;
+    limits.statesPerJob = 1;
+    const game::SearchResult one = game::BoardSearch::shortest(start, limits);
+    limits.jobs = 4;
+    const game::SearchResult four = game::BoardSearch::shortest(start, limits);
+    ASSERT_EQ(one.outcome, game::SearchOutcome::Solved) << one.error;
+    ASSERT_EQ(four.outcome, game::SearchOutcome::Solved) << four.error;
+    EXPECT_EQ(four.jobs, 4);
+    EXPECT_EQ(four.statesExplored, one.statesExplored);
+    ASSERT_EQ(four.solution.size(), one.solution.size());
+    for (size_t k = 0; k < one.solution.size(); ++k) EXPECT_EQ(four.solution[k].input(), one.solution[k].input());
 }
 
 }  // namespace
