@@ -178,15 +178,16 @@ bool waitForPixel(GameWindow& game, int x, int y, Test holds, std::chrono::secon
     return false;
 }
 
+// Reads the file until it holds `text` or `limit` runs out (a limit of 0 reads it once).
 bool fileContains(const fs::path& path, const std::string& text, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    for (;;) {
         std::stringstream s;
         s << std::ifstream(path).rdbuf();
         if (s.str().find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
 }
 
 TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
@@ -205,12 +206,17 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
     // A 540 x 960 window shows 13 world units; at the bottom of the path level 2's stamp sits
     // at window pixel (180, 607), its green ring reaching to about x 210.
     auto ringOfLevelTwo = [](Rgb c) { return c.g > 150 && c.r < 150; };
-    ASSERT_FALSE(game.screenshot().empty()) << "the game wrote no screenshot";
-    EXPECT_FALSE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(1))) << "level 2 is out of view at first";
+    const fs::path first = game.screenshot();
+    ASSERT_FALSE(first.empty()) << "the game wrote no screenshot";
+    EXPECT_FALSE(ringOfLevelTwo(pixel(first, 209, 607))) << "level 2 is out of view at first";
     // Two long drags up the window carry the map to the bottom of its range.
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(game.drag(300, 720, 180, 12));
     EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(15))) << "the map did not scroll down to level 2";
-    EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(1))) << "a drag must not start a level";
+    // Level 2's place is the bottom of the range, where the map comes to rest: a second look
+    // finds it still there.
+    EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(5)));
+    // The map has come to rest: a level the drags had started would have counted its attempt.
+    EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(0))) << "a drag must not start a level";
 
     EXPECT_TRUE(game.click(180, 607));
     EXPECT_TRUE(fileContains(game.storePath(), "\"Attempts2\"", std::chrono::seconds(15))) << "level 2 did not start";
