@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build (warnings are errors), once built
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+# Both trees are built from clean in CI, often on two cores, so both keep their debug info to
+# line tables (-g1: stack traces still name files and lines), and the sanitizer tree is compiled
+# in batches at -O1. Developers' own trees (scripts/build.sh) keep full debug info.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="$(nproc 2>/dev/null || echo 2)"
+start=$SECONDS
 
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_WERROR=ON
-echo "test: normal build"
+"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+echo "test: normal build ($((SECONDS - start)) s so far)"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_SANITIZE=ON -DHALFLIGHT_WERROR=ON -DHALFLIGHT_BENCH=OFF
-echo "test: sanitizer build"
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_SANITIZE=ON -DHALFLIGHT_WERROR=ON \
+  -DHALFLIGHT_BENCH=OFF -DHALFLIGHT_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+echo "test: sanitizer build ($((SECONDS - start)) s so far)"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
-echo "test: all passed"
+echo "test: all passed ($((SECONDS - start)) s)"
