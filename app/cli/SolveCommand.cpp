@@ -1,21 +1,27 @@
 // solve LEVEL | solve --all: searches the player's moves for the shortest win of a level, by
-// playing the real level headless, and prints the win as a `run` script.
+// playing the real level headless, and prints the win as a `run` script. With --hints it makes
+// the level's hint from that win instead (--write puts it into the level's file); with
+// --check-hints it follows the level's hint from the start and checks that it wins.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/auto_solver/BoardSearch.h"
 #include "app/auto_solver/LevelBoard.h"
+#include "app/cli/HintCheck.h"
+#include "app/cli/HintWriter.h"
 #include "app/cli/Command.h"
 #include "app/cli/OptionReader.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "game/play/LevelManager.h"
 
 namespace cli {
 namespace {
@@ -28,6 +34,9 @@ struct SolveOptions {
     std::string scriptsDir;  // --all: one script per level, named after its scene
     uint64_t seed = 1;
     solver::SearchLimits limits;
+    bool hints = false;       // make the level's hint from its shortest win
+    bool write = false;       // ... and write it into the level's file
+    bool checkHints = false;  // follow the level's hint and check that it wins
 };
 
 bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::string& error) {
@@ -36,6 +45,9 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         double n = 0.0;
         if (*a == "--all") o.all = true;
         else if (*a == "--restore") o.limits.restore = true;
+        else if (*a == "--hints") o.hints = true;
+        else if (*a == "--write") o.write = true;
+        else if (*a == "--check-hints") o.checkHints = true;
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--out") reader.value(o.outPath);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
@@ -51,6 +63,8 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
     }
     if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
     else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
+    else if (reader.ok() && o.write && !o.hints) reader.fail("--write writes a level's hint: give --hints too");
+    else if (reader.ok() && o.hints && o.all && !o.write) reader.fail("--all --hints needs --write (one hint per level file)");
     error = reader.error();
     return reader.ok();
 }
@@ -87,6 +101,12 @@ bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& o
         out.push_back(level);
     }
     return true;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
 }
 
 struct Solved {
@@ -129,17 +149,6 @@ Solved solveOne(const SolveOptions& o, const std::string& scene) {
     return solved;
 }
 
-std::string summary(const std::string& scene, const solver::SearchResult& r) {
-    char text[256];
-    if (r.outcome == solver::SearchOutcome::Solved)
-        std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
-                      r.solution.size(), r.statesExplored, r.seconds);
-    else
-        std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
-                      solver::outcomeName(r.outcome), r.statesExplored, r.seconds);
-    return text;
-}
-
 std::string why(const solver::SearchResult& r, const SolveOptions& o) {
     switch (r.outcome) {
         case solver::SearchOutcome::WonAtStart: return "the level is won before the player makes a move";
@@ -154,10 +163,166 @@ std::string why(const solver::SearchResult& r, const SolveOptions& o) {
     return "";
 }
 
-bool writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+// What a solution's move went to: the object after "tap " or "move " in its label.
+std::string moveTarget(const solver::SearchMove& move) {
+    const std::string& label = move.label;
+    const size_t space = label.find(' ');
+    if (space == std::string::npos) return {};
+    const size_t end = label.find(" to ", space + 1);
+    return label.substr(space + 1, end == std::string::npos ? std::string::npos : end - space - 1);
+}
+
+solver::LevelBoardOptions boardOptionsFor(const SolveOptions& o, const std::string& scene) {
+    solver::LevelBoardOptions boardOptions;
+    boardOptions.scene = scene;
+    boardOptions.contentDir = o.contentDir;
+    boardOptions.seed = o.seed;
+    return boardOptions;
+}
+
+struct Hinted {
+    solver::SearchResult result;
+    int levelIndex = 0;
+    size_t steps = 0;
+    nlohmann::ordered_json hints;
+    std::string error;  // the hint could not be made from a solution
+};
+
+// Solves the level, then plays the shortest win once more, noting which elements each move
+// changes, and makes the hint from the winning board.
+Hinted hintOne(const SolveOptions& o, const std::string& scene) {
+    solver::LevelBoard board(boardOptionsFor(o, scene), &runScript);
+    const OncePerLine quietRepeats;
+    Hinted h;
+    h.result = solver::searchShortest(board, o.limits, [&](const solver::SearchProgress& p) {
+        std::fprintf(stderr, "solve %s: %zu states, depth %zu\n", scene.c_str(), p.states, p.depth);
+    });
+    if (h.result.outcome != solver::SearchOutcome::Solved) return h;
+    std::string error;
+    if (!board.restart(error)) {
+        h.error = error;
+        return h;
+    }
+    engine::World& world = *board.world();
+    h.levelIndex = game::LevelManager::instance ? game::LevelManager::instance->currentLevel : 0;
+    HintRecorder recorder(world);
+    for (const solver::SearchMove& move : h.result.solution) {
+        if (!board.apply(move, error)) {
+            h.error = error;
+            return h;
+        }
+        recorder.afterMove(world, moveTarget(move));
+    }
+    const std::vector<HintStep> steps = recorder.steps(world);
+    if (steps.empty()) {
+        h.error = "the winning moves change no element a hint could show";
+        return h;
+    }
+    h.steps = steps.size();
+    h.hints = hintsObject(h.levelIndex, steps);
+    return h;
+}
+
+bool writeHints(const SolveOptions& o, const std::string& scene, const nlohmann::ordered_json& hints, std::string& error) {
+    engine::ContentLibrary library(o.contentDir);
+    const std::string* relative = library.scenePath(scene);
+    if (!relative) {
+        error = "there is no scene \"" + scene + "\" in " + o.contentDir;
+        return false;
+    }
+    const std::filesystem::path path = std::filesystem::path(o.contentDir) / *relative;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    std::string updated;
+    if (!spliceHints(text.str(), hints, updated, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    // A new file renamed over the old one: an interrupted write never leaves half a level.
+    const std::filesystem::path temporary = path.string() + ".new";
+    if (!writeFile(temporary.string(), updated)) {
+        error = "cannot write " + temporary.string();
+        return false;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
+        error = "cannot replace " + path.string() + ": " + renamed.message();
+        return false;
+    }
+    return true;
+}
+
+HintCheckResult checkOne(const SolveOptions& o, const std::string& scene) {
+    solver::LevelBoard board(boardOptionsFor(o, scene), &runScript);
+    const OncePerLine quietRepeats;
+    std::string error;
+    if (!board.restart(error)) {
+        HintCheckResult failed;
+        failed.error = error;
+        return failed;
+    }
+    return followHints(*board.world(), &runScript);
+}
+
+// --hints and --check-hints over the chosen levels: one line per level on stderr.
+int hintsCommand(const SolveOptions& o, const std::vector<CatalogueLevel>& levels) {
+    int failures = 0;
+    for (const CatalogueLevel& level : levels) {
+        if (o.hints) {
+            const Hinted h = hintOne(o, level.scene);
+            const solver::SearchResult& r = h.result;
+            if (r.outcome != solver::SearchOutcome::Solved || !h.error.empty()) {
+                ++failures;
+                std::fprintf(stderr, "halflight-cli solve: %s: %s\n", level.scene.c_str(),
+                             h.error.empty() ? why(r, o).c_str() : h.error.c_str());
+                continue;
+            }
+            if (!o.write) {
+                const std::string text = h.hints.dump(1) + "\n";
+                if (o.outPath.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+                else if (!writeFile(o.outPath, text)) {
+                    std::fprintf(stderr, "halflight-cli solve: cannot write %s\n", o.outPath.c_str());
+                    return kExitFailed;
+                }
+            } else {
+                std::string error;
+                if (!writeHints(o, level.scene, h.hints, error)) {
+                    std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+                    return kExitFailed;
+                }
+            }
+            std::fprintf(stderr, "%s: hint of level %d from a %zu-move win: %zu steps%s\n", level.scene.c_str(), h.levelIndex,
+                         r.solution.size(), h.steps, o.write ? ", written" : "");
+        }
+        if (o.checkHints) {
+            const HintCheckResult c = checkOne(o, level.scene);
+            if (!c.won) {
+                ++failures;
+                std::fprintf(stderr, "halflight-cli solve: %s: following the hint does not win: %s\n", level.scene.c_str(),
+                             c.error.c_str());
+                continue;
+            }
+            std::fprintf(stderr, "%s: following the hint wins: %d steps, %d moves\n", level.scene.c_str(), c.steps, c.moves);
+        }
+    }
+    return failures == 0 ? kExitOk : kExitProblems;
+}
+
+std::string summary(const std::string& scene, const solver::SearchResult& r) {
+    char text[256];
+    if (r.outcome == solver::SearchOutcome::Solved)
+        std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
+                      r.solution.size(), r.statesExplored, r.seconds);
+    else
+        std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
+                      solver::outcomeName(r.outcome), r.statesExplored, r.seconds);
+    return text;
 }
 
 int solveCommand(const std::vector<std::string>& args) {
@@ -174,6 +339,23 @@ int solveCommand(const std::vector<std::string>& args) {
     if ((o.all || byNumber) && !readCatalogue(o.contentDir, levels, error)) {
         std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
         return kExitFailed;
+    }
+
+    if (o.hints || o.checkHints) {
+        if (!o.all) {
+            std::string scene = o.level;
+            if (byNumber) {
+                scene.clear();
+                for (const CatalogueLevel& level : levels)
+                    if (std::to_string(level.index) == o.level) scene = level.scene;
+                if (scene.empty()) {
+                    std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
+                    return kExitFailed;
+                }
+            }
+            levels = {CatalogueLevel{0, scene, ""}};
+        }
+        return hintsCommand(o, levels);
     }
 
     if (!o.all) {
@@ -237,7 +419,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--restore] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all [--hints [--write]] [--check-hints] [--restore] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/beams/LasersManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "game/beams/ObstacleContainer.h"
 #include "game/beams/PoolingManager.h"
 #include "game/beams/Prism.h"
+#include "game/beams/SteamObstacle.h"
 #include "game/colour/AColorableObject.h"
 #include "game/colour/ColoredObjectsContainer.h"
 
@@ -226,6 +228,7 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         return;
     }
     const bool isCaster = obst.type().isA(LaserCaster::staticType());
+    auto* steam = obst.type().isA(SteamObstacle::staticType()) ? static_cast<SteamObstacle*>(&obst) : nullptr;
     AColorableObject* colour = obst.ColorController.get();
     if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
     // An index wide enough for any number of segments: a narrow counter would wrap and loop.
@@ -233,8 +236,10 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
     for (size_t i = 0; i < outgoing.size(); ++i) {
         Laser* segment = outgoing[i].get();
         if (!segment) continue;
-        if (AColorableObject* segmentColour = segment->ColorController.get())
-            if (colour) segmentColour->currentColor(colour->currentColor());
+        if (AColorableObject* segmentColour = segment->ColorController.get()) {
+            if (steam && steam->feedsItsMachine(*segment)) segmentColour->currentColor(steam->colourArriving(segment->Direction));
+            else if (colour) segmentColour->currentColor(colour->currentColor());
+        }
         AObstacle* destination = segment->destination.get();
         if (depth > kMaxColorDepth || !destination) continue;
         if (destination->type().isA(LaserCaster::staticType())) continue;
@@ -314,9 +319,16 @@ engine::Routine LasersManager::RecalculateRoutine() {
         if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
     for (Laser* segment : lasers) segment->Spawn();
-    for (size_t i = 0; i < casters.size(); ++i) {
-        LaserCaster* caster = casters[i];
-        if (caster->isActive) DeepCalculateColors(*caster, 0);
+    // Steam hands on its machine's colour, and the beam that colours a machine may come from a
+    // caster walked after the one whose beam crosses its steam: one more walk per machine lets
+    // every steam pass on the colour its machine ends with, whatever the casters' order.
+    const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines->size(), kMaxColourWalks - 1));
+    for (int walk = 0; walk < walks; ++walk) {
+        colourVisits = 0;
+        for (size_t i = 0; i < casters.size(); ++i) {
+            LaserCaster* caster = casters[i];
+            if (caster->isActive) DeepCalculateColors(*caster, 0);
+        }
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();
     recalculating = false;

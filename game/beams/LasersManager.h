@@ -22,6 +22,7 @@ class Laser;
 class LaserCaster;
 class Prism;
 class PoolingManager;
+class SteamMachine;
 
 class LasersManager : public engine::Component, public IRecalculatable {
     HL_OBJECT(LasersManager)
@@ -38,6 +39,8 @@ public:
     static constexpr int kMaxColorDepth = 15;
     // Colour visits of one recalculation; only a ring of elements feeding itself comes near it.
     static constexpr int kMaxColourVisits = 20000;
+    // Colour walks of one recalculation on a board with many machines feeding each other.
+    static constexpr int kMaxColourWalks = 8;
 
     engine::Ref<engine::GameObject> LaserKnee;
     engine::Ref<engine::GameObject> TangibleLaserKnee;
@@ -45,6 +48,9 @@ public:
     // created, whether the manager exists yet or not.
     static inline engine::PerWorld<std::vector<LaserCaster*>> laserCasters;
     static inline engine::PerWorld<std::vector<Prism*>> Prisms;
+    // Machines whose steam hands on their colour (each may need one more colour walk), joined
+    // the same way.
+    static inline engine::PerWorld<std::vector<SteamMachine*>> SteamMachines;
     engine::Ref<engine::GameObject> LaserPrefab;
 
     void Recalculate() override;

@@ -1,11 +1,14 @@
 #include "game/manipulation/ControllerPieces.h"
 
 #include <span>
+#include <vector>
 
 #include "engine/reflect/TypeInfo.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/BlackHolePoint.h"
 #include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/ObstacleContainer.h"
+#include "game/beams/PlatformPoint.h"
 #include "game/colour/AColorableObject.h"
 #include "game/presentation/animationcontroller.h"
 #include "game/presentation/audiodata.h"
@@ -56,6 +59,25 @@ bool ControllerPieces::isOccupied(engine::Vec2 position, AObstacle* const* excep
     if (!registry) return false;
     AObstacle* found = nullptr;
     return registry->checkIfObstacle(position, found, true, std::span<AObstacle* const>(exceptions, count));
+}
+
+bool ControllerPieces::isOccupied(const AObstacle* moved, engine::Vec2 position,
+                                  const std::vector<engine::Ref<AObstacle>>& dependants, AObstacle* const* exceptions,
+                                  size_t count) {
+    if (isOccupied(position, exceptions, count)) return true;
+    if (!moved) return false;
+    // A cell may take the place its own group leaves, the centre's included.
+    std::vector<AObstacle*> group(exceptions, exceptions + count);
+    group.push_back(const_cast<AObstacle*>(moved));
+    for (const engine::Ref<AObstacle>& ref : dependants) {
+        const AObstacle* cell = ref.get();
+        if (!cell || cell->disabled) continue;
+        const auto* point = dynamic_cast<const BlackHolePoint*>(cell);
+        const auto* platform = dynamic_cast<const PlatformPoint*>(cell);
+        const bool follows = (point && point->center.get() == moved) || (platform && platform->center.get() == moved);
+        if (follows && isOccupied(position + (cell->Position - moved->Position), group.data(), group.size())) return true;
+    }
+    return false;
 }
 
 void ControllerPieces::recalculateAll() {

@@ -3,10 +3,12 @@
 // shared feedback, and dress the pieces it creates (markers, joints, icons) so that they show
 // the element's colour and batch with each other.
 #include <string>
+#include <vector>
 
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
 
 namespace game {
 
@@ -27,6 +29,12 @@ public:
     // Gives a piece that carries a batching controller its group key.
     static void setBatchingKey(engine::GameObject& piece, const std::string& key);
     static bool isOccupied(engine::Vec2 position, AObstacle* const* exceptions, size_t count);
+    // The same for `moved` going to `position` with the cells that keep their offset from it (a
+    // hole's points, a platform's cells, among `dependants`): a group lands only where every
+    // cell it would take is free, so a platform never drops a cell onto another element.
+    static bool isOccupied(const AObstacle* moved, engine::Vec2 position,
+                           const std::vector<engine::Ref<AObstacle>>& dependants, AObstacle* const* exceptions,
+                           size_t count);
     static void recalculateAll();
 };
 

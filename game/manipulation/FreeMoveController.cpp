@@ -83,7 +83,8 @@ bool FreeMoveController::occupied(engine::Vec2 position) const {
     exceptions.reserve(Exceptions.size());
     for (const engine::Ref<AObstacle>& exception : Exceptions)
         if (AObstacle* element = exception.get()) exceptions.push_back(element);
-    return ControllerPieces::isOccupied(position, exceptions.data(), exceptions.size());
+    return ControllerPieces::isOccupied(controlledObject.get(), position, ObjectsToUpdate, exceptions.data(),
+                                        exceptions.size());
 }
 
 void FreeMoveController::Move(engine::Vec2 position) {

@@ -65,7 +65,8 @@ bool PositionController::occupied(engine::Vec2 position) const {
     exceptions.reserve(Exceptions.size());
     for (const engine::Ref<AObstacle>& exception : Exceptions)
         if (AObstacle* element = exception.get()) exceptions.push_back(element);
-    return ControllerPieces::isOccupied(position, exceptions.data(), exceptions.size());
+    return ControllerPieces::isOccupied(controlledObject.get(), position, ObjectsToUpdate, exceptions.data(),
+                                        exceptions.size());
 }
 
 void PositionController::Move() {

@@ -18,15 +18,10 @@
 #include "game/progression/IRealtimeTask.h"
 #include "game/progression/SceneContainer.h"
 
-// Managers that come with later parts of the game; the level reaches them when they exist.
-#if __has_include("game/play/TipsManager.h")
-#include "game/play/TipsManager.h"
-#define HALFLIGHT_HAS_TIPS 1
-#endif
-#if __has_include("game/play/PauseCanvas.h")
 #include "game/play/PauseCanvas.h"
-#define HALFLIGHT_HAS_PAUSE 1
-#endif
+#include "game/play/TipsManager.h"
+
+// Managers that come with later parts of the game; the level reaches them when they exist.
 #if __has_include("game/services/AnalyticsManager.h")
 #include "game/services/AnalyticsManager.h"
 #define HALFLIGHT_HAS_ANALYTICS 1
@@ -76,9 +71,7 @@ void LevelManager::onCreate() {
         currentSceneData = *entry;
         hasSceneData_ = true;
     }
-#ifdef HALFLIGHT_HAS_TIPS
     if (TipsManager::instance) TipsManager::instance->InitializeTips(currentLevel);
-#endif
     InitializeLevel();
     StartRoutine(check());
     lamps.clear();
@@ -111,11 +104,7 @@ void LevelManager::InitializeLevel() {
     GameData::RequestColorOverrideChange(id(), currentLevelData.overrides);
     currentLevelData.OnThisLevel.invoke();
     const std::vector<int16_t> targets = targetColors();
-#ifdef HALFLIGHT_HAS_PAUSE
     if (PauseCanvas::instance) PauseCanvas::instance->VizualizeTargetColors(targets);
-#else
-    (void)targets;
-#endif
     for (const levelAchievment& task : currentSceneData.levelTasks) {
         if (!task.RealtimeTask) continue;
         if (SceneContainer::instance && SceneContainer::instance->isAchievmentCompleted(task)) continue;

@@ -11,6 +11,7 @@ namespace game {
 
 HL_REGISTER_OBJECT(animationcontroller, engine::Component) {
     type.implements("IColorTransitionPlayer");
+    type.implements("IElementAnimation");
     type.field<&animationcontroller::availableAnimations>("availableAnimations");
     type.field<&animationcontroller::animations>("animations");
     type.field<&animationcontroller::subs>("subs");

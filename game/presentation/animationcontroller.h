@@ -12,6 +12,7 @@
 #include "engine/object/Ref.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
+#include "game/beams/IElementAnimation.h"
 #include "game/colour/IColorTransitionPlayer.h"
 #include "game/presentation/AnimationSet.h"
 #include "game/presentation/KeyObject.h"
@@ -19,7 +20,7 @@
 
 namespace game {
 
-class animationcontroller : public engine::Component, public IColorTransitionPlayer {
+class animationcontroller : public engine::Component, public IColorTransitionPlayer, public IElementAnimation {
     HL_OBJECT(animationcontroller)
 public:
     // A colourable's colour transition: `trName` with its "Material" slot bound to `material`.
@@ -40,7 +41,7 @@ public:
     int32_t priority = 0;
     std::vector<std::string> AvailableClips;
 
-    void uptodate(const std::string& objectName);
+    void uptodate(const std::string& objectName) override;
 
     void PlayAnimation(const std::string& animName);
     void PlayAnimation(const std::string& animName, int32_t OperationPriority);
@@ -48,7 +49,7 @@ public:
     void PlayAnimation(const std::string& animName, const std::string& lookForFrame, std::function<void()> result_out,
                        int32_t OperationPriority);
 
-    void playTransition(const std::string& trName);
+    void playTransition(const std::string& trName) override;
     void playTransition(const std::string& trName, float delay);
     void playTransition(const std::string& trName, const std::vector<KeyObject>& aliases);
 

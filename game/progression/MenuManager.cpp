@@ -22,7 +22,6 @@
 
 namespace game {
 
-
 namespace {
 
 struct Insertion {

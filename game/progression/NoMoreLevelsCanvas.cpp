@@ -7,7 +7,6 @@
 
 namespace game {
 
-
 void NoMoreLevelsCanvas::onCreate() { instance = this; }
 
 void NoMoreLevelsCanvas::onDestroy() {

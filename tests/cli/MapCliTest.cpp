@@ -147,10 +147,18 @@ TEST_F(MapCli, NewlyEarnedTokensCountUp) {
 }
 
 TEST_F(MapCli, ASaveBeyondTheCatalogueOpensTheMapAtTheLastLevel) {
-    auto dumps = run(won(12) + "store-set Level int 40\nload MainMenu\nframes 30\ndump entered\n"
+    // The last level of the catalogue as it stands, so that adding levels keeps the test true.
+    const nlohmann::json catalogue =
+        nlohmann::json::parse(read(fs::path(HALFLIGHT_CONTENT_DIR) / "data" / "catalogue.json"), nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    const int last = catalogue["levels"].back()["LevelIndex"].get<int>();
+    std::string lastName;
+    for (const nlohmann::json& n : catalogue["names"])
+        if (n["levelIndex"] == last) lastName = n["LevelName"].get<std::string>();
+    auto dumps = run(won(last) + "store-set Level int 40\nload MainMenu\nframes 30\ndump entered\n"
                      "tap-object Map/Stamps/EndStamp\nframes 5\ndump end\n");
     EXPECT_EQ(dumps["entered"]["scene"], "MainMenu");
-    EXPECT_EQ(text(dumps["entered"], "Interface/PlayPanel/Selected/Name"), "Grand Design");
+    EXPECT_EQ(text(dumps["entered"], "Interface/PlayPanel/Selected/Name"), lastName);
     EXPECT_EQ(object(dumps["end"], "Interface/NoMoreLevels/Panel")["activeInHierarchy"], true)
         << "past the last stamp the no-more-levels screen shows";
 }

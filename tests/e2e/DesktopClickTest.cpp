@@ -1,5 +1,6 @@
 // Starts the real game in a window, clicks with xdotool as a player would and checks the
-// screenshots: a button that hides a signal disc, and a mirror that turns and moves its beam.
+// screenshots: a button that hides a signal disc, a mirror that turns and moves its beam, and the
+// level map scrolled by dragging and a stamp clicked. Every wait is for something to show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,7 +80,6 @@ public:
                     store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(2));
     }
     ~GameWindow() {
         if (game_ > 0) {
@@ -118,55 +118,6 @@ private:
     pid_t game_ = -1;
 };
 
-// A beam's core glows nearly white with its hue; the board around it is deep blue-black.
-bool isBeam(Rgb c) { return c.b > 200 && c.g > 150; }
-
-TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
-    if (!needDisplay("ClickingTheButtonHidesTheSignal")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    GameWindow game("render_showcase");
-    ASSERT_TRUE(game.started());
-
-    fs::path shot = game.screenshot();
-    ASSERT_FALSE(shot.empty()) << "the game wrote no screenshot";
-    // The signal disc sits at the board point (0, -4.5): pixel (270, 750) of a 540 x 960 window.
-    const Rgb signal = pixel(shot, 270, 750);
-    EXPECT_GT(signal.g, 180);
-    EXPECT_GT(signal.b, 180);
-    EXPECT_LT(signal.r, 160);
-
-    // The button's centre: canvas (540, 155) of 1080 x 1920, i.e. window pixel (270, 882).
-    EXPECT_TRUE(game.click(270, 882));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    shot = game.screenshot();
-    ASSERT_FALSE(shot.empty());
-    const Rgb hidden = pixel(shot, 270, 750);
-    EXPECT_LT(hidden.g, 60) << "the signal should be hidden after the click";
-    EXPECT_LT(hidden.b, 80);
-}
-
-TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
-    if (!needDisplay("ClickingAMirrorTurnsItAndMovesTheBeam")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    GameWindow game("sample_controls");
-    ASSERT_TRUE(game.started());
-
-    // The controls sample: the blue beam runs right to the turning mirror "turner" at window
-    // pixel (390, 540), which sends it down past (390, 600) to a catcher.
-    fs::path shot = game.screenshot();
-    ASSERT_FALSE(shot.empty()) << "the game wrote no screenshot";
-    EXPECT_TRUE(isBeam(pixel(shot, 390, 600))) << "the beam should run down from the mirror before the click";
-    EXPECT_TRUE(isBeam(pixel(shot, 250, 540)));
-
-    EXPECT_TRUE(game.click(390, 540));
-    // One frame to route the tap, a few to recast the beams, 0.3 s to fade the old picture.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    shot = game.screenshot();
-    ASSERT_FALSE(shot.empty());
-    EXPECT_FALSE(isBeam(pixel(shot, 390, 600))) << "the turned mirror no longer sends the beam down";
-    EXPECT_TRUE(isBeam(pixel(shot, 250, 540))) << "the beam still reaches the mirror";
-}
-
 // Screenshots until `holds` is true of the pixel, or `limit` runs out.
 template <class Test>
 bool waitForPixel(GameWindow& game, int x, int y, Test holds, std::chrono::seconds limit) {
@@ -178,15 +129,54 @@ bool waitForPixel(GameWindow& game, int x, int y, Test holds, std::chrono::secon
     return false;
 }
 
+// Reads the file until it holds `text` or `limit` runs out (a limit of 0 reads it once).
 bool fileContains(const fs::path& path, const std::string& text, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    for (;;) {
         std::stringstream s;
         s << std::ifstream(path).rdbuf();
         if (s.str().find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+}
+
+// A beam's core glows nearly white with its hue; the board around it is deep blue-black.
+bool isBeam(Rgb c) { return c.b > 200 && c.g > 150; }
+
+TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
+    if (!needDisplay("ClickingTheButtonHidesTheSignal")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("render_showcase");
+    ASSERT_TRUE(game.started());
+
+    // The signal disc sits at the board point (0, -4.5): pixel (270, 750) of a 540 x 960 window.
+    ASSERT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g > 180 && c.b > 180 && c.r < 160; }, std::chrono::seconds(20)))
+        << "the signal disc did not show";
+
+    // The button's centre: canvas (540, 155) of 1080 x 1920, i.e. window pixel (270, 882).
+    EXPECT_TRUE(game.click(270, 882));
+    EXPECT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g < 60 && c.b < 80; }, std::chrono::seconds(15)))
+        << "the signal should be hidden after the click";
+}
+
+TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
+    if (!needDisplay("ClickingAMirrorTurnsItAndMovesTheBeam")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("sample_controls");
+    ASSERT_TRUE(game.started());
+
+    // The controls sample: the blue beam runs right to the turning mirror "turner" at window
+    // pixel (390, 540), which sends it down past (390, 600) to a catcher.
+    ASSERT_TRUE(waitForPixel(game, 390, 600, isBeam, std::chrono::seconds(20)))
+        << "the beam should run down from the mirror before the click";
+    EXPECT_TRUE(isBeam(pixel(game.screenshot(), 250, 540)));
+
+    EXPECT_TRUE(game.click(390, 540));
+    // One frame to route the tap, a few to recast the beams, 0.3 s to fade the old picture.
+    EXPECT_TRUE(waitForPixel(game, 390, 600, [](Rgb c) { return !isBeam(c); }, std::chrono::seconds(15)))
+        << "the turned mirror no longer sends the beam down";
+    EXPECT_TRUE(waitForPixel(game, 250, 540, isBeam, std::chrono::seconds(15))) << "the beam still reaches the mirror";
 }
 
 TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
@@ -205,12 +195,19 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
     // A 540 x 960 window shows 13 world units; at the bottom of the path level 2's stamp sits
     // at window pixel (180, 607), its green ring reaching to about x 210.
     auto ringOfLevelTwo = [](Rgb c) { return c.g > 150 && c.r < 150; };
-    ASSERT_FALSE(game.screenshot().empty()) << "the game wrote no screenshot";
-    EXPECT_FALSE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(1))) << "level 2 is out of view at first";
+    // The map opens on level 9, whose orange ring comes to rest around (180, 325).
+    ASSERT_TRUE(waitForPixel(game, 205, 325, [](Rgb c) { return c.r > 200 && c.g < 220 && c.b < 150; },
+                             std::chrono::seconds(20)))
+        << "the map did not open on the frontier";
+    EXPECT_FALSE(ringOfLevelTwo(pixel(game.screenshot(), 209, 607))) << "level 2 is out of view at first";
     // Two long drags up the window carry the map to the bottom of its range.
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(game.drag(300, 720, 180, 12));
     EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(15))) << "the map did not scroll down to level 2";
-    EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(1))) << "a drag must not start a level";
+    // Level 2's place is the bottom of the range, where the map comes to rest: a second look
+    // finds it still there.
+    EXPECT_TRUE(waitForPixel(game, 209, 607, ringOfLevelTwo, std::chrono::seconds(5)));
+    // The map has come to rest: a level the drags had started would have counted its attempt.
+    EXPECT_FALSE(fileContains(game.storePath(), "Attempts", std::chrono::seconds(0))) << "a drag must not start a level";
 
     EXPECT_TRUE(game.click(180, 607));
     EXPECT_TRUE(fileContains(game.storePath(), "\"Attempts2\"", std::chrono::seconds(15))) << "level 2 did not start";

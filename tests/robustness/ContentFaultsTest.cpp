@@ -185,6 +185,8 @@ TEST_F(ContentFault, ManagersOutOfOrderAreReportedWithBothObjects) {
          managerFirst,
          {"fault.json: LevelManager: LevelManager on \"LevelManager\" is created before SceneContainer on \"Boot",
           "LevelManager on \"LevelManager\" is created before CameraController on \"LevelShell",
+          "LevelManager on \"LevelManager\" is created before TipsManager on \"Hints",
+          "LevelManager on \"LevelManager\" is created before PauseCanvas on \"LevelShell/Interface/Pause",
           "LevelManager on \"LevelManager\" is created before AnalyticsManager on \"Boot"}},
         {"pool after the beam manager on one object",
          board,
