@@ -2,9 +2,10 @@
 # Sets up, builds and runs every test: once in a normal build (warnings are errors), once built
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
 #
-# Both trees are built from clean in CI, often on two cores, so both keep their debug info to
-# line tables (-g1: stack traces still name files and lines), and the sanitizer tree is compiled
-# in batches at -O1. Developers' own trees (scripts/build.sh) keep full debug info.
+# Both trees are built from clean in CI, often on two cores, so both are compiled in batches and
+# keep their debug info to line tables (-g1: stack traces still name files and lines), and the
+# sanitizer tree is optimised at -O1. Developers' own trees (scripts/build.sh) build file by
+# file with full debug info, which is where a forgotten include shows.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -12,7 +13,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 start=$SECONDS
 
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DHALFLIGHT_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 echo "test: normal build ($((SECONDS - start)) s so far)"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 

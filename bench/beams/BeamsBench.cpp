@@ -1,5 +1,7 @@
 // Beam picture costs on a dense 6x11 board: one whole recalculation (release, rehearsals, final
-// pass, colours, repaint) and the registry lookup that every step of a beam walk makes.
+// pass, colours, repaint) and the registry lookup that every step of a beam walk makes; and the
+// same recalculation on a board of black holes, platforms and steam (curved segments, steam
+// splits and the extra colour walks steam asks for).
 // Heap allocations during a warm recalculation are counted with a replaced operator new.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,8 @@
 #include "engine/render/ShapeRenderer.h"
 #include "game/beams/Laser.h"
 #include "game/beams/LaserCaster.h"
+#include "game/beams/BlackHole.h"
+#include "game/beams/BlackHolePoint.h"
 #include "game/beams/LaserKnee.h"
 #include "game/beams/LasersManager.h"
 #include "game/beams/Mirror.h"
@@ -23,10 +27,14 @@
 #include "game/beams/ObstacleContainer.h"
 #include "game/beams/PoolingManager.h"
 #include "game/beams/Prism.h"
+#include "game/beams/PlatformPoint.h"
 #include "game/beams/SolidObstacle.h"
+#include "game/beams/SteamMachine.h"
+#include "game/beams/SteamObstacle.h"
 #include "game/colour/ColoredObject.h"
 #include "game/colour/ColoredObjectsContainer.h"
 #include "game/colour/ColoredPrism.h"
+#include "game/colour/ColoredSteam.h"
 #include "game/colour/GameData.h"
 
 namespace {
@@ -43,7 +51,9 @@ struct DenseBoard {
     game::ObstacleContainer* obstacles = nullptr;
     int elements = 0;
 
-    DenseBoard() {
+    enum class Layout { Dense, Optics };
+
+    explicit DenseBoard(Layout layout = Layout::Dense) {
         game::GameData::Reset(&world);
         auto& managers = world.createDetached("Managers");
         obstacles = &managers.AddComponent<game::ObstacleContainer>();
@@ -65,6 +75,10 @@ struct DenseBoard {
             wall({-3.5f, y});
             wall({3.5f, y});
         }
+        if (layout == Layout::Optics) {
+            optics();
+            return;
+        }
         const float rows[] = {-5, -3, -1, 1, 3, 5};
         for (int i = 0; i < 6; ++i) element<game::LaserCaster>({-3, rows[i]}, {1, 0}, int16_t(i));
         for (float x : {-2.0f, 2.0f}) element<game::LaserCaster>({x, -5.5f}, {0, 1}, 3);
@@ -72,6 +86,41 @@ struct DenseBoard {
         for (Vec2 at : {Vec2{0, -3}, Vec2{0, 1}, Vec2{-1, 3}, Vec2{1.5f, -1}}) prism(at, {-1, 0});
         for (Vec2 at : {Vec2{2.5f, 5}, Vec2{-1.5f, -5}, Vec2{2.5f, -5}, Vec2{-2, 1}}) element<game::Mirror>(at, {1, 1}, 6);
         for (Vec2 at : {Vec2{1, 5}, Vec2{-0.5f, -1}, Vec2{2.5f, 3}}) element<game::SolidObstacle>(at, {1, 0}, 6);
+    }
+
+    // Two holes that bend six beams, two platforms across two more, and two steam machines whose
+    // steam three beams cross.
+    void optics() {
+        for (float x : {-2.0f, 2.0f}) {
+            auto& hole = element<game::BlackHole>({x, 2}, {}, 6);
+            hole.Radius = 0.3f;
+            for (Vec2 d : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
+                auto& point = element<game::BlackHolePoint>(Vec2{x, 2} + d, {}, 6);
+                point.center.reset(&hole);
+                point.ColorController = hole.ColorController;
+                point.step = 0.1f;
+            }
+        }
+        for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) element<game::LaserCaster>({x, -5.5f}, {0, 1}, int16_t(x + 3));
+        for (float y : {2.0f, 4.0f}) element<game::LaserCaster>({-3, y + 1.0f}, {1, 0}, 5);
+        for (float y : {-4.0f, -2.0f}) {
+            auto& centre = element<game::SolidObstacle>({0, y}, {1, 0}, 6);
+            for (Vec2 d : {Vec2{-0.5f, 0}, Vec2{0.5f, 0}}) element<game::PlatformPoint>(Vec2{0, y} + d, {1, 0}, 6).center.reset(&centre);
+        }
+        for (float y : {-1.0f, 0.0f}) {
+            auto& machine = element<game::SteamMachine>({3, y}, {-1, 0}, 6);
+            auto& object = world.createDetached("steam" + std::to_string(elements++));
+            object.transform().localPosition = {2, y, 0};
+            auto& cloud = object.AddComponent<game::SteamObstacle>();
+            cloud.myTransform.reset(&object);
+            auto& colour = object.AddComponent<game::ColoredSteam>();
+            colour.parent = machine.ColorController;
+            cloud.ColorController.reset(&colour);
+            machine.steam.reset(&cloud);
+            world.attach(object);
+            element<game::LaserCaster>({-3, y}, {1, 0}, int16_t(y + 2));
+        }
+        element<game::LaserCaster>({2, 5.5f}, {0, -1}, 1);
     }
 
     GameObject& segmentTemplate() {
@@ -152,9 +201,9 @@ struct DenseBoard {
     }
 };
 
-void BM_FullRecalculation(benchmark::State& state) {
+void measureRecalculation(benchmark::State& state, DenseBoard::Layout layout) {
     engine::Log::setQuiet(true);
-    DenseBoard board;
+    DenseBoard board(layout);
     board.settle();
     // Every pooled clone is taken at least once before measuring (first takes size buffers).
     for (int i = 0; i < 30; ++i) {
@@ -189,7 +238,11 @@ void BM_FullRecalculation(benchmark::State& state) {
     // The whole recalculation against one 60 Hz frame; it is spread over `frames` frames.
     state.counters["pct_of_16.7ms_frame"] = perRecalculationSeconds / (1.0 / 60.0) * 100.0;
 }
+void BM_FullRecalculation(benchmark::State& state) { measureRecalculation(state, DenseBoard::Layout::Dense); }
 BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMicrosecond);
+
+void BM_OpticsRecalculation(benchmark::State& state) { measureRecalculation(state, DenseBoard::Layout::Optics); }
+BENCHMARK(BM_OpticsRecalculation)->Unit(benchmark::kMicrosecond);
 
 void BM_LatticeWalkPerCell(benchmark::State& state) {
     engine::Log::setQuiet(true);

@@ -222,11 +222,11 @@ private:
     std::vector<WorldService*> servicesById_;
     std::vector<std::unique_ptr<WorldService>> services_;
 
-    struct PerWorldSlot {
-        void* value = nullptr;
-        const perworld::SlotType* type = nullptr;
-    };
-    std::vector<PerWorldSlot> perWorld_;
+    friend class WorldScope;
+    // Points perworld::currentTable at the current world's values.
+    static void refreshCurrentTable();
+    perworld::Table perWorld_;
+    std::vector<const perworld::SlotType*> perWorldTypes_;
 
     std::unique_ptr<SceneSource> sceneSource_;
     std::shared_ptr<SceneLoad> pendingLoad_;

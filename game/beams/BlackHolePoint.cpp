@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/IRotationProvider.h"
+#include "game/beams/LatticeTurn.h"
 #include "game/beams/LasersMath.h"
 
 namespace game {
@@ -15,6 +16,7 @@ using engine::Vec2;
 HL_REGISTER_OBJECT(BlackHolePoint, AObstacle) {
     type.field<&BlackHolePoint::center>("center");
     type.field<&BlackHolePoint::directionalVector_>("directionalVector");
+    type.field<&BlackHolePoint::centerFacing>("centerFacing");
     type.field<&BlackHolePoint::InterpolationCurve>("InterpolationCurve");
     type.field<&BlackHolePoint::step>("step");
     type.implements("IRecalculatable");
@@ -29,6 +31,8 @@ void BlackHolePoint::onCreate() {
         Vec2 at = hole->Position;
         if (engine::GameObject* picture = hole->myTransform.get()) at = LasersMath::RoundPosition(picture->transform().position().xy());
         directionalVector_ = at - Position;
+        auto* turner = hole->gameObject().GetComponent<IRotationProvider>();
+        centerFacing = turner ? turner->getCurrentRotation() : hole->Rotation;
     }
 }
 
@@ -128,8 +132,15 @@ void BlackHolePoint::outcomingLasers(std::vector<engine::Ref<Laser>> value) {
 
 void BlackHolePoint::Recalculate() {
     Reset();
-    if (AObstacle* hole = center.get()) directionalVector_ = hole->Position - Position;
-    else warnOnce("it has no center; it stops beams like a wall");
+    AObstacle* hole = center.get();
+    if (!hole) {
+        warnOnce("it has no center; it stops beams like a wall");
+        return;
+    }
+    if (const int k = LatticeTurn::eighths(centerFacing, hole->Rotation))
+        Position = hole->Position + LatticeTurn::turn(Position - hole->Position, k);
+    if (!LasersMath::isZero(hole->Rotation)) centerFacing = hole->Rotation;
+    directionalVector_ = hole->Position - Position;
 }
 
 void BlackHolePoint::ReInitializeTransform() {

@@ -66,6 +66,9 @@ private:
     void warnOnce(const std::string& what);
 
     engine::Vec2 directionalVector_{};
+    // The hole's facing when this point last took its place: when a rotation controller turns
+    // the hole, the point turns round it by as much at the next recalculation.
+    engine::Vec2 centerFacing{};
     bool warned = false;
 };
 

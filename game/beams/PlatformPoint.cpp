@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/IRotationProvider.h"
+#include "game/beams/LatticeTurn.h"
 #include "game/beams/LasersMath.h"
 
 namespace game {
@@ -13,6 +14,7 @@ HL_REGISTER_OBJECT(PlatformPoint, AObstacle) {
     type.field<&PlatformPoint::DiagonalRadius>("DiagonalRadius");
     type.field<&PlatformPoint::relativePosition>("relativePosition");
     type.field<&PlatformPoint::center>("center");
+    type.field<&PlatformPoint::centerFacing>("centerFacing");
     type.implements("IRecalculatable");
 }
 
@@ -27,6 +29,19 @@ void PlatformPoint::onCreate() {
     engine::Vec2 own = Position;
     if (engine::GameObject* picture = myTransform.get()) own = picture->transform().position().xy();
     relativePosition = {LasersMath::RoundPosition(at.x - own.x), LasersMath::RoundPosition(at.y - own.y)};
+    auto* turner = centre->gameObject().GetComponent<IRotationProvider>();
+    centerFacing = turner ? turner->getCurrentRotation() : centre->Rotation;
+}
+
+void PlatformPoint::Recalculate() {
+    Reset();
+    AObstacle* centre = center.get();
+    if (!centre) return;
+    if (const int k = LatticeTurn::eighths(centerFacing, centre->Rotation)) {
+        relativePosition = LatticeTurn::turn(relativePosition, k);
+        Position = centre->Position - relativePosition;
+    }
+    if (!LasersMath::isZero(centre->Rotation)) centerFacing = centre->Rotation;
 }
 
 void PlatformPoint::onDestroy() {

@@ -17,7 +17,7 @@ public:
     engine::Ref<AObstacle> center;
     bool disabled = false;
 
-    // The centre's cell minus this cell, fixed when the point is created.
+    // The centre's cell minus this cell, set when the point is created and turned with the centre.
     engine::Vec2 offsetFromCenter() const { return relativePosition; }
 
     bool isDisabled() override { return disabled; }
@@ -27,7 +27,8 @@ public:
         return threeRadiusHit(direction, Radius, NormalRadius, DiagonalRadius);
     }
     void ReInitializeTransform() override;
-    void Recalculate() override { Reset(); }
+    // Takes the centre's turn, if a rotation controller has turned it, before the passes.
+    void Recalculate() override;
 
     void onCreate() override;
     void onDestroy() override;
@@ -36,6 +37,8 @@ public:
 
 private:
     engine::Vec2 relativePosition{};
+    // The centre's facing when the offset was last set: a turned centre turns its cells with it.
+    engine::Vec2 centerFacing{};
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/beams/SteamObstacle.h"
 
-#include <vector>
+#include <array>
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/Laser.h"
@@ -23,16 +23,18 @@ bool SteamObstacle::feedsItsMachine(const Laser& leaving) const {
 }
 
 int16_t SteamObstacle::colourArriving(engine::Vec2 direction) {
+    // On the stack: the colour walk of a recalculation does not touch the heap.
+    std::array<int16_t, 16> colours{};
+    size_t count = 0;
     const engine::Vec2 way = direction.normalized();
-    std::vector<int16_t> colours;
     for (const engine::Ref<Laser>& ref : incomingLasers()) {
         Laser* laser = ref.get();
         if (!laser || !LasersMath::areEqual(laser->Direction.normalized(), way)) continue;
         AColorableObject* colour = laser->ColorController.get();
         const int16_t value = colour ? colour->currentColor() : int16_t{6};
-        if (value != 6) colours.push_back(value);
+        if (value != 6 && count < colours.size()) colours[count++] = value;
     }
-    return colours.empty() ? int16_t{6} : LasersMath::GetAverageColor(colours);
+    return count == 0 ? int16_t{6} : LasersMath::GetAverageColor(colours.data(), count);
 }
 
 void SteamObstacle::onDestroy() {

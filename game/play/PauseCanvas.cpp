@@ -126,6 +126,8 @@ void PauseCanvas::ReloadLevel() {
 }
 
 void PauseCanvas::VizualizeTargetColors(const std::vector<int16_t>& colors) {
+    // A level won by lamps alone has no target colours: its row (and caption) stays away.
+    if (colors.empty() && ColorIndicatorParent) ColorIndicatorParent->SetActive(false);
     if (!ColorIndicator) return;
     for (size_t i = 0; i < colors.size(); ++i) {
         engine::GameObject& dot = world().Instantiate(*ColorIndicator, ColorIndicatorParent.get());

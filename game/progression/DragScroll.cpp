@@ -1,5 +1,6 @@
 #include "game/progression/DragScroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -14,11 +15,16 @@ bool DragScroll::inRegion(engine::Vec2 p) const {
 }
 
 void DragScroll::step(bool held, engine::Vec2 pointerFraction, engine::Vec2 pointerDelta) {
+    // Authored weights outside their range would make the speed grow without end (and hold every
+    // tap back as "still scrolling"), so they are kept to what they can mean.
+    const float weight = std::clamp(speedPercent, 0.0f, 1.0f);
+    const float decay = std::max(accelerationCoef, 0.0f);
     if (held) {
         curMousePos = pointerFraction;
         if (inRegion(curMousePos)) {
             const float movement = isY ? pointerDelta.y : pointerDelta.x;
-            dir = dir * (1.0f - speedPercent) + movement * speedPercent;
+            dir = dir * (1.0f - weight) + movement * weight;
+            if (!std::isfinite(dir)) dir = 0.0f;
             if (!firstTime) {
                 dir = 0.0f;
                 firstTime = true;
@@ -33,8 +39,8 @@ void DragScroll::step(bool held, engine::Vec2 pointerFraction, engine::Vec2 poin
     }
     if (ToDisable) ToDisable->setEnabled(false);
     if (acceleration) {
-        if (std::fabs(dir) > 1.05f * accelerationCoef) dir -= std::copysign(accelerationCoef, dir);
-        if (std::fabs(dir) <= 1.05f * accelerationCoef) dir = 0.0f;
+        if (std::fabs(dir) > 1.05f * decay) dir -= std::copysign(decay, dir);
+        if (std::fabs(dir) <= 1.05f * decay) dir = 0.0f;
     } else {
         dir = 0.0f;
     }

@@ -186,4 +186,19 @@ TEST_F(CliTest, ValidateListsEveryProblemWithItsPlaceAndFailsOnAny) {
     EXPECT_THAT(clean.out, HasSubstr("0 problems"));
 }
 
+TEST_F(CliTest, ValidateRefusesABlackHolePointWithoutItsHoleOrWithoutAStep) {
+    fs::create_directories(dir / "holes" / "scenes");
+    file("holes/scenes/holes.json", R"({ "objects": [
+        { "name": "hole", "components": [ { "type": "BlackHole", "Radius": 0.3 } ],
+          "children": [
+            { "name": "lost", "components": [ { "type": "BlackHolePoint", "step": 0.1 } ] },
+            { "name": "flat", "components": [ { "type": "BlackHolePoint", "center": "@hole:BlackHole", "step": -1 } ] },
+            { "name": "fine", "components": [ { "type": "BlackHolePoint", "center": "@hole:BlackHole", "step": 0.1 } ] } ] } ] })");
+    const Result r = cli("validate " + (dir / "holes").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.out, HasSubstr("scenes/holes.json: hole/lost: components.BlackHolePoint.center: a black-hole point needs its center"));
+    EXPECT_THAT(r.out, HasSubstr("scenes/holes.json: hole/flat: components.BlackHolePoint.step: must be positive, found -1\n"));
+    EXPECT_THAT(r.out, HasSubstr("2 problems in "));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/boot/WorldSetup.h"
 #include "engine/content/StateDump.h"
 #include "engine/object/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kFrames = 90;
+constexpr int kShuffledRunFrames = 90;
 
 // One beam segment or marker as a player sees it: where it is and its colour.
 using Piece = std::tuple<std::string, std::string, int>;
@@ -46,7 +46,7 @@ std::multiset<Piece> beamPicture(const std::string& contentDir, const std::strin
     app::finishWorldSetup(world);
     std::string error;
     EXPECT_TRUE(world.loadSceneNow(scene, &error)) << error;
-    for (int i = 0; i < kFrames; ++i) world.frame(kFrame);
+    for (int i = 0; i < kShuffledRunFrames; ++i) world.frame(testsupport::TestWorld::kFrame);
 
     std::multiset<Piece> picture;
     const ordered_json dump = engine::StateDump::capture(world);

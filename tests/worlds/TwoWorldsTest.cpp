@@ -9,12 +9,12 @@
 #include "app/boot/WorldSetup.h"
 #include "engine/content/StateDump.h"
 #include "engine/object/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Enough for the first recalculation of every level to finish and the level check to run.
-constexpr int kFrames = 90;
+constexpr int kLevelRunFrames = 90;
 
 struct LevelRun {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
@@ -28,14 +28,14 @@ struct LevelRun {
         app::finishWorldSetup(*world);
         world->loadSceneNow(scene, &error);
     }
-    void step() { world->frame(kFrame); }
+    void step() { world->frame(testsupport::TestWorld::kFrame); }
     std::string hash() { return engine::StateDump::capture(*world)["hash"]; }
 };
 
 std::string alone(const std::string& scene) {
     LevelRun run(scene);
     EXPECT_EQ(run.error, "") << scene;
-    for (int i = 0; i < kFrames; ++i) run.step();
+    for (int i = 0; i < kLevelRunFrames; ++i) run.step();
     return run.hash();
 }
 
@@ -61,7 +61,7 @@ TEST(TwoWorlds, TwoLevelsTakingTurnsOnOneThreadMatchTheirRunsAlone) {
     const std::string second = alone(kSecond);
     LevelRun a(kFirst);
     LevelRun b(kSecond);
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < kLevelRunFrames; ++i) {
         a.step();
         b.step();
     }

@@ -6,6 +6,7 @@
 #include "game/beams/SteamObstacle.h"
 #include "game/manipulation/FreeMoveController.h"
 #include "game/manipulation/PositionController.h"
+#include "game/manipulation/RotationController.h"
 #include "tests/game/manipulation/ManipFixture.h"
 
 namespace maniptest {
@@ -20,6 +21,7 @@ struct Composite {
         if (hole) centre = &object.AddComponent<game::BlackHole>();
         else centre = &object.AddComponent<game::SolidObstacle>();
         centre->myTransform = &object;
+        centre->Rotation = {1, 0};
         for (Vec2 offset : {Vec2{-1, 0}, Vec2{1, 0}, Vec2{1, 1}}) {
             auto& cell = level.w->createDetached("cell");
             cell.setParent(&object, false);
@@ -118,6 +120,36 @@ TEST(CompositeMoveTest, AGroupLandsOnlyWhereEveryCellItWouldTakeIsFree) {
         level.w.stepSeconds(0.5f);
         expectNear(c.centre->Position, {1, 1}, "the first free cell of the search: left-down");
         c.expectCellsAround({1, 1});
+    }
+}
+
+TEST(CompositeMoveTest, TurningTheCentreTurnsItsCellsRoundIt) {
+    for (bool hole : {true, false}) {
+        SCOPED_TRACE(hole ? "black hole" : "platform");
+        Level level;
+        Composite c(level, hole);
+        auto& turn = c.centre->gameObject().AddComponent<game::RotationController>();
+        turn.controlledObject = c.centre;
+        turn.possibleRotations = {{{0, 0, 0}, {1, 0}}, {{0, 0, 90}, {0, 1}}};
+        level.w.step(3);
+        turn.Rotate();
+        level.w.stepSeconds(0.5f);
+        const Vec2 turned[] = {{0, -1}, {0, 1}, {-1, 1}};  // (-1,0), (1,0), (1,1) a quarter turn on
+        for (size_t i = 0; i < c.points.size(); ++i) {
+            expectNear(c.points[i]->Position, Vec2{1, 1} + turned[i], "board cell");
+            expectNear(Level::drawn(*c.points[i]), Vec2{1, 1} + turned[i], "drawn cell");
+        }
+        if (!hole) {
+            // A later move keeps the turned shape.
+            auto& rail = level.build<game::PositionController>("rail", [&](auto& r, auto&) {
+                r.controlledObject = c.centre;
+                r.possiblePositions = {{1, 1}, {2, 1}};
+                r.ObjectsToUpdate = c.dependants();
+            });
+            rail.Move();
+            level.w.stepSeconds(0.5f);
+            for (size_t i = 0; i < c.points.size(); ++i) expectNear(c.points[i]->Position, Vec2{2, 1} + turned[i], "moved cell");
+        }
     }
 }
 

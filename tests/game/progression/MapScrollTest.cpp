@@ -2,6 +2,7 @@
 // where stamps, pathways and secret stamps land for a given catalogue and save.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ TEST(DragScroll, SmoothsTheDragIgnoresTheFirstFrameAndDecaysOnlyWithAcceleration
     drag.step(true, inside, {0.0f, 10.0f});
     for (int i = 0; i < 100; ++i) drag.step(false, inside, {});
     EXPECT_EQ(drag.direction(), 0.0f);
+    // Weights authored out of range still give a speed that settles.
+    DragScroll wild;
+    wild.speedPercent = 5.0f;
+    wild.accelerationCoef = -1.0f;
+    for (int i = 0; i < 50; ++i) wild.step(true, inside, {0.0f, 10.0f});
+    EXPECT_LE(std::fabs(wild.direction()), 10.0f);
 }
 
 TEST(MoveWithDirection, AStepThatWouldCrossALimitEndsOnIt) {
