@@ -30,9 +30,10 @@ public:
     int32_t currentLevelIndex = 0;
     int32_t LastTimeTokensCount = 0;
     std::string catalogue = "catalogue";
-    // Run time: the player has asked for the map in this run (a level's "Map" button, the end
-    // screen's "Menu", the back key's dialog). The first-run rule that sends the map straight into
-    // level 1 is for the game's start only, so such a visit opens the map.
+    // Run time: the map being loaded is one the player asked for (a level's "Map" button, the end
+    // screen's "Menu", the back key's dialog); the map's tutorial reads and clears it. The
+    // first-run rule that sends the map straight into level 1 is for the game's start only, so
+    // such a visit opens the map.
     bool mapAskedFor = false;
 
     bool isAchievmentCompleted(const levelAchievment& me) const;
