@@ -43,6 +43,9 @@ std::string check(const ScriptCommand& c) {
     if (c.verb == "frames") {
         if (auto e = arity(1, 1, "frames N"); !e.empty()) return e;
         if (!isCount(c.args[0])) return "\"" + c.args[0] + "\" is not a frame count";
+    } else if (c.verb == "settle") {
+        if (auto e = arity(0, 1, "settle [MAX_FRAMES]"); !e.empty()) return e;
+        if (n == 1 && (!isCount(c.args[0]) || c.args[0] == "0")) return "\"" + c.args[0] + "\" is not a frame count above 0";
     } else if (c.verb == "seconds") {
         if (auto e = arity(1, 1, "seconds T"); !e.empty()) return e;
         if (!isNumber(c.args[0]) || std::strtod(c.args[0].c_str(), nullptr) < 0) return "\"" + c.args[0] + "\" is not a number of seconds";

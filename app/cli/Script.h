@@ -1,6 +1,6 @@
 #pragma once
 // Scripts for `halflight-cli run`: one command per line, `#` starts a comment.
-//   frames N | seconds T | tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 [FRAMES] | key NAME
+//   frames N | seconds T | settle [MAX_FRAMES] | tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 [FRAMES] | key NAME
 //   store-set KEY int|float|string VALUE | resize W H | load SCENE | dump [LABEL] | quit
 // The whole script is checked before anything runs, so a typo on line 40 costs no time.
 #include <string>

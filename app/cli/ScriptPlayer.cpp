@@ -10,11 +10,14 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiRect.h"
 #include "engine/store/Store.h"
+#include "game/board/Board.h"
 
 namespace cli {
 namespace {
 
 constexpr int kLoadFrameLimit = 600;
+// Ten seconds: a move settles within a second; a board still moving after that never will.
+constexpr int kSettleFrameLimit = 600;
 constexpr int kDefaultDragFrames = 10;
 
 float number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
@@ -39,6 +42,16 @@ bool ScriptPlayer::play(const Script& script, std::string& error) {
 bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& error) {
     if (c.verb == "frames") {
         step(std::atoi(c.args[0].c_str()));
+    } else if (c.verb == "settle") {
+        const int limit = c.args.empty() ? kSettleFrameLimit : std::atoi(c.args[0].c_str());
+        const game::Board board(world_);
+        int frames = 0;
+        while (!board.settled() && frames < limit && !world_.quitRequested()) {
+            step(1);
+            ++frames;
+        }
+        if (!board.settled())
+            return fail(c, "the board was still moving after " + std::to_string(limit) + " frames", error);
     } else if (c.verb == "seconds") {
         step(static_cast<int>(std::ceil(std::strtod(c.args[0].c_str(), nullptr) / kFrame - 1e-6)));
     } else if (c.verb == "tap") {
@@ -46,7 +59,9 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
     } else if (c.verb == "tap-object") {
         engine::GameObject* object = world_.find(c.args[0]);
         if (!object) return fail(c, "there is no object \"" + c.args[0] + "\"", error);
-        tap(object->transform().position());
+        // An interface element lives on the screen, not on the board: its centre is tapped.
+        if (auto* rect = object->GetComponent<engine::UiRect>()) tapScreen(*rect);
+        else tap(object->transform().position());
     } else if (c.verb == "drag") {
         const engine::Vec3 from{number(c.args[0]), number(c.args[1]), 0.0f};
         const engine::Vec3 to{number(c.args[2]), number(c.args[3]), 0.0f};
@@ -64,13 +79,7 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         engine::GameObject* object = world_.find(c.args[0]);
         auto* rect = object ? object->GetComponent<engine::UiRect>() : nullptr;
         if (!rect) return fail(c, "there is no interface element \"" + c.args[0] + "\"", error);
-        engine::Vec2 corners[4];
-        rect->screenCorners(corners);
-        const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        screenTouch(Phase::Began, centre);
-        step(1);
-        screenTouch(Phase::Ended, centre);
-        step(1);
+        tapScreen(*rect);
     } else if (c.verb == "drag-screen") {
         // Screen fractions: the finger moves over the glass whatever the camera does meanwhile
         // (a scrolling map moves its camera under the finger).
@@ -148,6 +157,16 @@ void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
 
 void ScriptPlayer::screenTouch(Phase phase, engine::Vec2 screen) {
     if (!injectTouch(world_, phase, screen)) warnNoInput();
+}
+
+void ScriptPlayer::tapScreen(const engine::UiRect& rect) {
+    engine::Vec2 corners[4];
+    rect.screenCorners(corners);
+    const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    screenTouch(Phase::Began, centre);
+    step(1);
+    screenTouch(Phase::Ended, centre);
+    step(1);
 }
 
 void ScriptPlayer::tap(engine::Vec3 board) {

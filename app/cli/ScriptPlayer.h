@@ -16,8 +16,9 @@
 #include "engine/core/Vec3.h"
 
 namespace engine {
+class UiRect;
 class World;
-}
+}  // namespace engine
 
 namespace cli {
 
@@ -49,6 +50,7 @@ private:
     void touch(Phase phase, engine::Vec3 board);
     void screenTouch(Phase phase, engine::Vec2 screen);
     void tap(engine::Vec3 board);
+    void tapScreen(const engine::UiRect& rect);
 
     engine::World& world_;
     std::string scriptName_;

@@ -1,5 +1,6 @@
-// solve LEVEL | solve --all: searches the player's moves for the shortest win of a level, by
-// playing the real level headless, and prints the win as a `run` script. With --hints it makes
+// solve LEVEL | solve --all: searches the player's moves for the shortest win of a level on the
+// level's own board in fast mode, and prints the win as a `run` script of the player's input.
+// With --hints it makes
 // the level's hint from that win instead (--write puts it into the level's file); with
 // --check-hints it follows the level's hint from the start and checks that it wins.
 #include <cinttypes>
@@ -9,18 +10,20 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "app/auto_solver/BoardSearch.h"
-#include "app/auto_solver/LevelBoard.h"
 #include "app/cli/HintCheck.h"
 #include "app/cli/HintWriter.h"
 #include "app/cli/Command.h"
+#include "app/cli/LevelStart.h"
 #include "app/cli/OptionReader.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "game/board/BoardSearch.h"
 #include "game/play/LevelManager.h"
 
 namespace cli {
@@ -33,18 +36,28 @@ struct SolveOptions {
     std::string outPath;     // one level: the script goes here instead of stdout
     std::string scriptsDir;  // --all: one script per level, named after its scene
     uint64_t seed = 1;
-    solver::SearchLimits limits;
+    game::SearchLimits limits;
     bool hints = false;       // make the level's hint from its shortest win
     bool write = false;       // ... and write it into the level's file
     bool checkHints = false;  // follow the level's hint and check that it wins
 };
 
+int defaultJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
 bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::string& error) {
     OptionReader reader(args);
+    o.limits.jobs = defaultJobs();
     while (const std::string* a = reader.next()) {
         double n = 0.0;
         if (*a == "--all") o.all = true;
-        else if (*a == "--restore") o.limits.restore = true;
+        // Every state is restored in place now; the option stays so that old command lines work.
+        else if (*a == "--restore") continue;
+        else if (*a == "--jobs") {
+            if (reader.positiveNumber(n)) o.limits.jobs = static_cast<int>(std::min(n, 1024.0));
+        }
         else if (*a == "--hints") o.hints = true;
         else if (*a == "--write") o.write = true;
         else if (*a == "--check-hints") o.checkHints = true;
@@ -110,7 +123,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 struct Solved {
-    solver::SearchResult result;
+    game::SearchResult result;
     std::string script;
 };
 
@@ -133,87 +146,76 @@ private:
     std::set<std::string> seen_;
 };
 
+LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scene) {
+    LevelStartOptions start;
+    start.scene = scene;
+    start.contentDir = o.contentDir;
+    start.seed = o.seed;
+    return start;
+}
+
+game::SearchResult search(const SolveOptions& o, const std::string& scene) {
+    const LevelStartOptions start = startOptionsFor(o, scene);
+    return game::BoardSearch::shortest(
+        [&](std::string& error) { return startLevel(start, error); }, o.limits, [&](const game::SearchProgress& p) {
+            std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
+                         p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);
+        });
+}
+
 Solved solveOne(const SolveOptions& o, const std::string& scene) {
-    solver::LevelBoardOptions boardOptions;
-    boardOptions.scene = scene;
-    boardOptions.contentDir = o.contentDir;
-    boardOptions.seed = o.seed;
-    solver::LevelBoard board(boardOptions, &runScript);
     const OncePerLine quietRepeats;
     Solved solved;
-    solved.result = solver::searchShortest(board, o.limits, [&](const solver::SearchProgress& p) {
-        std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
-                     p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);
-    });
-    if (solved.result.outcome == solver::SearchOutcome::Solved) solved.script = board.solutionScript(solved.result.solution);
+    solved.result = search(o, scene);
+    if (solved.result.outcome == game::SearchOutcome::Solved) solved.script = solutionScript(solved.result.solution);
     return solved;
 }
 
-std::string why(const solver::SearchResult& r, const SolveOptions& o) {
+std::string why(const game::SearchResult& r, const SolveOptions& o) {
     switch (r.outcome) {
-        case solver::SearchOutcome::WonAtStart: return "the level is won before the player makes a move";
-        case solver::SearchOutcome::Unsolvable: return "no sequence of moves wins the level";
-        case solver::SearchOutcome::StateLimit:
+        case game::SearchOutcome::WonAtStart: return "the level is won before the player makes a move";
+        case game::SearchOutcome::Unsolvable: return "no sequence of moves wins the level";
+        case game::SearchOutcome::StateLimit:
             return "gave up after " + std::to_string(o.limits.maxStates) + " states (--max-states)";
-        case solver::SearchOutcome::TimeLimit:
+        case game::SearchOutcome::TimeLimit:
             return "gave up after " + std::to_string(static_cast<long>(o.limits.maxSeconds)) + " s (--max-seconds)";
-        case solver::SearchOutcome::Failed: return r.error;
-        case solver::SearchOutcome::Solved: break;
+        case game::SearchOutcome::Failed: return r.error;
+        case game::SearchOutcome::Solved: break;
     }
     return "";
 }
 
-// What a solution's move went to: the object after "tap " or "move " in its label.
-std::string moveTarget(const solver::SearchMove& move) {
-    const std::string& label = move.label;
-    const size_t space = label.find(' ');
-    if (space == std::string::npos) return {};
-    const size_t end = label.find(" to ", space + 1);
-    return label.substr(space + 1, end == std::string::npos ? std::string::npos : end - space - 1);
-}
-
-solver::LevelBoardOptions boardOptionsFor(const SolveOptions& o, const std::string& scene) {
-    solver::LevelBoardOptions boardOptions;
-    boardOptions.scene = scene;
-    boardOptions.contentDir = o.contentDir;
-    boardOptions.seed = o.seed;
-    return boardOptions;
-}
-
 struct Hinted {
-    solver::SearchResult result;
+    game::SearchResult result;
     int levelIndex = 0;
     size_t steps = 0;
     nlohmann::ordered_json hints;
     std::string error;  // the hint could not be made from a solution
 };
 
-// Solves the level, then plays the shortest win once more, noting which elements each move
-// changes, and makes the hint from the winning board.
+// Solves the level, then plays the shortest win once more, frame by frame as a player would,
+// noting which elements each move changes, and makes the hint from the winning board.
 Hinted hintOne(const SolveOptions& o, const std::string& scene) {
-    solver::LevelBoard board(boardOptionsFor(o, scene), &runScript);
     const OncePerLine quietRepeats;
     Hinted h;
-    h.result = solver::searchShortest(board, o.limits, [&](const solver::SearchProgress& p) {
-        std::fprintf(stderr, "solve %s: %zu states, depth %zu\n", scene.c_str(), p.states, p.depth);
-    });
-    if (h.result.outcome != solver::SearchOutcome::Solved) return h;
+    h.result = search(o, scene);
+    if (h.result.outcome != game::SearchOutcome::Solved) return h;
     std::string error;
-    if (!board.restart(error)) {
+    std::unique_ptr<engine::World> world = startLevel(startOptionsFor(o, scene), error);
+    if (!world) {
         h.error = error;
         return h;
     }
-    engine::World& world = *board.world();
     h.levelIndex = game::LevelManager::instance ? game::LevelManager::instance->currentLevel : 0;
-    HintRecorder recorder(world);
-    for (const solver::SearchMove& move : h.result.solution) {
-        if (!board.apply(move, error)) {
+    HintRecorder recorder(*world);
+    for (const game::BoardMove& move : h.result.solution) {
+        if (!runScript(*world, move.input() + "\nsettle\n", error)) {
             h.error = error;
             return h;
         }
-        recorder.afterMove(world, moveTarget(move));
+        recorder.afterMove(*world, move.path);
     }
-    const std::vector<HintStep> steps = recorder.steps(world);
+    const std::vector<HintStep> steps = recorder.steps(*world);
     if (steps.empty()) {
         h.error = "the winning moves change no element a hint could show";
         return h;
@@ -259,15 +261,15 @@ bool writeHints(const SolveOptions& o, const std::string& scene, const nlohmann:
 }
 
 HintCheckResult checkOne(const SolveOptions& o, const std::string& scene) {
-    solver::LevelBoard board(boardOptionsFor(o, scene), &runScript);
     const OncePerLine quietRepeats;
     std::string error;
-    if (!board.restart(error)) {
+    std::unique_ptr<engine::World> world = startLevel(startOptionsFor(o, scene), error);
+    if (!world) {
         HintCheckResult failed;
         failed.error = error;
         return failed;
     }
-    return followHints(*board.world(), &runScript);
+    return followHints(*world, &runScript);
 }
 
 // --hints and --check-hints over the chosen levels: one line per level on stderr.
@@ -276,8 +278,8 @@ int hintsCommand(const SolveOptions& o, const std::vector<CatalogueLevel>& level
     for (const CatalogueLevel& level : levels) {
         if (o.hints) {
             const Hinted h = hintOne(o, level.scene);
-            const solver::SearchResult& r = h.result;
-            if (r.outcome != solver::SearchOutcome::Solved || !h.error.empty()) {
+            const game::SearchResult& r = h.result;
+            if (r.outcome != game::SearchOutcome::Solved || !h.error.empty()) {
                 ++failures;
                 std::fprintf(stderr, "halflight-cli solve: %s: %s\n", level.scene.c_str(),
                              h.error.empty() ? why(r, o).c_str() : h.error.c_str());
@@ -314,14 +316,14 @@ int hintsCommand(const SolveOptions& o, const std::vector<CatalogueLevel>& level
     return failures == 0 ? kExitOk : kExitProblems;
 }
 
-std::string summary(const std::string& scene, const solver::SearchResult& r) {
+std::string summary(const std::string& scene, const game::SearchResult& r) {
     char text[256];
-    if (r.outcome == solver::SearchOutcome::Solved)
+    if (r.outcome == game::SearchOutcome::Solved)
         std::snprintf(text, sizeof text, "%s: solved, %zu moves, %zu states explored, %.2f s", scene.c_str(),
                       r.solution.size(), r.statesExplored, r.seconds);
     else
         std::snprintf(text, sizeof text, "%s: %s, %zu states explored, %.2f s", scene.c_str(),
-                      solver::outcomeName(r.outcome), r.statesExplored, r.seconds);
+                      game::outcomeName(r.outcome), r.statesExplored, r.seconds);
     return text;
 }
 
@@ -370,13 +372,13 @@ int solveCommand(const std::vector<std::string>& args) {
             }
         }
         const Solved solved = solveOne(o, scene);
-        const solver::SearchResult& r = solved.result;
-        if (r.outcome == solver::SearchOutcome::Failed) {
+        const game::SearchResult& r = solved.result;
+        if (r.outcome == game::SearchOutcome::Failed) {
             std::fprintf(stderr, "halflight-cli solve: %s\n", r.error.c_str());
             return kExitFailed;
         }
         std::fprintf(stderr, "%s\n", summary(scene, r).c_str());
-        if (r.outcome != solver::SearchOutcome::Solved) {
+        if (r.outcome != game::SearchOutcome::Solved) {
             std::fprintf(stderr, "halflight-cli solve: %s: %s\n", scene.c_str(), why(r, o).c_str());
             return kExitProblems;
         }
@@ -396,10 +398,10 @@ int solveCommand(const std::vector<std::string>& args) {
     std::printf("%-6s %-12s %-22s %-22s %6s %8s %8s\n", "level", "scene", "name", "result", "moves", "states", "seconds");
     for (const CatalogueLevel& level : levels) {
         const Solved solved = solveOne(o, level.scene);
-        const solver::SearchResult& r = solved.result;
-        const bool ok = r.outcome == solver::SearchOutcome::Solved;
+        const game::SearchResult& r = solved.result;
+        const bool ok = r.outcome == game::SearchOutcome::Solved;
         std::printf("%-6d %-12s %-22s %-22s %6zu %8zu %8.2f\n", level.index, level.scene.c_str(), level.name.c_str(),
-                    solver::outcomeName(r.outcome), r.solution.size(), r.statesExplored, r.seconds);
+                    game::outcomeName(r.outcome), r.solution.size(), r.statesExplored, r.seconds);
         std::fflush(stdout);
         if (!ok) {
             ++failures;
@@ -419,7 +421,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--hints [--write]] [--check-hints] [--restore] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The cost of one frame of the world's loop, next to the floor of the same number of virtual
-// calls, and the heap allocations a steady-state frame makes (there should be none).
+// calls, and the heap allocations a steady-state frame makes (there should be none). Also what
+// game code pays for reaching state through its world: a per-world manager pointer, and a `Ref`
+// resolved through the live-object table that worlds on several threads share.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "engine/object/Ref.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -72,5 +76,33 @@ void BM_VirtualCallFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VirtualCallFloor);
+
+engine::PerWorld<Ticker*> tickerInstance;
+
+// kCount reads of a per-world manager pointer, inside the world's scope (as during a frame) or
+// with no scope open (a tool calling game code directly).
+void BM_PerWorldRead(benchmark::State& state) {
+    engine::World world;
+    Ticker& ticker = world.createGameObject("ticker").AddComponent<Ticker>();
+    std::optional<engine::WorldScope> scope;
+    if (state.range(0)) scope.emplace(world);
+    tickerInstance = &ticker;
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) benchmark::DoNotOptimize(tickerInstance->ticks);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PerWorldRead)->Arg(1)->Arg(0);
+
+// kCount resolutions of a live reference.
+void BM_RefResolve(benchmark::State& state) {
+    engine::World world;
+    engine::Ref<Ticker> ref(&world.createGameObject("ticker").AddComponent<Ticker>());
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) benchmark::DoNotOptimize(ref.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RefResolve);
 
 }  // namespace frame_bench

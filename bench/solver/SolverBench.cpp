@@ -1,64 +1,243 @@
-// The solver's speed on the level with the most states: states explored per second for a whole
-// search (replaying every path, or restoring states in place), and the cost of one start of the
-// level (load and settle), which every replayed state pays once.
+// The solver's speed on the level with the most states (level 12): states per second for the
+// fast-mode search on the board API, with one job and with every core, beside the way the
+// solver used to reach each state (reload the level and replay the state's path frame by frame);
+// and the wall time of solving every catalogue level.
 #include <benchmark/benchmark.h>
 
+#include <deque>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <unordered_set>
 
-#include "app/auto_solver/BoardSearch.h"
-#include "app/auto_solver/LevelBoard.h"
+#include <nlohmann/json.hpp>
+
+#include "app/cli/LevelStart.h"
+#include "app/cli/Script.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSearch.h"
 
 namespace {
 
 // The largest search among the shipped levels (see `halflight-cli solve --all`).
 constexpr const char* kLargestLevel = "level12";
 
-bool runScript(engine::World& world, const std::string& text, std::string& error) {
-    cli::Script script;
-    if (!cli::Script::parse(text, "bench", script, error)) return false;
-    cli::ScriptPlayer player(world, "bench");
-    return player.play(script, error);
-}
-
-solver::LevelBoard makeBoard() {
+void quiet() {
     engine::Log::setQuiet(true);
     engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-    solver::LevelBoardOptions options;
-    options.scene = kLargestLevel;
-    return solver::LevelBoard(options, &runScript);
 }
 
-// Argument 0: every state is reached by replaying its path; 1: by restoring the parent state.
-void BM_SolveLargestLevel(benchmark::State& state) {
-    solver::LevelBoard board = makeBoard();
-    solver::SearchLimits limits;
-    limits.restore = state.range(0) == 1;
-    size_t states = 0;
+game::LevelWorldMaker maker(const std::string& scene) {
+    return [scene](std::string& error) {
+        cli::LevelStartOptions options;
+        options.scene = scene;
+        return cli::startLevel(options, error);
+    };
+}
+
+int cores() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+}
+
+// Arguments: jobs at most (0: one per core), and the states a depth must give each job before
+// another is opened (the search's default, or 1: every job from the first depth on). Every
+// iteration searches the whole level, worlds included.
+void BM_FastSearch(benchmark::State& state) {
+    quiet();
+    game::SearchLimits limits;
+    limits.jobs = state.range(0) == 0 ? cores() : static_cast<int>(state.range(0));
+    if (state.range(1) > 0) limits.statesPerJob = static_cast<size_t>(state.range(1));
+    size_t states = 0, moves = 0, settles = 0;
+    double searching = 0.0;
+    int jobs = 1;
     for (auto _ : state) {
-        const solver::SearchResult result = solver::searchShortest(board, limits);
-        if (result.outcome != solver::SearchOutcome::Solved) {
-            state.SkipWithError((std::string(kLargestLevel) + ": " + solver::outcomeName(result.outcome)).c_str());
+        const game::SearchResult result = game::BoardSearch::shortest(maker(kLargestLevel), limits);
+        if (result.outcome != game::SearchOutcome::Solved) {
+            state.SkipWithError((std::string(kLargestLevel) + ": " + game::outcomeName(result.outcome) + " " + result.error).c_str());
             return;
         }
         states += result.statesExplored;
+        moves += result.movesApplied;
+        settles += result.settles;
+        searching += result.seconds - result.setupSeconds;
+        jobs = result.jobs;
     }
+    // With the worlds' set-up (sounds, art, the level's first settling) ...
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    // ... and the search alone.
+    state.counters["search states/s"] = static_cast<double>(states) / searching;
+    state.counters["search states/s/job"] = static_cast<double>(states) / searching / jobs;
+    state.counters["moves/state"] = static_cast<double>(moves) / static_cast<double>(states);
+    state.counters["settled/state"] = static_cast<double>(settles) / static_cast<double>(states);
+    state.counters["jobs"] = jobs;
 }
-BENCHMARK(BM_SolveLargestLevel)->ArgName("restore")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastSearch)
+    ->ArgNames({"jobs", "statesPerJob"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_StartLevel(benchmark::State& state) {
-    solver::LevelBoard board = makeBoard();
+// The search's own step alone, on a world already started: restore a state, apply one move,
+// settle and capture. The steps are every (state, move) of a breadth-first search of level 12,
+// played round and round; one iteration is one step. With several threads each has a world of
+// its own: what all cores do together when every job has states enough to work on.
+void BM_FastStep(benchmark::State& state) {
+    if (state.thread_index() == 0) quiet();
     std::string error;
+    std::unique_ptr<engine::World> world = maker(kLargestLevel)(error);
+    if (!world) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game::Board board(*world);
+    world->setFastMode(true);
+    struct Step {
+        game::BoardState from;
+        game::BoardMove move;
+    };
+    std::vector<Step> steps;
+    const game::BoardState start = board.capture();
+    std::deque<game::BoardState> frontier{start};
+    std::unordered_set<game::BoardState> seen{start};
+    std::vector<game::BoardMove> winning;
+    // A won level refuses every move after it, so the winning steps are left out and the
+    // search goes on in a world started afresh each time it wins.
+    while (!frontier.empty()) {
+        const game::BoardState node = frontier.front();
+        frontier.pop_front();
+        board.restore(node);
+        for (const game::BoardMove& move : board.moves()) {
+            board.restore(node);
+            board.apply(move);
+            board.settle();
+            if (board.won()) {
+                world = maker(kLargestLevel)(error);
+                if (!world) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                board = game::Board(*world);
+                world->setFastMode(true);
+                board.restore(node);
+                continue;
+            }
+            steps.push_back({node, move});
+            game::BoardState next = board.capture();
+            if (seen.insert(next).second) frontier.push_back(std::move(next));
+        }
+    }
+    if (steps.empty()) {
+        state.SkipWithError("no steps");
+        return;
+    }
+    size_t k = 0;
     for (auto _ : state) {
-        if (!board.restart(error)) {
+        const Step& step = steps[k++ % steps.size()];
+        board.restore(step.from);
+        board.apply(step.move);
+        board.settle();
+        benchmark::DoNotOptimize(board.capture());
+    }
+    state.counters["steps"] = static_cast<double>(steps.size());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FastStep)->Unit(benchmark::kMicrosecond)->Threads(1)->Threads(4)->Threads(cores())->UseRealTime();
+
+// How the solver used to reach a state: load the level afresh, then play every move of the path
+// as input, frame by frame, waiting for the board to settle after each. Breadth first over the
+// first states of level 12.
+void BM_FrameByFrameReplay(benchmark::State& state) {
+    quiet();
+    std::string error;
+    std::unique_ptr<engine::World> world = maker(kLargestLevel)(error);
+    if (!world) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto play = [&](const std::string& text) {
+        cli::Script script;
+        std::string e;
+        if (!cli::Script::parse(text, "bench", script, e)) return false;
+        cli::ScriptPlayer player(*world, "bench");
+        return player.play(script, e);
+    };
+    auto startAgain = [&] {
+        world->random().setSeed(1);
+        if (!world->loadSceneNow(kLargestLevel, &error)) return false;
+        cli::ScriptPlayer(*world, "bench").step(1);
+        return play("settle\n");
+    };
+    struct Node {
+        std::string path;  // the script of the moves that lead here
+        game::BoardState state;
+    };
+    size_t states = 0;
+    for (auto _ : state) {
+        if (!startAgain()) {
             state.SkipWithError(error.c_str());
             return;
         }
-        benchmark::DoNotOptimize(board.stateKey());
+        std::deque<Node> frontier{{"", game::Board(*world).capture()}};
+        std::unordered_set<game::BoardState> seen{frontier.front().state};
+        // A fixed slice of the search keeps one iteration near a second.
+        constexpr size_t kStates = 40;
+        size_t here = 0;
+        while (!frontier.empty() && here < kStates) {
+            Node node = std::move(frontier.front());
+            frontier.pop_front();
+            if (!startAgain() || !play(node.path)) break;
+            const std::vector<game::BoardMove> moves = game::Board(*world).moves();
+            for (const game::BoardMove& move : moves) {
+                if (here >= kStates) break;
+                if (!startAgain()) break;
+                const std::string path = node.path + move.input() + "\nsettle\n";
+                if (!play(path)) break;
+                game::Board board(*world);
+                ++here;
+                game::BoardState next = board.capture();
+                if (!board.won() && seen.insert(next).second) frontier.push_back({path, std::move(next)});
+            }
+        }
+        states += here;
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FrameByFrameReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::vector<std::string> catalogueScenes() {
+    std::ifstream in(std::string(HALFLIGHT_CONTENT_DIR) + "/data/catalogue.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    std::vector<std::string> scenes;
+    if (data.is_object() && data.contains("levels"))
+        for (const auto& entry : data["levels"]) scenes.push_back(entry.value("SceneName", ""));
+    return scenes;
+}
+
+// `solve --all` without the printing: every catalogue level, world set-up included.
+void BM_SolveAll(benchmark::State& state) {
+    quiet();
+    game::SearchLimits limits;
+    limits.jobs = state.range(0) == 0 ? cores() : static_cast<int>(state.range(0));
+    const std::vector<std::string> scenes = catalogueScenes();
+    for (auto _ : state) {
+        for (const std::string& scene : scenes) {
+            const game::SearchResult result = game::BoardSearch::shortest(maker(scene), limits);
+            if (result.outcome != game::SearchOutcome::Solved) {
+                state.SkipWithError((scene + ": " + game::outcomeName(result.outcome)).c_str());
+                return;
+            }
+        }
     }
 }
-BENCHMARK(BM_StartLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveAll)->ArgName("jobs")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

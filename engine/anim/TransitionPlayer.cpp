@@ -94,7 +94,7 @@ void TransitionPlayer::begin(bool forward) {
     elapsed_ = 0.0f;
     stepDone_.assign(steps.size(), 0);
     playing_ = true;
-    if (!isActiveAndEnabled()) {
+    if (!isActiveAndEnabled() || world().fastMode()) {
         finish();
         return;
     }

@@ -11,7 +11,8 @@
 // Time is scaled game time (a time scale of 0 holds the player) unless `unscaledTime` is set.
 // The player advances in its own onLateUpdate, so it plays while its object is active; a
 // deactivated player is stopped where it was, and a player begun while it is not active and
-// enabled goes straight to the end of the run (so the state it stands for is not lost).
+// enabled goes straight to the end of the run (so the state it stands for is not lost), as does
+// every player begun in a world in fast mode.
 // `onFinished` is invoked when a run reaches its end (not when it is restarted or stopped).
 // Targets that are gone are skipped.
 #include <string>
@@ -72,6 +73,10 @@ public:
     void beginForward() { begin(true); }   // for event hooks
     void beginBackward() { begin(false); }
     void stop();  // stays where it is; no onFinished
+    // Jumps a playing run to its end, onFinished included (fast mode catching up).
+    void finishNow() {
+        if (playing_) finish();
+    }
     bool isPlaying() const { return playing_; }
     bool playingForward() const { return forward_; }
     // Seconds from the start of the first step to the end of the last.

@@ -8,6 +8,10 @@ std::shared_ptr<const AudioClip> AudioClipLibrary::add(AudioClip clip) {
     return shared;
 }
 
+void AudioClipLibrary::add(std::shared_ptr<const AudioClip> clip) {
+    if (clip) clips_[clip->name()] = std::move(clip);
+}
+
 std::shared_ptr<const AudioClip> AudioClipLibrary::find(std::string_view name) const {
     const auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;

@@ -17,6 +17,8 @@ public:
 
     // Adds the clip under its name, replacing a clip of the same name; returns the shared clip.
     std::shared_ptr<const AudioClip> add(AudioClip clip);
+    // A clip shared with other libraries (clips never change once made).
+    void add(std::shared_ptr<const AudioClip> clip);
     // The clip of that name (exact, case-sensitive), or nullptr.
     std::shared_ptr<const AudioClip> find(std::string_view name) const;
     bool contains(std::string_view name) const { return find(name) != nullptr; }

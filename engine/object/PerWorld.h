@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -53,6 +54,14 @@ inline constexpr SlotType kSlotType{
     [](void* value) { delete static_cast<T*>(value); },
 };
 
+// A world's values by key (null: not made yet).
+struct Table {
+    std::vector<void*> values;
+};
+// The table of the current world of this thread, kept in step with currentWorld() so that a read
+// is a thread-local load and an index.
+extern constinit thread_local Table* currentTable;
+
 uint32_t newKey();
 // The value of `key` in the current world, made from `initial` when it has none yet.
 void* slot(uint32_t key, const SlotType& type, const void* initial);
@@ -67,7 +76,12 @@ public:
     PerWorld(const PerWorld&) = delete;
     PerWorld& operator=(const PerWorld&) = delete;
 
-    T& get() const { return *static_cast<T*>(perworld::slot(key(), perworld::kSlotType<T>, &initial_)); }
+    T& get() const {
+        const uint32_t k = key();
+        if (const perworld::Table* table = perworld::currentTable; table && k < table->values.size())
+            if (void* value = table->values[k]) return *static_cast<T*>(value);
+        return *static_cast<T*>(perworld::slot(k, perworld::kSlotType<T>, &initial_));
+    }
     operator T&() const { return get(); }
     T& operator*() const { return get(); }
     // A pointer slot reads through to its target; any other slot to its value.

@@ -19,14 +19,29 @@ thread_local std::vector<World*> worldsMadeHere;
 
 }  // namespace
 
+namespace perworld {
+constinit thread_local Table* currentTable = nullptr;
+}  // namespace perworld
+
 World* currentWorld() {
     if (scopedWorld) return scopedWorld;
     return worldsMadeHere.empty() ? nullptr : worldsMadeHere.back();
 }
 
-WorldScope::WorldScope(World& world) : previous_(scopedWorld) { scopedWorld = &world; }
+void World::refreshCurrentTable() {
+    World* world = currentWorld();
+    perworld::currentTable = world ? &world->perWorld_ : nullptr;
+}
 
-WorldScope::~WorldScope() { scopedWorld = previous_; }
+WorldScope::WorldScope(World& world) : previous_(scopedWorld) {
+    scopedWorld = &world;
+    perworld::currentTable = &world.perWorld_;
+}
+
+WorldScope::~WorldScope() {
+    scopedWorld = previous_;
+    World::refreshCurrentTable();
+}
 
 namespace perworld {
 
@@ -47,28 +62,39 @@ void* slot(uint32_t key, const SlotType& type, const void* initial) {
 }  // namespace perworld
 
 void* World::perWorldSlot(uint32_t key, const perworld::SlotType& type, const void* initial) {
-    if (key < perWorld_.size() && perWorld_[key].value) return perWorld_[key].value;
-    if (perWorld_.size() <= key) perWorld_.resize(key + 1);
-    perWorld_[key] = {type.make(initial), &type};
-    return perWorld_[key].value;
+    std::vector<void*>& values = perWorld_.values;
+    if (key < values.size() && values[key]) return values[key];
+    if (values.size() <= key) {
+        values.resize(key + 1, nullptr);
+        perWorldTypes_.resize(key + 1, nullptr);
+    }
+    values[key] = type.make(initial);
+    perWorldTypes_[key] = &type;
+    return values[key];
 }
 
-World::World() { worldsMadeHere.push_back(this); }
+World::World() {
+    worldsMadeHere.push_back(this);
+    refreshCurrentTable();
+}
 
 World::~World() {
-    WorldScope scope(*this);
-    // Tear down scene objects as a scene change would, then everything else, so that onDestroy
-    // hooks still find the services they talk to.
-    while (!roots_.empty()) DestroyImmediate(*roots_.back());
-    detached_.clear();
-    for (RoutineEntry& e : routines_)
-        if (!e.dead && e.handle) e.handle.destroy();
-    routines_.clear();
-    while (!services_.empty()) services_.pop_back();
-    for (PerWorldSlot& slot : perWorld_)
-        if (slot.value) slot.type->destroy(slot.value);
-    perWorld_.clear();
+    {
+        WorldScope scope(*this);
+        // Tear down scene objects as a scene change would, then everything else, so that onDestroy
+        // hooks still find the services and the per-world values they talk to.
+        while (!roots_.empty()) DestroyImmediate(*roots_.back());
+        detached_.clear();
+        for (RoutineEntry& e : routines_)
+            if (!e.dead && e.handle) e.handle.destroy();
+        routines_.clear();
+        while (!services_.empty()) services_.pop_back();
+        for (size_t i = 0; i < perWorld_.values.size(); ++i)
+            if (void* value = perWorld_.values[i]) perWorldTypes_[i]->destroy(value);
+        perWorld_.values.clear();
+    }
     std::erase(worldsMadeHere, this);
+    refreshCurrentTable();
 }
 
 size_t World::nextServiceId() {

@@ -123,6 +123,12 @@ public:
     }
 
     // The application asked to quit (the desktop shell and the CLI stop their loops).
+    // Fast mode, for tools that search or replay many boards: nothing waits. Tweens and
+    // transitions end as they begin, and code that spreads its work over frames does it in one
+    // call; the results are the same, only the waiting is skipped.
+    void setFastMode(bool fast) { fastMode_ = fast; }
+    bool fastMode() const { return fastMode_; }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -194,6 +200,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inEndOfFrame_ = false;
     bool quitRequested_ = false;
+    bool fastMode_ = false;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> detached_;
@@ -215,11 +222,11 @@ private:
     std::vector<WorldService*> servicesById_;
     std::vector<std::unique_ptr<WorldService>> services_;
 
-    struct PerWorldSlot {
-        void* value = nullptr;
-        const perworld::SlotType* type = nullptr;
-    };
-    std::vector<PerWorldSlot> perWorld_;
+    friend class WorldScope;
+    // Points perworld::currentTable at the current world's values.
+    static void refreshCurrentTable();
+    perworld::Table perWorld_;
+    std::vector<const perworld::SlotType*> perWorldTypes_;
 
     std::unique_ptr<SceneSource> sceneSource_;
     std::shared_ptr<SceneLoad> pendingLoad_;

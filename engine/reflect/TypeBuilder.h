@@ -91,6 +91,16 @@ public:
         return *this;
     }
 
+    // A field that is also part of the state a snapshot captures and restores (the board of a
+    // level: a controller's index, a switch's state). Such fields are plain values copied as bytes.
+    template <auto Member>
+    TypeBuilder& stateField(const char* name) {
+        using F = typename detail::MemberTraits<decltype(Member)>::Field;
+        static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= 0xffff, "state fields are plain values");
+        info_.fields.push_back({name, &codecFor<F>(), &fieldAddress<Member>, static_cast<uint16_t>(sizeof(F))});
+        return *this;
+    }
+
     template <auto Method>
     TypeBuilder& method(const char* name) {
         using Traits = detail::MethodTraits<decltype(Method)>;

@@ -38,6 +38,9 @@ struct FieldInfo {
     const ValueCodec* codec = nullptr;
     // From the owner to the field; the owner is an `Object*` for object types, else the record.
     void* (*address)(void* owner) = nullptr;
+    // Non-zero for a state field (TypeBuilder::stateField): the field is part of what a snapshot
+    // of the world's variable state holds, and this many plain bytes are that value.
+    uint16_t stateSize = 0;
 };
 
 struct MethodInfo {

@@ -305,6 +305,41 @@ size_t TweenManager::activeCount() const {
     return n;
 }
 
+size_t TweenManager::endingCount() const {
+    size_t n = 0;
+    for (size_t i = 0; i < liveCount_; ++i) n += records_[i]->ended || records_[i]->loopsLeft < 0 ? 0 : 1;
+    return n;
+}
+
+void TweenManager::finishAll() {
+    // On-complete calls may start tweens, which then end in the next round; a callback that
+    // starts its own successor for ever is cut off rather than hanging the caller.
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        bool any = false;
+        advancing_ = true;
+        const size_t count = liveCount_;
+        for (size_t i = 0; i < count; ++i) {
+            Record& r = *records_[i];
+            if (r.ended || r.loopsLeft < 0) continue;
+            any = true;
+            // Time enough for the delay and every run left; a zero-length run takes one step each.
+            const float rest = r.delay + r.duration * static_cast<float>(r.loopsLeft) + 1.0f;
+            Step step = Step::Running;
+            for (int k = 0; step == Step::Running && k <= r.loopsLeft + 1; ++k) step = advance(r, rest);
+            if (step == Step::Running) continue;
+            r.ended = true;
+            if (step == Step::Completed && r.onComplete) {
+                std::function<void()> done = std::move(r.onComplete);
+                done();
+            }
+        }
+        advancing_ = false;
+        compact();
+        if (!any) return;
+    }
+}
+
 void TweenManager::cancel(int id) {
     for (size_t i = 0; i < liveCount_; ++i)
         if (records_[i]->id == id) records_[i]->ended = true;
@@ -450,6 +485,10 @@ TweenManager::Step TweenManager::advance(Record& r, float dt) {
 }
 
 void TweenManager::onLateUpdate(World& world) {
+    if (world.fastMode()) {
+        finishAll();
+        return;
+    }
     const float scaled = world.time().deltaTime;
     const float unscaled = world.time().unscaledDeltaTime;
     advancing_ = true;

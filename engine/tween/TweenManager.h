@@ -19,7 +19,7 @@
 // - A time scale of 0 holds scaled tweens; wall-time tweens go on.
 // - A tween whose target (or owner) object is destroyed ends quietly: no on-complete call.
 // - Rotations take the shorter way round on each axis and land exactly on the authored angles.
-// - cancel() stops tweens without calling on-complete.
+// - cancel() stops tweens without calling on-complete; finishAll() jumps them to their end.
 // - Ids are positive, unique for the run, never reused. Tween records are pooled: once warm,
 //   starting and advancing tweens does not allocate (callbacks keep to small captures).
 #include <cstdint>
@@ -143,6 +143,11 @@ public:
     void cancel(const GameObject& target);
     void cancelAll();
     size_t activeCount() const;
+    // Running tweens that end by themselves (every one but those that loop forever).
+    size_t endingCount() const;
+    // Brings every tween that ends by itself to its end now, on-complete calls included, and
+    // those the calls start too; tweens that loop forever go on. For fast mode (World::fastMode).
+    void finishAll();
 
     void onLateUpdate(World& world) override;
 

@@ -7,6 +7,9 @@ namespace game {
 class IRecalculatable : public virtual IMonitorDisabling {
 public:
     virtual void Recalculate() = 0;
+    // In fast mode (engine::World::fastMode), once every object has had Recalculate: the work
+    // that would otherwise wait for later frames, done now that every element has been reset.
+    virtual void FinishRecalculation() {}
 };
 
 }  // namespace game

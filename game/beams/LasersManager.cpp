@@ -292,33 +292,43 @@ void LasersManager::castRehearsal(int depth) {
 
 void LasersManager::Recalculate() {
     if (recalculating) StopRoutine(routine);
+    if (world().fastMode()) {
+        // The casting waits until every element has been reset (FinishRecalculation), as it
+        // waits for the next frame otherwise.
+        beginRecalculation();
+        releaseSegments();
+        releaseMarkers();
+        laserPositions.clear();
+        castPending = true;
+        return;
+    }
     recalculating = true;
     routine = StartRoutine(RecalculateRoutine());
 }
 
-engine::Routine LasersManager::RecalculateRoutine() {
+void LasersManager::beginRecalculation() {
     guardLogged = false;
     chainLength = 0;
     colourVisits = 0;
-    releasePicture();
-    co_await engine::NextFrame{};
-    int depth = 0;
-    for (;;) {
-        const bool last = depth >= static_cast<int>(Prisms->size());
-        castRehearsal(depth);
-        releaseSegments();
-        laserPositions.clear();
-        if (!last) releaseMarkers();
-        co_await engine::NextFrame{};
-        if (last) break;
-        ++depth;
-    }
+}
+
+// The last rehearsal pass keeps its crossing markers: they are elements of the final pass.
+void LasersManager::endRehearsal(bool last) {
+    releaseSegments();
+    laserPositions.clear();
+    if (!last) releaseMarkers();
+}
+
+void LasersManager::castFinalPicture(int depth) {
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];
         if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
-    for (Laser* segment : lasers) segment->Spawn();
+}
+
+void LasersManager::colourFinalPicture() {
+    const std::vector<LaserCaster*>& casters = laserCasters;
     // Steam hands on its machine's colour, and the beam that colours a machine may come from a
     // caster walked after the one whose beam crosses its steam: one more walk per machine lets
     // every steam pass on the colour its machine ends with, whatever the casters' order.
@@ -333,6 +343,40 @@ engine::Routine LasersManager::RecalculateRoutine() {
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();
     recalculating = false;
     ++completed;
+}
+
+engine::Routine LasersManager::RecalculateRoutine() {
+    beginRecalculation();
+    releasePicture();
+    co_await engine::NextFrame{};
+    int depth = 0;
+    for (;;) {
+        const bool last = depth >= static_cast<int>(Prisms->size());
+        castRehearsal(depth);
+        endRehearsal(last);
+        co_await engine::NextFrame{};
+        if (last) break;
+        ++depth;
+    }
+    castFinalPicture(depth);
+    for (Laser* segment : lasers) segment->Spawn();
+    colourFinalPicture();
+}
+
+void LasersManager::FinishRecalculation() {
+    if (!castPending) return;
+    castPending = false;
+    // No fading copies and no fade-in: fast mode draws nothing, so the picture is simply there.
+    int depth = 0;
+    for (;;) {
+        const bool last = depth >= static_cast<int>(Prisms->size());
+        castRehearsal(depth);
+        endRehearsal(last);
+        if (last) break;
+        ++depth;
+    }
+    castFinalPicture(depth);
+    colourFinalPicture();
 }
 
 }  // namespace game

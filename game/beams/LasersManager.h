@@ -4,7 +4,8 @@
 // learns which faces are lit), then the final pass that links segments to the elements at their
 // ends, then pushes colours along those links and repaints everything. A new request while a
 // recalculation is still running restarts it, so the picture left on screen is always cast
-// from the latest board.
+// from the latest board. In fast mode (engine::World::fastMode) the same passes run in one call,
+// without the fades.
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
     engine::Ref<engine::GameObject> LaserPrefab;
 
     void Recalculate() override;
+    void FinishRecalculation() override;
     bool isDisabled() override { return disabled; }
 
     bool checkIfLaser(engine::Vec2 pos) const;
@@ -74,10 +76,14 @@ public:
     void onDestroy() override;
     void onEnable() override { disabled = false; }
     void onDisable() override { disabled = true; }
-    void onRoutinesDropped() override { recalculating = false; }
+    void onRoutinesDropped() override { recalculating = castPending = false; }
 
 private:
     engine::Routine RecalculateRoutine();
+    void beginRecalculation();
+    void endRehearsal(bool last);
+    void castFinalPicture(int depth);
+    void colourFinalPicture();
     void releasePicture();
     void castRehearsal(int depth);
     void releaseSegments();
@@ -92,6 +98,7 @@ private:
     bool disabled = false;
 
     bool recalculating = false;
+    bool castPending = false;
     engine::RoutineId routine;
     int completed = 0;
     int chainLength = 0;

@@ -28,10 +28,6 @@ Vec2 LasersMath::RoundPosition(Vec2 v, bool Int) {
     return {std::nearbyint(v.x), std::nearbyint(v.y)};  // default rounding mode: halves to even
 }
 
-bool LasersMath::areEqual(float x, float y) { return std::fabs(x - y) < 0.1f; }
-
-bool LasersMath::areEqual(Vec2 x, Vec2 y) { return std::fabs(x.x - y.x) < 0.1f && std::fabs(x.y - y.y) < 0.1f; }
-
 bool LasersMath::areEqualRotation(Vec3 x, Vec3 y) {
     return std::fabs(x.x - y.x) < 5.0f && std::fabs(x.y - y.y) < 5.0f && std::fabs(x.z - y.z) < 5.0f;
 }

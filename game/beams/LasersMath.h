@@ -1,6 +1,7 @@
 #pragma once
 // The board's arithmetic: the half-unit lattice, the tolerant comparisons every element uses,
 // angle helpers, sampled curves, and the mixing of colour values.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,9 @@ public:
     static float RoundPosition(float f);
     static engine::Vec2 RoundPosition(engine::Vec2 v);
     static engine::Vec2 RoundPosition(engine::Vec2 v, bool Int);
-    static bool areEqual(float x, float y);
-    static bool areEqual(engine::Vec2 x, engine::Vec2 y);
+    // Inline: the registry and the beam walk compare positions millions of times a search.
+    static bool areEqual(float x, float y) { return std::fabs(x - y) < 0.1f; }
+    static bool areEqual(engine::Vec2 x, engine::Vec2 y) { return std::fabs(x.x - y.x) < 0.1f && std::fabs(x.y - y.y) < 0.1f; }
     static bool areEqualRotation(engine::Vec3 x, engine::Vec3 y);
     static float StandardizeRotation(float angle);
     static float getDifferenceBetweenRotations(float a, float b);

@@ -5,7 +5,6 @@
 // scheduler itself.
 #include <vector>
 
-#include "engine/object/PerWorld.h"
 #include "engine/object/Component.h"
 #include "engine/object/PerWorld.h"
 
@@ -23,6 +22,9 @@ public:
     bool scheduled = false;
 
     void RecalculateAll();
+    // Runs a requested recalculation now instead of on the next frame; false when none was
+    // requested. How fast mode (engine::World::fastMode) settles a board.
+    bool RecalculateNow();
     static void add(IRecalculatable& object);
     static void remove(IRecalculatable& object);
 
@@ -33,6 +35,7 @@ public:
 
 private:
     engine::Routine ScheduleRecalculation();
+    void recalculateEverything();
     engine::Routine firstRecalculation();
 };
 

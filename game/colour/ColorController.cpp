@@ -14,13 +14,14 @@ namespace game {
 HL_REGISTER_OBJECT(ColorController, engine::Component) {
     type.field<&ColorController::affectedObject>("affectedObject");
     type.field<&ColorController::possibleColors>("possibleColors");
-    type.field<&ColorController::currentColorIndex>("currentColorIndex");
+    type.stateField<&ColorController::currentColorIndex>("currentColorIndex");
     type.field<&ColorController::Vizualize>("Vizualize");
     type.field<&ColorController::ColorVizualization>("ColorVizualization");
     type.field<&ColorController::VizualizationAnchor>("VizualizationAnchor");
     type.field<&ColorController::maxVizualizationRadius>("maxVizualizationRadius");
     type.method<&ColorController::ChangeColor>("ChangeColor");
     type.method<&ColorController::SetVizualization>("SetVizualization");
+    type.implements("IBoardPiece");
 }
 
 namespace {
@@ -75,6 +76,19 @@ void ColorController::SetVizualization() {
 engine::Routine ColorController::spawnLater() {
     co_await engine::Seconds{kSpawnDelay};
     callHook(gameObject().GetComponent("animationcontroller"), "playTransition", std::string("Spawn"));
+}
+
+void ColorController::RestoreBoardState() {
+    if (currentColorIndex < 0 || static_cast<size_t>(currentColorIndex) >= possibleColors.size()) return;
+    const int16_t colour = possibleColors[static_cast<size_t>(currentColorIndex)].color;
+    if (AColorableObject* target = affectedObject.get()) {
+        target->currentColor(colour);
+        target->SetDefaultColor(colour);
+    }
+    if (Vizualize)
+        for (size_t k = 0; k < possibleColors.size(); ++k)
+            callHook(asObject(possibleColors[k].VizualizationTransitions.get()),
+                     static_cast<int32_t>(k) == currentColorIndex ? "StartForwardTransition" : "StartReverseTransition");
 }
 
 void ColorController::ChangeColor() {

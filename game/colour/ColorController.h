@@ -8,12 +8,13 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/beams/IBoardPiece.h"
 #include "game/colour/AColorableObject.h"
 #include "game/colour/ColorVizualizationStruct.h"
 
 namespace game {
 
-class ColorController : public engine::Component {
+class ColorController : public engine::Component, public IBoardPiece {
     HL_OBJECT(ColorController)
 public:
     static constexpr float kSpawnDelay = 0.5f;
@@ -27,6 +28,7 @@ public:
     float maxVizualizationRadius = 1.0f;
 
     void ChangeColor();
+    void RestoreBoardState() override;
     void SetVizualization();
     // Where swatch `index` of `count` sits round the anchor: the first straight above, the
     // others clockwise, on a circle that grows with the number of colours.

@@ -20,7 +20,7 @@ HL_REGISTER_OBJECT(ColoredLaserReceiver, AColorableObject) {
     type.field<&ColoredLaserReceiver::lights>("lights");
     type.field<&ColoredLaserReceiver::optimizeRenderers>("optimizeRenderers");
     type.field<&ColoredLaserReceiver::ExcludeFromAutomaticUpdate>("ExcludeFromAutomaticUpdate");
-    type.field<&ColoredLaserReceiver::currentState>("currentState");
+    type.stateField<&ColoredLaserReceiver::currentState>("currentState");
     type.implements("IRecalculatable");
 }
 

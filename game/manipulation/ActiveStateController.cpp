@@ -11,7 +11,7 @@ namespace game {
 
 HL_REGISTER_OBJECT(ActiveStateController, engine::Component) {
     type.field<&ActiveStateController::controlledObject>("controlledObject");
-    type.field<&ActiveStateController::currentState>("currentState");
+    type.stateField<&ActiveStateController::currentState>("currentState");
     type.field<&ActiveStateController::fadingObjects>("fadingObjects");
     type.field<&ActiveStateController::TogglingObjects>("TogglingObjects");
     type.field<&ActiveStateController::FadeTo>("FadeTo");
@@ -20,6 +20,7 @@ HL_REGISTER_OBJECT(ActiveStateController, engine::Component) {
     type.field<&ActiveStateController::vizObject>("vizObject");
     type.field<&ActiveStateController::ObjectsAlphas>("ObjectsAlphas");
     type.method<&ActiveStateController::Toggle>("Toggle");
+    type.implements("IBoardPiece");
 }
 
 void ActiveStateController::onCreate() {
@@ -50,6 +51,23 @@ void ActiveStateController::Toggle() {
     if (AObstacle* element = controlledObject.get()) element->isActive = currentState;
     show(currentState, true);
     ControllerPieces::recalculateAll();
+}
+
+void ActiveStateController::RestoreBoardState() {
+    if (AObstacle* element = controlledObject.get()) element->isActive = currentState;
+    for (size_t k = 0; k < fadingObjects.size(); ++k) {
+        engine::GameObject* object = fadingObjects[k].get();
+        engine::Object* target = object ? engine::ColorAccess::resolveTarget(*object) : nullptr;
+        if (!target) continue;
+        const float alpha = currentState ? (k < ObjectsAlphas.size() ? ObjectsAlphas[k] : 1.0f) : FadeTo;
+        const engine::ColorAccess* access = engine::ColorAccess::find(*target);
+        engine::Color colour = access->get(*target, {});
+        colour.a = alpha;
+        access->set(*target, {}, colour);
+    }
+    for (const engine::Ref<engine::GameObject>& toggling : TogglingObjects)
+        if (engine::GameObject* object = toggling.get()) object->SetActive(currentState);
+    if (Vizualize) flipIndicator(currentState);
 }
 
 void ActiveStateController::show(bool on, bool restoreAlphas) {

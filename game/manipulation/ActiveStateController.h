@@ -6,10 +6,11 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/IBoardPiece.h"
 
 namespace game {
 
-class ActiveStateController : public engine::Component {
+class ActiveStateController : public engine::Component, public IBoardPiece {
     HL_OBJECT(ActiveStateController)
 public:
     static constexpr float kFadeSeconds = 0.25f;
@@ -25,6 +26,7 @@ public:
     std::vector<float> ObjectsAlphas;
 
     void Toggle();
+    void RestoreBoardState() override;
     void onCreate() override;
 
 private:

@@ -15,7 +15,7 @@
 namespace game {
 
 HL_REGISTER_OBJECT(FreeMoveController, engine::Component) {
-    type.field<&FreeMoveController::previousPosition>("previousPosition");
+    type.stateField<&FreeMoveController::previousPosition>("previousPosition");
     type.field<&FreeMoveController::corners>("corners");
     type.field<&FreeMoveController::deltaMove>("deltaMove");
     type.field<&FreeMoveController::controlledObject>("controlledObject");
@@ -31,6 +31,7 @@ HL_REGISTER_OBJECT(FreeMoveController, engine::Component) {
     type.field<&FreeMoveController::isEmpty>("isEmpty");
     type.field<&FreeMoveController::DragHandlePrefab>("DragHandlePrefab");
     type.field<&FreeMoveController::dragController>("dragController");
+    type.implements("IBoardPiece");
 }
 
 void FreeMoveController::minMax(float& minX, float& maxX, float& minY, float& maxY) const {
@@ -106,6 +107,18 @@ void FreeMoveController::Move(engine::Vec2 position) {
         // Another free cell: a real move, so the board follows the picture.
         commit(s, kRelocateSeconds);
     }
+}
+
+void FreeMoveController::RestoreBoardState() {
+    AObstacle* element = controlledObject.get();
+    if (!element) return;
+    const engine::Vec2 cell = previousPosition;
+    element->Position = cell;
+    if (engine::GameObject* drawn = ControllerPieces::picture(element))
+        drawn->transform().setPosition({cell.x, cell.y, drawn->transform().position().z});
+    for (const engine::Ref<AObstacle>& dependant : ObjectsToUpdate)
+        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
+    if (PositionDrag* drag = dragController.get()) drag->SyncWithPosition(cell);
 }
 
 void FreeMoveController::drawAt(engine::Vec2 cell, float seconds) {

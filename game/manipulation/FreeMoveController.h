@@ -10,12 +10,13 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/IBoardPiece.h"
 
 namespace game {
 
 class PositionDrag;
 
-class FreeMoveController : public engine::Component {
+class FreeMoveController : public engine::Component, public IBoardPiece {
     HL_OBJECT(FreeMoveController)
 public:
     static constexpr float kMoveSeconds = 0.2f;
@@ -45,6 +46,7 @@ public:
     bool isInBounds(engine::Vec2 position) const;
     engine::Vec2 lookForFreeSpotNear(engine::Vec2 center);
     engine::Vec2 getCurrentPosition() const;
+    void RestoreBoardState() override;
 
     void onCreate() override;
 

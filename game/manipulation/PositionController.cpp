@@ -13,7 +13,7 @@
 namespace game {
 
 HL_REGISTER_OBJECT(PositionController, engine::Component) {
-    type.field<&PositionController::currentPosition>("currentPosition");
+    type.stateField<&PositionController::currentPosition>("currentPosition");
     type.field<&PositionController::possiblePositions>("possiblePositions");
     type.field<&PositionController::controlledObject>("controlledObject");
     type.field<&PositionController::ObjectsToUpdate>("ObjectsToUpdate");
@@ -23,7 +23,7 @@ HL_REGISTER_OBJECT(PositionController, engine::Component) {
     type.field<&PositionController::LinkingLine>("LinkingLine");
     type.field<&PositionController::Constraints>("Constraints");
     type.field<&PositionController::MoveIconPlace>("MoveIconPlace");
-    type.field<&PositionController::ScrollDirection>("ScrollDirection");
+    type.stateField<&PositionController::ScrollDirection>("ScrollDirection");
     type.field<&PositionController::OnMove>("OnMove");
     type.field<&PositionController::ConnectedObjects>("ConnectedObjects");
     type.field<&PositionController::Exceptions>("Exceptions");
@@ -31,6 +31,7 @@ HL_REGISTER_OBJECT(PositionController, engine::Component) {
     type.method<static_cast<void (PositionController::*)()>(&PositionController::Move)>("Move");
     type.method<static_cast<void (PositionController::*)(int32_t)>(&PositionController::Move)>("MoveToIndex");
     type.implements("IPositionMover");
+    type.implements("IBoardPiece");
 }
 
 void PositionController::onCreate() {
@@ -159,6 +160,18 @@ void PositionController::MoveTo(engine::Vec2 position) {
     place(position);
     OnMove.invoke();
     ControllerPieces::recalculateAll();
+}
+
+void PositionController::RestoreBoardState() {
+    if (currentPosition < 0 || currentPosition >= static_cast<int32_t>(possiblePositions.size())) return;
+    AObstacle* element = controlledObject.get();
+    if (!element) return;
+    const engine::Vec2 cell = possiblePositions[static_cast<size_t>(currentPosition)];
+    element->Position = cell;
+    if (engine::GameObject* drawn = ControllerPieces::picture(element))
+        drawn->transform().setPosition({cell.x, cell.y, drawn->transform().position().z});
+    for (const engine::Ref<AObstacle>& dependant : ObjectsToUpdate)
+        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
 }
 
 engine::Vec2 PositionController::getCurrentPosition() {

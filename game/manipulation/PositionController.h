@@ -11,11 +11,12 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/IBoardPiece.h"
 #include "game/beams/IPositionMover.h"
 
 namespace game {
 
-class PositionController : public engine::Component, public IPositionMover {
+class PositionController : public engine::Component, public IPositionMover, public IBoardPiece {
     HL_OBJECT(PositionController)
 public:
     static constexpr float kStepSeconds = 0.2f;
@@ -46,6 +47,7 @@ public:
     bool isMovable();
     void MoveNoRec();
     engine::Vec2 getCurrentPosition();
+    void RestoreBoardState() override;
 
     void onCreate() override;
     // A wiggle cut short would leave the picture on the refused cell: it goes back to the board cell.

@@ -103,12 +103,15 @@ engine::Routine PositionDrag::follow() {
 }
 
 engine::Routine PositionDrag::handOver() {
+    handingOver_ = true;
     for (int k = 0; k < kHandOverFrames; ++k) co_await engine::NextFrame{};
+    handingOver_ = false;
     if (FreeMoveController* controller = freeMoveController.get()) controller->Move(handlePosition());
 }
 
 void PositionDrag::onRoutinesDropped() {
     isrunning = false;
+    handingOver_ = false;
     if (!initialized) return;
     const FreeMoveController* controller = freeMoveController.get();
     if (engine::GameObject* drawn = vizuallyAffectedTransform.get()) {

@@ -43,6 +43,8 @@ public:
     void slfdk();
 
     engine::Vec2 handlePosition() const;
+    // Between the release and the hand-over of the settled cell to the controller.
+    bool isHandingOver() const { return handingOver_; }
     // A drag cut short never hands over: the picture and the handle go back to the element's cell.
     void onRoutinesDropped() override;
 
@@ -51,6 +53,7 @@ private:
     engine::Routine follow();
     engine::Routine handOver();
     engine::Routine resnap();
+    bool handingOver_ = false;
 };
 
 }  // namespace game

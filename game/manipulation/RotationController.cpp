@@ -13,7 +13,7 @@
 namespace game {
 
 HL_REGISTER_OBJECT(RotationController, engine::Component) {
-    type.field<&RotationController::currentRotation>("currentRotation");
+    type.stateField<&RotationController::currentRotation>("currentRotation");
     type.field<&RotationController::possibleRotations>("possibleRotations");
     type.field<&RotationController::controlledObject>("controlledObject");
     type.field<&RotationController::additionalAffectedObjects>("additionalAffectedObjects");
@@ -21,11 +21,12 @@ HL_REGISTER_OBJECT(RotationController, engine::Component) {
     type.field<&RotationController::RotationLimitsVizualizer>("RotationLimitsVizualizer");
     type.field<&RotationController::RotationLimitsVizualizerPlace>("RotationLimitsVizualizerPlace");
     type.field<&RotationController::VisualRepresentation>("VisualRepresentation");
-    type.field<&RotationController::ScrollDirection>("ScrollDirection");
+    type.stateField<&RotationController::ScrollDirection>("ScrollDirection");
     type.field<&RotationController::OnRotated>("OnRotated");
     type.method<static_cast<void (RotationController::*)()>(&RotationController::Rotate)>("Rotate");
     type.method<static_cast<void (RotationController::*)(int32_t)>(&RotationController::Rotate)>("RotateToIndex");
     type.implements("IRotationProvider");
+    type.implements("IBoardPiece");
 }
 
 engine::GameObject* RotationController::picture() const {
@@ -70,6 +71,13 @@ void RotationController::Rotate(int32_t rotation) {
     for (size_t k = 0; k < additionalAffectedObjects.size(); ++k)
         if (RotationController* follower = additionalAffectedObjects[k].get()) follower->Rotate(rotation);
     OnRotated.invoke();
+}
+
+void RotationController::RestoreBoardState() {
+    if (currentRotation < 0 || currentRotation >= static_cast<int32_t>(possibleRotations.size())) return;
+    const AssociatedVector& orientation = possibleRotations[static_cast<size_t>(currentRotation)];
+    if (AObstacle* element = controlledObject.get()) element->Rotation = orientation.directionalVector;
+    picture()->transform().localEulerAngles = orientation.rotation;
 }
 
 void RotationController::Rotate(engine::Vec2 direction) {

@@ -10,12 +10,13 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/IBoardPiece.h"
 #include "game/beams/IRotationProvider.h"
 #include "game/manipulation/AssociatedVector.h"
 
 namespace game {
 
-class RotationController : public engine::Component, public IRotationProvider {
+class RotationController : public engine::Component, public IRotationProvider, public IBoardPiece {
     HL_OBJECT(RotationController)
 public:
     static constexpr float kTurnSeconds = 0.15f;
@@ -37,6 +38,7 @@ public:
     void Rotate(int32_t rotation);
     void Rotate(engine::Vec2 direction);
     engine::Vec2 getCurrentRotation() override;
+    void RestoreBoardState() override;
 
     // The sweep of the orientations in whole degrees, and whether the arc runs the other way.
     int32_t sweep() const;

@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/LasersManager.h"
 #include "game/colour/AColorableObject.h"
 #include "game/colour/GameData.h"
 #include "game/play/Blob.h"
@@ -127,37 +128,62 @@ bool LevelManager::CheckWinConditions() {
     return true;
 }
 
-engine::Routine LevelManager::check() {
-    co_await engine::Seconds{0.1f};
+void LevelManager::collectLampColors() {
     for (const auto& lamp : lamps) {
         if (!lamp) continue;
         const int16_t color = lampColor(*lamp);
         if (color != 6 && std::find(achievedColors.begin(), achievedColors.end(), color) == achievedColors.end())
             achievedColors.push_back(color);
     }
+}
+
+void LevelManager::confirmWin() {
+    FillInAchievmentData();
+    GameData::RequestClickPermissionChange(id(), false);
+    engine::Store& store = world().service<engine::Store>();
+    const int progress = store.getInt("Level", 0);
+    // A level numbered at the very end of the int range has no next level to open.
+    const bool hasNext = currentLevel < std::numeric_limits<int32_t>::max();
+    if (hasNext && progress < currentLevel + 1) {
+        store.setInt("Level", currentLevel + 1);
+        if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
+    } else if (hasNext && progress == currentLevel + 1) {
+        if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
+    }
+    GameData::Win = true;
+    StartRoutine(Win());
+}
+
+int LevelManager::currentRecalculation() const {
+    return LasersManager::instance ? LasersManager::instance->completedRecalculations() : 0;
+}
+
+engine::Routine LevelManager::check() {
+    co_await engine::Seconds{0.1f};
+    // The board this pass judges: a recalculation that ends while the win is being confirmed
+    // is judged by the next pass.
+    const int judged = currentRecalculation();
+    collectLampColors();
     if (!GameData::Win) {
         if (!TimerStopped) elapsedTimeValue += 0.1f;
         if (CheckWinConditions()) {
+            confirming_ = true;
             co_await engine::NextFrame{};
-            if (CheckWinConditions()) {
-                FillInAchievmentData();
-                GameData::RequestClickPermissionChange(id(), false);
-                engine::Store& store = world().service<engine::Store>();
-                const int progress = store.getInt("Level", 0);
-                // A level numbered at the very end of the int range has no next level to open.
-                const bool hasNext = currentLevel < std::numeric_limits<int32_t>::max();
-                if (hasNext && progress < currentLevel + 1) {
-                    store.setInt("Level", currentLevel + 1);
-                    if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
-                } else if (hasNext && progress == currentLevel + 1) {
-                    if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel + 1;
-                }
-                GameData::Win = true;
-                StartRoutine(Win());
-            }
+            confirming_ = false;
+            if (CheckWinConditions()) confirmWin();
         }
     }
+    if (judged == currentRecalculation()) checkedRecalculation_ = judged;
     StartRoutine(check());
+}
+
+void LevelManager::CheckNow() {
+    const int judged = currentRecalculation();
+    collectLampColors();
+    // The board stands still between the two tests, so the second is the first again: the rule
+    // is kept, only the frame between them is skipped.
+    if (!GameData::Win && CheckWinConditions() && CheckWinConditions()) confirmWin();
+    checkedRecalculation_ = judged;
 }
 
 void LevelManager::FillInAchievmentData() {
@@ -226,6 +252,7 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");
     type.method<&LevelManager::StopTimer>("StopTimer");
     type.method<&LevelManager::ResumeTimer>("ResumeTimer");
+    type.method<&LevelManager::CheckNow>("CheckNow");
 }
 
 }  // namespace game

@@ -39,6 +39,13 @@ public:
     void ReturnToMenu();
     void StopTimer();
     void ResumeTimer();
+    // One pass of the check at once, lamp colours and win test included, with no wait before it
+    // and none between its two tests: how fast mode (engine::World::fastMode) judges a board.
+    void CheckNow();
+    // Between a pass that found the win conditions met and the test one frame later.
+    bool isConfirmingWin() const { return confirming_; }
+    // Whether a check pass has judged the board as the latest recalculation left it.
+    bool hasCheckedLatestBoard() const { return checkedRecalculation_ == currentRecalculation(); }
     std::vector<int16_t> getAchievedColors() const { return achievedColors; }
     int GetCurrentLevel() const { return currentLevel; }
     float ElapsedTime() const { return elapsedTimeValue; }
@@ -50,10 +57,16 @@ public:
 
     void onCreate() override;
     void onDestroy() override;
+    void onRoutinesDropped() override { confirming_ = false; }
 
 private:
     int32_t id() const { return static_cast<int32_t>(instanceId()); }
+    void collectLampColors();
+    void confirmWin();
+    int currentRecalculation() const;
     bool hasSceneData_ = false;
+    bool confirming_ = false;
+    int checkedRecalculation_ = -1;
 };
 
 }  // namespace game

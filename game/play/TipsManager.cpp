@@ -106,6 +106,7 @@ bool TipsManager::checkCompliance(const TipsController& controller) const {
 
 void TipsManager::track(AObstacle* element) {
     if (SpotLightManager::instance) SpotLightManager::instance->tracking = element;
+    if (element && TipsTextManager::instance) TipsTextManager::instance->KeepClearOf(element->gameObject().transform().position());
 }
 
 void TipsManager::close() {

@@ -2,6 +2,8 @@
 
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace game {
 
@@ -66,6 +68,23 @@ void TipsTextManager::PromptStateText(bool state) {
     setText(draw(StateTipTexts));
 }
 
+void TipsTextManager::KeepClearOf(engine::Vec3 worldPosition) {
+    engine::UiRect* panel = Panel.get();
+    const engine::Camera* camera = engine::Camera::main(world());
+    if (!panel || !camera) return;
+    const float y = camera->worldToScreenPoint(worldPosition).y;
+    // The goals (blobs, lamps) tend to sit at the top: the instruction stays at the bottom unless
+    // the element is in the lowest third of the screen (screen y runs up).
+    const float lowThird = static_cast<float>(world().service<engine::Screen>().height) / 3.0f;
+    const engine::UiRect* place = y < lowThird ? TopPlace.get() : BottomPlace.get();
+    if (!place) return;
+    // Only the anchor point moves: the panel keeps its size and pivot, so what it holds stays
+    // laid out as it is.
+    panel->anchorMin = place->anchorMin;
+    panel->anchorMax = place->anchorMax;
+    panel->setAnchoredPosition(place->anchoredPosition);
+}
+
 HL_REGISTER_OBJECT(TipsTextManager, engine::Component) {
     type.field<&TipsTextManager::TipText>("TipText");
     type.field<&TipsTextManager::StateText>("StateText");
@@ -74,6 +93,9 @@ HL_REGISTER_OBJECT(TipsTextManager, engine::Component) {
     type.field<&TipsTextManager::PositionTipTexts>("PositionTipTexts");
     type.field<&TipsTextManager::ColorTipTexts>("ColorTipTexts");
     type.field<&TipsTextManager::StateTipTexts>("StateTipTexts");
+    type.field<&TipsTextManager::Panel>("Panel");
+    type.field<&TipsTextManager::TopPlace>("TopPlace");
+    type.field<&TipsTextManager::BottomPlace>("BottomPlace");
     type.method<&TipsTextManager::PromptRotationText>("PromptRotationText");
     type.method<&TipsTextManager::PromptPositionText>("PromptPositionText");
     type.method<&TipsTextManager::PromptColorText>("PromptColorText");

@@ -7,7 +7,9 @@
 #include "engine/object/Component.h"
 #include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
+#include "engine/core/Vec3.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/colour/AColorableObject.h"
 
 namespace game {
@@ -24,6 +26,12 @@ public:
     std::vector<std::string> PositionTipTexts;
     std::vector<std::string> ColorTipTexts;
     std::vector<std::string> StateTipTexts;
+    // The instruction's panel, and the two places it may take (their anchors and positions): it
+    // stands at the bottom, and moves to the top while the element in the spotlight is low on
+    // the screen, so that it never hides that element.
+    engine::Ref<engine::UiRect> Panel;
+    engine::Ref<engine::UiRect> TopPlace;
+    engine::Ref<engine::UiRect> BottomPlace;
 
     void PromptText(const std::string& text);
     // The colour is not shown: the hint's own colour steps say the colour in words.
@@ -32,6 +40,7 @@ public:
     void PromptPositionText();
     void PromptColorText(int color);
     void PromptStateText(bool state);
+    void KeepClearOf(engine::Vec3 worldPosition);
 
     void onCreate() override;
     void onDestroy() override;

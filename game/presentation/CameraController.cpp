@@ -119,6 +119,9 @@ void CameraController::measureBoard() {
 
 void CameraController::UpdateVolumes() {
     if (scheduled || !isActiveAndEnabled()) return;
+    // Fast mode draws nothing, and a request left waiting for a frame that never comes would
+    // block every later one.
+    if (world().fastMode()) return;
     StartRoutine(refreshVolumes());
 }
 

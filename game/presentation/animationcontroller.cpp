@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/presentation/audiodata.h"
 #include "game/presentation/sprite_container.h"
@@ -141,7 +142,8 @@ void animationcontroller::playTransition(const std::string& trName) {
         if (entry.index != trName || entry.isPlaying) continue;
         if (entry.transitions) entry.transitions->begin(true);
         entry.isPlaying = true;
-        if (gameObject().activeInHierarchy()) StartRoutine(transitionTimer(k, entry.duration));
+        // In fast mode the transition has already ended (engine::World::fastMode).
+        if (gameObject().activeInHierarchy() && !world().fastMode()) StartRoutine(transitionTimer(k, entry.duration));
         else entry.isPlaying = false;
     }
 }

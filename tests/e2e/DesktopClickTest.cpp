@@ -1,7 +1,8 @@
 // Starts the real game in a window, clicks with xdotool as a player would and checks the
 // screenshots: a button that hides a signal disc, a mirror that turns and moves its beam, the
-// level map scrolled by dragging and a stamp clicked, and a level whose beam follows the border out
-// when the window is resized. Every wait is for something to show.
+// level map scrolled by dragging and a stamp clicked, a level's undo and restart buttons bringing a
+// beam back, and a level whose beam follows the border out when the window is resized. Every wait
+// is for something to show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -233,6 +234,31 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
 
     EXPECT_TRUE(game.click(180, 607));
     EXPECT_TRUE(fileContains(game.storePath(), "\"Attempts2\"", std::chrono::seconds(15))) << "level 2 did not start";
+}
+
+TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
+    if (!needDisplay("UndoAndRestartBringTheBeamBackAfterAMirrorTurns")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("level02");
+    ASSERT_TRUE(game.started());
+
+    // Level 2 in a 540 x 960 window: the caster's beam runs up to mirror-a at pixel (95, 390),
+    // which sends it left past (20, 390). Undo and Restart sit at the bottom left: canvas
+    // (115, 90) and (315, 90) of 1080 x 1920, i.e. window pixels (57, 915) and (157, 915).
+    const auto limit = std::chrono::seconds(15);
+    auto beam = [](Rgb c) { return isBeam(c); };
+    auto noBeam = [](Rgb c) { return !isBeam(c); };
+    ASSERT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "the beam should leave mirror-a to the left at the start";
+
+    EXPECT_TRUE(game.click(95, 390));
+    EXPECT_TRUE(waitForPixel(game, 20, 390, noBeam, limit)) << "the turned mirror no longer sends the beam left";
+    EXPECT_TRUE(game.click(57, 915));
+    EXPECT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "undo should turn the mirror back and bring the beam back";
+
+    EXPECT_TRUE(game.click(95, 390));
+    EXPECT_TRUE(waitForPixel(game, 20, 390, noBeam, limit));
+    EXPECT_TRUE(game.click(157, 915));
+    EXPECT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "restart should put the board back to its start";
 }
 
 TEST(DesktopGame, AResizedWindowMovesTheBorderAndTheBeamFollowsIt) {

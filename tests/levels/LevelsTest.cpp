@@ -246,4 +246,19 @@ TEST(Hints, AWrittenHintTouchesNothingElseInTheLevelFileAndAStaleOneFailsTheChec
     fs::remove_all(dir);
 }
 
+// Several jobs share out each depth of the search and merge what they find in order, so the
+// answer is the one a single job gives, move for move, and so is the count of states.
+TEST(Solve, SeveralJobsFindTheAnswerOneJobFinds) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-jobs-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const Result one = cli("solve level12 --jobs 1", dir);
+    const Result four = cli("solve level12 --jobs 4", dir);
+    ASSERT_EQ(one.code, 0) << one.err;
+    ASSERT_EQ(four.code, 0) << four.err;
+    // The first line names the time taken; the moves follow.
+    EXPECT_EQ(one.out.substr(one.out.find('\n')), four.out.substr(four.out.find('\n')));
+    EXPECT_THAT(four.out, HasSubstr("347 states explored"));
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/services/AdService.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/beams/RotationProjection.h"
 #include "game/colour/ColoredObject.h"
 #include "game/colour/GameData.h"
@@ -303,6 +304,29 @@ TEST_F(Hints, TheSequenceShowsEachStepUntilItHoldsThenMovesOnAndClosesWhenAllHol
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(tips->closed());
     EXPECT_EQ(spotlight->tracking.get(), nullptr);
+}
+
+TEST_F(Hints, TheInstructionMovesToTheTopWhileTheLitElementIsLowOnTheScreen) {
+    auto& top = level.w.makeWith<engine::UiRect>("top");
+    top.anchorMin = top.anchorMax = {0.5f, 1.0f};
+    auto& bottom = level.w.makeWith<engine::UiRect>("bottom");
+    bottom.anchorMin = bottom.anchorMax = {0.5f, 0.0f};
+    text->TopPlace = &top;
+    text->BottomPlace = &bottom;
+    text->Panel = &level.w.makeWith<engine::UiRect>("panel");
+    auto& low = step(*mirror, {PropertyType::State}, "switch the mirror off");
+    low.RequiredState = false;
+    auto& high = step(*gate, {PropertyType::State}, "switch the gate off");
+    high.RequiredState = false;
+    mirror->gameObject().transform().localPosition = {0.0f, -3.0f, 0.0f};
+    gate->gameObject().transform().localPosition = {0.0f, 3.0f, 0.0f};
+    start({&low, &high});
+    pause->ShowTips();
+    maniptest::expectNear(text->Panel->anchorMin, {0.5f, 1.0f}, "a low element sends the instruction up");
+    mirror->isActive = false;
+    level.w.stepSeconds(0.3f);
+    ASSERT_EQ(tips->shownStep(), 1);
+    maniptest::expectNear(text->Panel->anchorMin, {0.5f, 0.0f}, "a high element sends it down");
 }
 
 TEST_F(Hints, AHintWhoseStepsAllHoldAlreadyClosesAtOnce) {

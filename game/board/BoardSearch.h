@@ -1,0 +1,68 @@
+#pragma once
+// Breadth-first search for a shortest sequence of the player's moves that wins a level, on the
+// board API in fast mode: every state is reached by restoring its parent and applying one move,
+// and a state counts as won only when the level manager itself has confirmed the win.
+//
+// With several jobs, each job owns a world of its own holding the level, and the states of one
+// depth are shared out among them in order; their findings are merged in that same order, so
+// the answer (and the number of states explored) is the one a single job finds. A job's world
+// costs about as much to set up as a couple of hundred states cost to explore, so further jobs
+// (up to the limit asked for) are opened only for depths with enough states to share.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/board/BoardMove.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+struct SearchLimits {
+    size_t maxStates = 50000;
+    double maxSeconds = 300.0;
+    int jobs = 1;  // at most
+    // A further job is opened for a depth that gives each job at least this many states:
+    // opening a job's world costs about as much as exploring a couple of hundred states.
+    size_t statesPerJob = 256;
+};
+
+enum class SearchOutcome { Solved, WonAtStart, Unsolvable, StateLimit, TimeLimit, Failed };
+const char* outcomeName(SearchOutcome outcome);
+
+struct SearchProgress {
+    size_t states = 0;
+    size_t depth = 0;
+    double seconds = 0.0;
+};
+
+struct SearchResult {
+    SearchOutcome outcome = SearchOutcome::Failed;
+    std::vector<BoardMove> solution;
+    size_t statesExplored = 0;  // distinct settled states seen, the start included
+    size_t movesApplied = 0;
+    int jobs = 1;                // jobs the search opened
+    size_t settles = 0;          // moves the game settled; the others led to a board settled before
+    double seconds = 0.0;        // the whole search, the jobs' worlds set up included
+    double setupSeconds = 0.0;   // of which setting up the worlds
+    std::string error;
+};
+
+// Makes a world holding the level at its start, settled, in normal mode: the same start a
+// frame-by-frame replay of the answer has. Called once per job, on that job's thread.
+using LevelWorldMaker = std::function<std::unique_ptr<engine::World>(std::string& error)>;
+
+class BoardSearch {
+public:
+    // `progress` is called after every depth.
+    static SearchResult shortest(const LevelWorldMaker& makeWorld, const SearchLimits& limits,
+                                 const std::function<void(const SearchProgress&)>& progress = {});
+    // Jobs the search runs with: at least one.
+    static int usableJobs(int requested);
+};
+
+}  // namespace game

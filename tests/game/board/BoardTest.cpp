@@ -1,0 +1,247 @@
+// The board API on the shipped levels.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli/LevelStart.h"
+#include "app/cli/Script.h"
+#include "app/cli/ScriptPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/store/Store.h"
+#include "game/board/Board.h"
+#include "game/board/BoardSearch.h"
+#include "game/play/LevelManager.h"
+#include "tests/game/board/BoardDump.h"
+
+namespace {
+
+std::vector<std::string> catalogueScenes() {
+    std::ifstream in(std::string(HALFLIGHT_CONTENT_DIR) + "/data/catalogue.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    std::vector<std::string> scenes;
+    if (data.is_object() && data.contains("levels"))
+        for (const auto& entry : data["levels"]) scenes.push_back(entry.value("SceneName", ""));
+    return scenes;
+}
+
+bool play(engine::World& world, const std::string& text, std::string& error) {
+    cli::Script script;
+    if (!cli::Script::parse(text, "test", script, error)) return false;
+    cli::ScriptPlayer player(world, "test");
+    return player.play(script, error);
+}
+
+// The level loaded again in the same world, as `run` starts it, with the saved progress of a
+// fresh run (a win in one play must not open levels for the next).
+bool restartLevel(engine::World& world, const std::string& scene, std::string& error) {
+    engine::Store& store = world.service<engine::Store>();
+    static const auto fresh = store.values();
+    store.deleteAll();
+    for (const auto& [key, value] : fresh) {
+        if (const int* i = std::get_if<int>(&value)) store.setInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value)) store.setFloat(key, *f);
+        else store.setString(key, std::get<std::string>(value));
+    }
+    world.setFastMode(false);
+    world.random().setSeed(1);
+    if (!world.loadSceneNow(scene, &error)) return false;
+    cli::ScriptPlayer(world, "test").step(1);
+    // A second more lets the level's opening animations (indicators, swatches) run out, so that
+    // both ways of playing start from the same picture.
+    return play(world, "settle\nseconds 1\n", error);
+}
+
+class QuietLog : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::setQuiet(true); }
+};
+
+using BoardOnLevels = QuietLog;
+
+TEST_F(BoardOnLevels, EveryMoveFromALevelsStartSettlesInFastModeAsItDoesFrameByFrame) {
+    const std::vector<std::string> scenes = catalogueScenes();
+    ASSERT_FALSE(scenes.empty());
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = scenes.front();
+    // One world plays both ways in turn, each time from a fresh start of the level.
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    engine::World* slow = world.get();
+    engine::World* fast = world.get();
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
+        const std::vector<game::BoardMove> moves = game::Board(*slow).moves();
+        EXPECT_FALSE(moves.empty());
+        for (const game::BoardMove& move : moves) {
+            SCOPED_TRACE(move.label());
+            ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
+            // Half a second more lets the beams' fade-in and the fading copies run out.
+            ASSERT_TRUE(play(*slow, move.input() + "\nsettle\nseconds 0.5\n", error)) << error;
+            const nlohmann::ordered_json frameByFrame = boardtest::boardDump(*slow);
+
+            ASSERT_TRUE(restartLevel(*fast, scene, error)) << error;
+            game::Board board(*fast);
+            fast->setFastMode(true);
+            ASSERT_TRUE(board.apply(move));
+            EXPECT_TRUE(board.settle());
+            EXPECT_EQ(boardtest::differences(frameByFrame, boardtest::boardDump(*fast)), "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a restore does not take back: the colours the lamps have shown (a colour seen once stays
+// counted), and a prism's tilt, drawn afresh at every recalculation.
+nlohmann::ordered_json withoutRecords(nlohmann::ordered_json dump) {
+    for (auto& [path, object] : dump["objects"].items())
+        for (auto& component : object["components"]) {
+            if (component["type"] == "LevelManager") component["fields"].erase("achievedColors");
+            if (component["type"] == "ColoredPrism") component["fields"].erase("currentTilt");
+        }
+    return dump;
+}
+
+// What undo and restart stand on: after any first move, restoring the start in normal play
+// brings back the start's board and picture exactly, beams included.
+TEST_F(BoardOnLevels, RestoringTheStartAfterAMoveGivesBackTheStartsBoardAndBeams) {
+    const std::vector<std::string> scenes = catalogueScenes();
+    ASSERT_FALSE(scenes.empty());
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = scenes.front();
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
+        ASSERT_TRUE(play(*world, "seconds 0.5\n", error)) << error;
+        const nlohmann::ordered_json before = withoutRecords(boardtest::boardDump(*world));
+        game::Board board(*world);
+        const game::BoardState start = board.capture();
+        for (const game::BoardMove& move : board.moves()) {
+            SCOPED_TRACE(move.label());
+            ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
+            // A winning move is final: the board refuses to go back once the level is won.
+            if (board.won()) break;
+            EXPECT_NE(board.capture(), start);
+            ASSERT_TRUE(board.restore(start));
+            ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
+            EXPECT_EQ(board.capture(), start);
+            EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+game::LevelManager* levelManager(engine::World& world) { return world.findObjectOfType<game::LevelManager>(); }
+
+// Undo and restart as the player uses them: the interface's buttons, tapped in a `run` script.
+TEST_F(BoardOnLevels, UndoTakesBackOneMoveAtATimeAndRestartGoesBackToTheStartWithoutReloading) {
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = "level12";
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    auto settledDump = [&] {
+        std::string e;
+        EXPECT_TRUE(play(*world, "settle\nseconds 0.5\n", e)) << e;
+        return withoutRecords(boardtest::boardDump(*world));
+    };
+    const std::string undo = "tap-object LevelShell/Interface/Hud/UndoButton\n";
+    const std::string restart = "tap-object LevelShell/Interface/Hud/RestartButton\n";
+    const engine::GameObject* manager = levelManager(*world) ? &levelManager(*world)->gameObject() : nullptr;
+    ASSERT_NE(manager, nullptr);
+
+    const nlohmann::ordered_json start = settledDump();
+    game::Board board(*world);
+    const std::vector<game::BoardMove> first = board.moves();
+    ASSERT_GE(first.size(), 2u);
+    ASSERT_TRUE(play(*world, first[0].input() + "\n", error)) << error;
+    const nlohmann::ordered_json one = settledDump();
+    ASSERT_NE(boardtest::differences(start, one), "");
+    ASSERT_TRUE(play(*world, first[1].input() + "\n", error)) << error;
+    const nlohmann::ordered_json two = settledDump();
+    ASSERT_NE(boardtest::differences(one, two), "");
+    const float clock = levelManager(*world)->elapsedTimeValue;
+
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(one, settledDump()), "");
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+    // The start is as far as undo goes.
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+
+    // A move taken back before it has settled.
+    ASSERT_TRUE(play(*world, first[1].input() + "\n" + undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+
+    ASSERT_TRUE(play(*world, first[0].input() + "\nsettle\n" + first[1].input() + "\nsettle\n" + restart, error)) << error;
+    EXPECT_EQ(boardtest::differences(start, settledDump()), "");
+    // No reload: the same level manager, its clock still running; no hint was spent.
+    EXPECT_EQ(levelManager(*world) ? &levelManager(*world)->gameObject() : nullptr, manager);
+    EXPECT_GT(levelManager(*world)->elapsedTimeValue, clock);
+    EXPECT_FALSE(world->service<engine::Store>().hasKey("Hint12"));
+}
+
+TEST_F(BoardOnLevels, UndoAndRestartAreRefusedOnceTheLevelIsWon) {
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = "level01";
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    game::Board board(*world);
+    const std::vector<game::BoardMove> moves = board.moves();
+    ASSERT_FALSE(moves.empty());
+    ASSERT_TRUE(play(*world, moves[0].input() + "\nsettle\n", error)) << error;
+    ASSERT_TRUE(board.won());
+    const game::BoardState won = board.capture();
+    for (const char* button : {"UndoButton", "RestartButton"}) {
+        ASSERT_TRUE(play(*world, std::string("tap-object LevelShell/Interface/Hud/") + button + "\nsettle\n", error)) << error;
+        EXPECT_EQ(board.capture(), won) << button;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Jobs share out each depth in order and merge in that order: with a job opened for every state
+// of a depth, four worlds on four threads give the single job's answer, move for move.
+TEST_F(BoardOnLevels, FourJobsFindTheMovesAndTheStatesOneJobFinds) {
+    auto start = [](std::string& error) {
+        cli::LevelStartOptions options;
+        options.scene = "level12";
+        return cli::startLevel(options, error);
+    };
+    game::SearchLimits limits;
+    limits.statesPerJob = 1;
+    const game::SearchResult one = game::BoardSearch::shortest(start, limits);
+    limits.jobs = 4;
+    const game::SearchResult four = game::BoardSearch::shortest(start, limits);
+    ASSERT_EQ(one.outcome, game::SearchOutcome::Solved) << one.error;
+    ASSERT_EQ(four.outcome, game::SearchOutcome::Solved) << four.error;
+    EXPECT_EQ(four.jobs, 4);
+    EXPECT_EQ(four.statesExplored, one.statesExplored);
+    ASSERT_EQ(four.solution.size(), one.solution.size());
+    for (size_t k = 0; k < one.solution.size(); ++k) EXPECT_EQ(four.solution[k].input(), one.solution[k].input());
+}
+
+}  // namespace
