@@ -41,7 +41,9 @@ protected:
     int cli(const std::string& verb, const std::string& scene, const std::string& size, const std::string& script,
             const std::string& out) {
         std::ofstream(dir / "s.txt") << script;
-        const std::string command = std::string(CLI_PATH) + " " + verb + " " + scene + " --size " + size + " --script " +
+        // Drawing talks to the GL driver, whose allocations past exit the leak checker cannot
+        // attribute (as for the GL tests); every `run` keeps leak checking.
+        const std::string command = std::string(verb == "screenshot" ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "") + CLI_PATH + " " + verb + " " + scene + " --size " + size + " --script " +
                                     (dir / "s.txt").string() + (verb == "run" ? " --dump " : " --out ") + (dir / out).string() +
                                     " > /dev/null 2> " + (dir / "err").string();
         const int status = std::system(command.c_str());
