@@ -10,6 +10,7 @@
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Store.h"
 
 namespace cli {
@@ -23,6 +24,7 @@ struct RunOptions {
     std::string contentDir = HALFLIGHT_CONTENT_DIR;
     uint64_t seed = 1;
     int frames = 1;
+    int width = 0, height = 0;  // the screen; 0: the engine's default
 };
 
 bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error) {
@@ -37,6 +39,10 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std
             if (reader.wholeNumber(n)) options.seed = n;
         } else if (*a == "--frames") {
             if (reader.wholeNumber(n, 10'000'000)) options.frames = static_cast<int>(n);
+        } else if (*a == "--size") {
+            std::string size;
+            if (reader.value(size) && !parseScreenSize(size, options.width, options.height))
+                reader.fail("--size expects WxH (each 1 to " + std::to_string(kMaxScreenSide) + "), not \"" + size + "\"");
         } else if (!reader.positional(options.scene)) {
             reader.unexpected();
         }
@@ -68,6 +74,11 @@ int runCommand(const std::vector<std::string>& args) {
     setup.memoryStore = true;
     setup.seed = options.seed;
     app::setUpWorld(world, setup);
+    if (options.width > 0) {
+        engine::Screen& screen = world.service<engine::Screen>();
+        screen.width = options.width;
+        screen.height = options.height;
+    }
     if (!world.loadSceneNow(options.scene, &error)) {
         std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
         return kExitFailed;
@@ -99,7 +110,7 @@ int runCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"run",
-     "run SCENE [--store PATH] [--seed N] [--script FILE] [--dump FILE] [--frames N] [--content DIR]",
+     "run SCENE [--store PATH] [--seed N] [--script FILE] [--dump FILE] [--frames N] [--size WxH] [--content DIR]",
      &runCommand}};
 
 }  // namespace

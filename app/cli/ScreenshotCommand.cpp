@@ -12,6 +12,7 @@
 #include "app/cli/ScriptPlayer.h"
 #include "engine/object/World.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/OffscreenSurface.h"
 #include "engine/render/gl/PngFile.h"
@@ -30,9 +31,8 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
         else if (*a == "--script") reader.value(scriptPath);
         else if (*a == "--content") reader.value(contentDir);
         else if (*a == "--size") {
-            if (reader.value(size) &&
-                (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 || height > 8192))
-                reader.fail("--size expects WxH, not \"" + size + "\"");
+            if (reader.value(size) && !parseScreenSize(size, width, height))
+                reader.fail("--size expects WxH (each 1 to " + std::to_string(kMaxScreenSide) + "), not \"" + size + "\"");
         } else if (*a == "--frames") {
             if (reader.wholeNumber(n, 1'000'000)) frames = static_cast<int>(n);
         } else if (*a == "--quality") {
@@ -63,6 +63,7 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "screenshot: %s\n", error.c_str());
         return kExitFailed;
     }
+    engine::OffscreenSurface* canvas = surface.get();
     auto backend = engine::GlRenderBackend::create(world, std::move(surface), error);
     if (!backend) {
         std::fprintf(stderr, "screenshot: %s\n", error.c_str());
@@ -79,6 +80,14 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
         return kExitFailed;
     }
     ScriptPlayer player(world, scriptPath);
+    // The renderer reads the screen's size from its surface at every frame, so a script's
+    // resize resizes the surface, as a window's does.
+    player.setResizer([&world, canvas](int w, int h) {
+        canvas->resize(w, h);
+        engine::Screen& screen = world.service<engine::Screen>();
+        screen.width = w;
+        screen.height = h;
+    });
     player.step(frames);
     if (!player.play(script, error)) {
         std::fprintf(stderr, "screenshot: %s\n", error.c_str());

@@ -26,6 +26,10 @@ bool isCount(const std::string& text) {
     return true;
 }
 
+bool isScreenSide(const std::string& text) {
+    return isCount(text) && std::atoi(text.c_str()) >= 1 && std::atoi(text.c_str()) <= kMaxScreenSide;
+}
+
 bool isInt(const std::string& text) {
     return !text.empty() && isCount(text[0] == '-' ? text.substr(1) : text);
 }
@@ -76,6 +80,11 @@ std::string check(const ScriptCommand& c) {
         } else if (type != "string") {
             return "the type is int, float or string, not \"" + type + "\"";
         }
+    } else if (c.verb == "resize") {
+        if (auto e = arity(2, 2, "resize W H"); !e.empty()) return e;
+        for (const std::string& a : c.args)
+            if (!isScreenSide(a))
+                return "\"" + a + "\" is not a screen size in pixels (1 to " + std::to_string(kMaxScreenSide) + ")";
     } else if (c.verb == "load") {
         if (auto e = arity(1, 1, "load SCENE"); !e.empty()) return e;
     } else if (c.verb == "dump") {
@@ -89,6 +98,16 @@ std::string check(const ScriptCommand& c) {
 }
 
 }  // namespace
+
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    if (!isScreenSide(w) || !isScreenSide(h)) return false;
+    width = std::atoi(w.c_str());
+    height = std::atoi(h.c_str());
+    return true;
+}
 
 bool Script::parse(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
     out.commands.clear();

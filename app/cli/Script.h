@@ -1,12 +1,17 @@
 #pragma once
 // Scripts for `halflight-cli run`: one command per line, `#` starts a comment.
 //   frames N | seconds T | settle [MAX_FRAMES] | tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 [FRAMES] | key NAME
-//   store-set KEY int|float|string VALUE | load SCENE | dump [LABEL] | quit
+//   store-set KEY int|float|string VALUE | resize W H | load SCENE | dump [LABEL] | quit
 // The whole script is checked before anything runs, so a typo on line 40 costs no time.
 #include <string>
 #include <vector>
 
 namespace cli {
+
+// The largest screen side, in pixels, a script or an option may ask for.
+constexpr int kMaxScreenSide = 8192;
+// "WxH" (as in --size) into a width and a height, each 1 to kMaxScreenSide; false otherwise.
+bool parseScreenSize(const std::string& text, int& width, int& height);
 
 struct ScriptCommand {
     int line = 0;

@@ -107,6 +107,8 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         if (c.args[1] == "int") store.setInt(c.args[0], std::atoi(c.args[2].c_str()));
         else if (c.args[1] == "float") store.setFloat(c.args[0], number(c.args[2]));
         else store.setString(c.args[0], c.args[2]);
+    } else if (c.verb == "resize") {
+        resize(std::atoi(c.args[0].c_str()), std::atoi(c.args[1].c_str()));
     } else if (c.verb == "load") {
         auto load = world_.loadSceneAsync(c.args[0]);
         for (int i = 0; i < kLoadFrameLimit && !load->isDone && !world_.quitRequested(); ++i) world_.frame(kFrame);
@@ -119,6 +121,16 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         quit = true;
     }
     return true;
+}
+
+void ScriptPlayer::resize(int width, int height) {
+    if (resizer_) {
+        resizer_(width, height);
+        return;
+    }
+    engine::Screen& screen = world_.service<engine::Screen>();
+    screen.width = width;
+    screen.height = height;
 }
 
 void ScriptPlayer::dump(const std::string& label) {

@@ -6,6 +6,7 @@
 //   if (!cli::Script::load(path, script, error)) ...
 //   cli::ScriptPlayer player(world, path);
 //   if (!player.play(script, error)) ...   // error: "FILE:LINE: what"
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,11 @@ public:
     bool play(const Script& script, std::string& error);
     bool execute(const ScriptCommand& command, bool& quit, std::string& error);
     void step(int frames);
+    // Gives the world a new screen size, as a resized window does; the game sees it on the next
+    // frame. Without a resizer of its own (a verb that draws sets one to resize its surface) the
+    // world's screen is set directly.
+    void resize(int width, int height);
+    void setResizer(std::function<void(int width, int height)> resizer) { resizer_ = std::move(resizer); }
 
     // Takes a dump now (the `dump` command).
     void dump(const std::string& label);
@@ -50,6 +56,7 @@ private:
     std::string scriptName_;
     nlohmann::ordered_json dumps_ = nlohmann::ordered_json::array();
     bool warned_ = false;
+    std::function<void(int, int)> resizer_;
 };
 
 }  // namespace cli

@@ -127,6 +127,24 @@ void DesktopShell::pumpEvents(World& world) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // The game reads the new size at the start of the next frame and refits its
+                    // cameras, board border and interface to it; a minimised window (no pixels)
+                    // keeps the last size so nothing is fitted to nothing.
+                    int nw = 0, nh = 0, ndw = 0, ndh = 0;
+                    SDL_GetWindowSize(window, &nw, &nh);
+                    SDL_GL_GetDrawableSize(window, &ndw, &ndh);
+                    if (nw > 0 && nh > 0 && ndw > 0 && ndh > 0) {
+                        ww = nw, wh = nh, dw = ndw, dh = ndh;  // later events of this batch map to the new size
+                        Screen& screen = world.service<Screen>();
+                        if (screen.width != dw || screen.height != dh)
+                            Log::info("window resized to " + std::to_string(dw) + "x" + std::to_string(dh));
+                        screen.width = dw;
+                        screen.height = dh;
+                    }
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) input.injectTouch(0, TouchPhase::Began, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;

@@ -5,7 +5,8 @@
 //   engine::DesktopShell shell;
 //   if (!shell.open(world, options, error)) ...        // window, GL ES 3 context, GL backend
 //   shell.run(world);                                  // until the window closes or world.quit()
-// What it does: a high-DPI aware window whose drawable size is engine::Screen; vsync plus frame
+// What it does: a high-DPI aware, resizable window whose drawable size is engine::Screen (a resize
+// is logged as "window resized to WxH" and the game refits to it on the next frame); vsync plus frame
 // pacing to Time::targetFrameRate; the mouse as touch 0 and touch-screen fingers as touches 1..n;
 // Escape and the Android back key as Key::Escape (with Enter, Space, arrows, Backspace, Tab, F1-F3).
 // What it does not do: audio (the `onOpened` hook is where the audio device is started), text

@@ -57,6 +57,9 @@ void Canvas::refreshLayout() {
     const Vec2 now = size();
     if (now == laidOutSize_) return;
     std::vector<UiRect*> rects = gameObject().GetComponentsInChildren<UiRect>(true);
+    // An element that has never been active has not been laid out yet: its transform says nothing
+    // of where it belongs, and it lays itself out from its authored place when it first shows.
+    std::erase_if(rects, [](const UiRect* rect) { return !rect->hasCreated(); });
     std::vector<Vec2> anchored;
     anchored.reserve(rects.size());
     for (UiRect* rect : rects) anchored.push_back(rect->getAnchoredPosition());

@@ -9,6 +9,7 @@
 #include "game/beams/AObstacle.h"
 #include "game/beams/LaserKnee.h"
 #include "game/beams/LasersMath.h"
+#include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/SolidObstacle.h"
 
 namespace game {
@@ -24,6 +25,7 @@ HL_REGISTER_OBJECT(ObstacleContainer, engine::Component) {
     type.field<&ObstacleContainer::BorderNormalRadius>("BorderNormalRadius");
     type.field<&ObstacleContainer::BorderDiagonalRadius_X>("BorderDiagonalRadius_X");
     type.field<&ObstacleContainer::BorderDiagonalRadius_Y>("BorderDiagonalRadius_Y");
+    type.field<&ObstacleContainer::borderWalls>("borderWalls");
     type.method<&ObstacleContainer::UpdateCorners>("UpdateCorners");
 }
 
@@ -102,17 +104,33 @@ int ObstacleContainer::placeBorderWalk(engine::Vec2 from, engine::Vec2 to, engin
         }
         wall.SetActive(true);
         world().attach(wall);
+        borderWalls.emplace_back(&wall);
         ++placed;
     }
     return placed;
 }
 
+bool ObstacleContainer::removeBorder() {
+    bool removed = false;
+    for (const engine::Ref<engine::GameObject>& wall : borderWalls) {
+        engine::GameObject* object = wall.get();
+        if (!object) continue;
+        for (AObstacle* element : object->GetComponents<AObstacle>()) remove(*element);
+        world().Destroy(*object);
+        removed = true;
+    }
+    borderWalls.clear();
+    return removed;
+}
+
 void ObstacleContainer::UpdateCorners() {
+    const bool replaced = removeBorder();
     if (!BorderObject) engine::Log::warning("ObstacleContainer: no BorderObject template; the board has no border");
     placeBorderWalk(corner1, corner2, {0.5f, 0.0f}, true, BorderDiagonalRadius_X);
     placeBorderWalk(corner2, corner3, {0.0f, -0.5f}, false, BorderDiagonalRadius_Y);
     placeBorderWalk(corner3, corner4, {-0.5f, 0.0f}, true, BorderDiagonalRadius_X);
     placeBorderWalk(corner4, corner1, {0.0f, 0.5f}, false, BorderDiagonalRadius_Y);
+    if (replaced && ModifiableObjectsContainer::instance) ModifiableObjectsContainer::instance->RecalculateAll();
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ public:
     float BorderNormalRadius = 0.0f;
     float BorderDiagonalRadius_X = 0.0f;
     float BorderDiagonalRadius_Y = 0.0f;
+    // Run time: the walls of the border standing now, replaced when the border is rebuilt.
+    std::vector<engine::Ref<engine::GameObject>> borderWalls;
 
     // True when an active element holds `pos`; `foundObstacle` is the deciding element (even
     // when it is switched off) or nullptr.
@@ -38,7 +40,10 @@ public:
     // The movers' form: beam markers and steam never block a move.
     bool checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle, bool ignoreLasers,
                          std::span<AObstacle* const> exceptions);
+    // Builds the border walls along the corners, in place of any border built before (the
+    // screen was resized); replacing one asks for a recalculation so beams end at the new border.
     void UpdateCorners();
+    bool hasBorder() const { return !borderWalls.empty(); }
 
     static void add(AObstacle& obstacle);
     static void remove(AObstacle& obstacle);
@@ -47,6 +52,9 @@ public:
     void onDestroy() override;
 
 private:
+    // Takes the standing border out of the element list at once (its objects go at the end of
+    // the frame); true when there was one.
+    bool removeBorder();
     int placeBorderWalk(engine::Vec2 from, engine::Vec2 to, engine::Vec2 step, bool alongX, float diagonalRadius);
 };
 

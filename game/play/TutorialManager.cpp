@@ -13,9 +13,16 @@ void TutorialManager::onCreate() {
     engine::Store& store = world().service<engine::Store>();
     const int seen = store.getInt("Tutorial", 0);
     const int level = store.getInt("Level", 1);
+    SceneContainer* catalogue = SceneContainer::instance;
+    const bool asked = catalogue && catalogue->mapAskedFor;
+    if (catalogue) catalogue->mapAskedFor = false;
     if (seen == 0 && level <= 1) {
+        // The player asked for the map before winning level 1: it opens, without the tutorial,
+        // which keeps its place on the first visit after the win; the next start of the game
+        // still goes straight into level 1.
+        if (!catalogue || asked) return;
         // A corrupt "Level" below 1 still means the first level, never a secret one.
-        if (SceneContainer::instance) SceneContainer::instance->LoadLevelInstant(std::max(level, 1));
+        catalogue->LoadLevelInstant(std::max(level, 1));
         return;
     }
     if (seen == 0) StartRoutine(MenuTutorial());

@@ -1,7 +1,8 @@
 #pragma once
-// The first run of the game: until level 1 is won the map scene goes straight into the level;
-// the first visit to the map after that shows the map tutorial for five seconds and marks it
-// seen ("Tutorial" 1). Leaving the map sooner leaves it unseen for the next visit.
+// The first run of the game: until level 1 is won the game's start on the map goes straight into
+// the level (a visit the player asks for, with the level's "Map" button, opens the map); the
+// first visit to the map after the win shows the map tutorial for five seconds and marks it seen
+// ("Tutorial" 1). Leaving the map sooner leaves it unseen for the next visit.
 #include "engine/object/Component.h"
 #include "engine/reflect/Event.h"
 #include "engine/routine/Routine.h"

@@ -18,6 +18,10 @@ HL_REGISTER_OBJECT(CameraController, engine::Component) {
     type.field<&CameraController::additionalCameras>("additionalCameras");
     type.field<&CameraController::CameraPresets>("CameraPresets");
     type.field<&CameraController::scheduled>("scheduled");
+    type.field<&CameraController::presetApplied>("presetApplied");
+    type.field<&CameraController::currentPreset>("currentPreset");
+    type.field<&CameraController::fittedWidth>("fittedWidth");
+    type.field<&CameraController::fittedHeight>("fittedHeight");
     type.method<&CameraController::SetPreset>("SetPreset");
     type.method<&CameraController::UpdateVolumes>("UpdateVolumes");
 }
@@ -34,26 +38,46 @@ engine::Routine CameraController::setPreset(dimensionPreset dm) {
     for (size_t p = 0; p < CameraPresets.size(); ++p) {
         const CameraPreset preset = CameraPresets[p];
         if (preset.PresetName != dm) continue;
-        engine::Camera* main = camera.get();
-        if (!main) co_return;
-        // Narrower screens than 9:16 widen the view so the board's width still fits; wider ones
-        // (a desktop window, a tablet) keep the 9:16 height, so the board stays whole and the
-        // extra width is margin. Scaling down there, as for narrow screens, would crop the board.
-        const float k = std::max(1.0f, kReferenceAspect / main->aspect());
-        main->orthographicSize = preset.CameraOrthographicSize * k;
-        for (AdditionalCamera& extra : additionalCameras) {
-            engine::Camera* other = extra.camera.get();
-            if (!other) continue;
-            if (extra.CameraPresets.empty()) {
-                other->orthographicSize = preset.CameraOrthographicSize * k;
-                continue;
-            }
-            for (const CameraPreset& own : extra.CameraPresets)
-                if (own.PresetName == dm) other->orthographicSize = own.CameraOrthographicSize * k;
-        }
+        if (!camera) co_return;
+        fitCameras(preset, dm);
         co_await engine::NextFrame{};
         measureBoard();
     }
+}
+
+void CameraController::fitCameras(const CameraPreset& preset, dimensionPreset dm) {
+    engine::Camera* main = camera.get();
+    const engine::Screen& screen = world().service<engine::Screen>();
+    presetApplied = true;
+    currentPreset = dm;
+    fittedWidth = screen.width;
+    fittedHeight = screen.height;
+    // Narrower screens than 9:16 widen the view so the board's width still fits; wider ones
+    // (a desktop window, a tablet) keep the 9:16 height, so the board stays whole and the
+    // extra width is margin. Scaling down there, as for narrow screens, would crop the board.
+    const float k = std::max(1.0f, kReferenceAspect / main->aspect());
+    main->orthographicSize = preset.CameraOrthographicSize * k;
+    for (AdditionalCamera& extra : additionalCameras) {
+        engine::Camera* other = extra.camera.get();
+        if (!other) continue;
+        if (extra.CameraPresets.empty()) {
+            other->orthographicSize = preset.CameraOrthographicSize * k;
+            continue;
+        }
+        for (const CameraPreset& own : extra.CameraPresets)
+            if (own.PresetName == dm) other->orthographicSize = own.CameraOrthographicSize * k;
+    }
+}
+
+void CameraController::onUpdate() {
+    if (!presetApplied) return;
+    const engine::Screen& screen = world().service<engine::Screen>();
+    if (screen.width == fittedWidth && screen.height == fittedHeight) return;
+    // Fitted at once, so the frame drawn at the new size already shows the whole board; the
+    // border follows one frame later, as at the level's start. A size that changes again before
+    // then (a window dragged wider frame by frame) supersedes the pending measurement.
+    StopRoutine(refit_);
+    refit_ = StartRoutine(setPreset(currentPreset));
 }
 
 void CameraController::measureBoard() {
@@ -68,14 +92,28 @@ void CameraController::measureBoard() {
     const engine::Vec3 br = main->screenToWorldPoint({w, 0.0f});
     const engine::Vec3 bl = main->screenToWorldPoint({0.0f, 0.0f});
     auto R = [](float v) { return LasersMath::RoundPosition(v); };
-    board->corner1 = {R(tl.x - 0.5f), R(tl.y + 0.5f)};
-    board->corner2 = {R(tr.x + 0.5f), R(tr.y + 0.5f)};
-    board->corner3 = {R(br.x + 0.5f), R(br.y - 0.5f)};
-    board->corner4 = {R(bl.x - 0.5f), R(bl.y - 0.5f)};
-    board->BorderRadius = tl.x - board->corner1.x;
-    board->BorderNormalRadius = board->corner1.y - tl.y;
-    board->BorderDiagonalRadius_X = std::sqrt(2.0f) * std::fabs(tl.y - board->corner1.y);
-    board->BorderDiagonalRadius_Y = std::sqrt(2.0f) * std::fabs(tr.x - board->corner2.x);
+    const engine::Vec2 c1{R(tl.x - 0.5f), R(tl.y + 0.5f)};
+    const engine::Vec2 c2{R(tr.x + 0.5f), R(tr.y + 0.5f)};
+    const engine::Vec2 c3{R(br.x + 0.5f), R(br.y - 0.5f)};
+    const engine::Vec2 c4{R(bl.x - 0.5f), R(bl.y - 0.5f)};
+    const float radius = tl.x - c1.x;
+    const float normalRadius = c1.y - tl.y;
+    const float diagonalX = std::sqrt(2.0f) * std::fabs(tl.y - c1.y);
+    const float diagonalY = std::sqrt(2.0f) * std::fabs(tr.x - c2.x);
+    // A refit that leaves the border where it stands (a window resized by less than half a cell)
+    // rebuilds no walls and recasts no beams.
+    if (board->hasBorder() && c1 == board->corner1 && c2 == board->corner2 && c3 == board->corner3 && c4 == board->corner4 &&
+        radius == board->BorderRadius && normalRadius == board->BorderNormalRadius && diagonalX == board->BorderDiagonalRadius_X &&
+        diagonalY == board->BorderDiagonalRadius_Y)
+        return;
+    board->corner1 = c1;
+    board->corner2 = c2;
+    board->corner3 = c3;
+    board->corner4 = c4;
+    board->BorderRadius = radius;
+    board->BorderNormalRadius = normalRadius;
+    board->BorderDiagonalRadius_X = diagonalX;
+    board->BorderDiagonalRadius_Y = diagonalY;
     board->UpdateCorners();
 }
 

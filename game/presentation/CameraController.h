@@ -1,6 +1,8 @@
 #pragma once
 // Fits the cameras to the level's board size and the screen, then measures what is visible and
-// has the obstacle registry wall in the board. Also coalesces refreshes of the effect volumes.
+// has the obstacle registry wall in the board. When the screen changes size (a resized window, a
+// turned tablet) it fits the preset in force again, so the board stays whole and its border
+// follows what is seen. Also coalesces refreshes of the effect volumes.
 #include <vector>
 
 #include "engine/object/PerWorld.h"
@@ -23,6 +25,11 @@ public:
     std::vector<AdditionalCamera> additionalCameras;
     std::vector<CameraPreset> CameraPresets;
     bool scheduled = false;
+    // Run time: the preset in force (once one matched) and the screen it was fitted to.
+    bool presetApplied = false;
+    dimensionPreset currentPreset = dimensionPreset::_6x11;
+    int32_t fittedWidth = 0;
+    int32_t fittedHeight = 0;
 
     engine::Routine setPreset(dimensionPreset dm);
     void SetPreset(int dm);
@@ -31,13 +38,16 @@ public:
     int volumeRefreshes() const { return refreshes; }
 
     void onCreate() override;
+    void onUpdate() override;
     void onDestroy() override;
     void onRoutinesDropped() override { scheduled = false; }
 
 private:
     engine::Routine refreshVolumes();
+    void fitCameras(const CameraPreset& preset, dimensionPreset dm);
     void measureBoard();
     int refreshes = 0;
+    engine::RoutineId refit_{};
 };
 
 }  // namespace game

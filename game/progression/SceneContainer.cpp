@@ -196,6 +196,7 @@ void SceneContainer::LoadLevel(int currentLevel, float time) { load(currentLevel
 void SceneContainer::LoadLevelInstant(int currentLevel) { load(currentLevel, 0.0f, true); }
 
 void SceneContainer::LoadScene(const std::string& sceneName, float time) {
+    if (sceneName == "MainMenu") mapAskedFor = true;
     SceneLoader* loader = SceneLoader::instance;
     if (!loader) {
         engine::Log::error("Level catalogue: there is no SceneLoader in this scene to load \"" + sceneName + "\"");
@@ -228,6 +229,7 @@ HL_REGISTER_OBJECT(SceneContainer, engine::Component) {
     type.field<&SceneContainer::currentLevelIndex>("currentLevelIndex");
     type.field<&SceneContainer::LastTimeTokensCount>("LastTimeTokensCount");
     type.field<&SceneContainer::catalogue>("catalogue");
+    type.field<&SceneContainer::mapAskedFor>("mapAskedFor");
     type.method<static_cast<void (SceneContainer::*)(int)>(&SceneContainer::LoadLevel)>("LoadLevel");
     type.method<&SceneContainer::LoadLevelInstant>("LoadLevelInstant");
     type.method<&SceneContainer::LoadMenu>("LoadMenu");

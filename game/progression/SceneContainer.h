@@ -30,6 +30,11 @@ public:
     int32_t currentLevelIndex = 0;
     int32_t LastTimeTokensCount = 0;
     std::string catalogue = "catalogue";
+    // Run time: the map being loaded is one the player asked for (a level's "Map" button, the end
+    // screen's "Menu", the back key's dialog); the map's tutorial reads and clears it. The
+    // first-run rule that sends the map straight into level 1 is for the game's start only, so
+    // such a visit opens the map.
+    bool mapAskedFor = false;
 
     bool isAchievmentCompleted(const levelAchievment& me) const;
     // True at most once per key and required value.
@@ -42,6 +47,7 @@ public:
     void LoadLevel(int currentLevel, float time);
     void LoadLevel(int currentLevel) { LoadLevel(currentLevel, 0.0f); }
     void LoadLevelInstant(int currentLevel);
+    // Loading "MainMenu" this way is the player asking for the map (see `mapAskedFor`).
     void LoadScene(const std::string& sceneName, float time);
     void LoadMenu() { LoadScene("MainMenu", 0.0f); }
 

@@ -157,6 +157,11 @@ TEST_F(CliTest, BadInputGivesOneLineAndANonZeroExit) {
          "bad4.txt:2: there is no object \"nobody\""},
         {"unknown scene to load", "run objects_and_hooks --script " + file("bad5.txt", "load elsewhere\n"), 3,
          "bad5.txt:1: scene \"elsewhere\" did not load"},
+        {"screen too small", "run objects_and_hooks --script " + file("bad6.txt", "resize 0 900\n"), 2,
+         "bad6.txt:1: \"0\" is not a screen size in pixels"},
+        {"screen size missing", "run objects_and_hooks --script " + file("bad7.txt", "resize 1600\n"), 2,
+         "bad7.txt:1: expected \"resize W H\""},
+        {"bad start size", "run objects_and_hooks --size 1600x90000", 2, "--size expects WxH"},
         {"validate a missing directory", "validate " + (dir / "nothing").string(), 3, "is not a readable directory"},
     };
     for (const Case& c : cases) {

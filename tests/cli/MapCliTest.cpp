@@ -98,6 +98,19 @@ TEST_F(MapCli, FirstStartGoesIntoLevelOneAndTheFirstMapVisitShowsTheTutorialOnce
     }
 }
 
+TEST_F(MapCli, OnTheFirstRunTheLevelsMapButtonOpensTheMap) {
+    // The game's start sends a fresh install into level 1; the player's "Map" there opens the map,
+    // leaves the tutorial for the first visit after the win, and the next start goes back into level 1.
+    auto dumps = run("frames 10\ndump started\ntap-ui LevelShell/Interface/Hud/MapButton\nframes 30\ndump map\n"
+                     "seconds 5.1\ndump later\nload MainMenu\nframes 10\ndump restarted\n");
+    EXPECT_EQ(dumps["started"]["scene"], "level01");
+    EXPECT_EQ(dumps["map"]["scene"], "MainMenu");
+    EXPECT_EQ(object(dumps["map"], "Interface/Tutorial")["activeInHierarchy"], false);
+    EXPECT_EQ(dumps["later"]["scene"], "MainMenu") << "the map stays";
+    EXPECT_EQ(dumps["later"]["store"]["int"].value("Tutorial", -1), 0);
+    EXPECT_EQ(dumps["restarted"]["scene"], "level01") << "a start of the game that is not the player's request";
+}
+
 TEST_F(MapCli, AClosedStampSaysWhyAndStaysOnTheMap) {
     // Level 3 wants one token; "Level" has reached it but no mission is done.
     auto dumps = run("store-set Tutorial int 1\nstore-set Level int 3\nload MainMenu\nframes 30\n"

@@ -1,7 +1,8 @@
 // Starts the real game in a window, clicks with xdotool as a player would and checks the
 // screenshots: a button that hides a signal disc, a mirror that turns and moves its beam, the
-// level map scrolled by dragging and a stamp clicked, and a level's undo and restart buttons
-// bringing a beam back. Every wait is for something to show.
+// level map scrolled by dragging and a stamp clicked, a level's undo and restart buttons bringing a
+// beam back, and a level whose beam follows the border out when the window is resized. Every wait
+// is for something to show.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,6 +109,9 @@ public:
                        std::to_string(y0 + (y1 - y0) * i / steps);
         return sh(command + " sleep 0.03 mouseup 1") == 0;
     }
+    bool resize(int width, int height) {
+        return sh("xdotool windowsize " + window() + " " + std::to_string(width) + " " + std::to_string(height)) == 0;
+    }
     bool click(int x, int y) {
         return sh("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
     }
@@ -126,6 +130,24 @@ bool waitForPixel(GameWindow& game, int x, int y, Test holds, std::chrono::secon
     while (std::chrono::steady_clock::now() < end) {
         const fs::path shot = game.screenshot();
         if (!shot.empty() && holds(pixel(shot, x, y))) return true;
+    }
+    return false;
+}
+
+// Screenshots until one is `width` wide and `holds` is true of some pixel of column x between rows
+// y0 and y1, or `limit` runs out.
+template <class Test>
+bool waitForBand(GameWindow& game, int width, int x, int y0, int y1, Test holds, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        const fs::path shot = game.screenshot();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (shot.empty() || !engine::readPng(shot.string(), rgba, w, h) || w != width) continue;
+        for (int y = y0; y <= y1 && y < h; ++y) {
+            const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+            if (holds(Rgb{rgba[i], rgba[i + 1], rgba[i + 2]})) return true;
+        }
     }
     return false;
 }
@@ -237,6 +259,22 @@ TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
     EXPECT_TRUE(waitForPixel(game, 20, 390, noBeam, limit));
     EXPECT_TRUE(game.click(157, 915));
     EXPECT_TRUE(waitForPixel(game, 20, 390, beam, limit)) << "restart should put the board back to its start";
+}
+
+TEST(DesktopGame, AResizedWindowMovesTheBorderAndTheBeamFollowsIt) {
+    if (!needDisplay("AResizedWindowMovesTheBorderAndTheBeamFollowsIt")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("level07");
+    ASSERT_TRUE(game.started());
+    // Level 7's red beam leaves its mirror at board (-2, 1) for the left border. In the 540 x 960
+    // window (5.5 units to half the height) the border stands just past the board's edge.
+    auto red = [](Rgb c) { return c.r > 180 && c.r > c.g + 60 && c.r > c.b + 40; };
+    ASSERT_TRUE(waitForBand(game, 540, 40, 383, 403, red, std::chrono::seconds(20))) << "the red beam did not show";
+    // 700 x 394: the view keeps its height (35.8 pixels a unit) and widens to 9.8 units either side
+    // of the centre, so the border, and the beam's end, move out to the window's left edge.
+    ASSERT_TRUE(game.resize(700, 394));
+    EXPECT_TRUE(waitForBand(game, 700, 12, 150, 172, red, std::chrono::seconds(20)))
+        << "the beam should reach the new border at the window's left edge";
 }
 
 }  // namespace

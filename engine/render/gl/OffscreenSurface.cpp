@@ -87,6 +87,7 @@ void OffscreenSurface::size(int& width, int& height) const {
 void OffscreenSurface::resize(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
+    makeCurrent();
     if (!fbo_) glGenFramebuffers(1, &fbo_);
     if (!color_) glGenRenderbuffers(1, &color_);
     glBindRenderbuffer(GL_RENDERBUFFER, color_);

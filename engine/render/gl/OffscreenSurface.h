@@ -17,6 +17,7 @@ public:
     void makeCurrent() override;
     void size(int& width, int& height) const override;
     unsigned framebuffer() const override { return fbo_; }
+    // A new size for the framebuffer (what it held is lost); the next frame draws at that size.
     void resize(int width, int height);
 
 private:

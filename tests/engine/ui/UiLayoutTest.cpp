@@ -89,9 +89,19 @@ TEST_F(UiLayoutTest, AnchorsPivotAndStretchPlaceElementsAndSurviveAResize) {
     corner.transform().localPosition.x -= 30;
     expectNear(corner.getAnchoredPosition(), {-50, -20}, "read back from the transform");
 
+    // Never shown yet, so never laid out: a resize must not take its unplaced transform for its place.
+    auto& hiddenObject = w->createDetached("hidden");
+    auto& hidden = hiddenObject.AddComponent<UiRect>();
+    hidden.anchorMin = hidden.anchorMax = hidden.pivot = {0, 0};
+    hidden.anchoredPosition = {20, 88};
+    hiddenObject.SetActive(false);
+    w->attach(hiddenObject, &canvas.gameObject());
+
     w->service<Screen>().width = 1080;
     w->service<Screen>().height = 1080;  // canvas becomes 1440 x 1440
     w.step();
+    hiddenObject.SetActive(true);
+    expectNear(hidden.transform().localPosition.xy(), {20, 88}, "shown after the resize, at its authored place");
     expectNear(corner.transform().localPosition.xy(), {1390, 1420}, "still 50 and 20 units from the corner");
     expectNear(panel.rectSize(), {1400, 1400}, "stretched again");
     expectNear(inner.getAnchoredPosition(), {10, 10}, "nested element kept its place");

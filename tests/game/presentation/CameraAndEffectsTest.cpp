@@ -83,10 +83,43 @@ TEST_F(CameraTest, OneFrameLaterTheVisibleAreaIsWalledIn) {
     EXPECT_EQ(obstacles->obstacles->size(), size_t(2 * 20 + 2 * 34));
 }
 
+TEST_F(CameraTest, AResizedScreenRefitsTheViewAndReplacesTheBorder) {
+    controller->SetPreset(static_cast<int>(dimensionPreset::_6x11));
+    w.step();
+    const size_t tallBorder = obstacles->obstacles->size();
+    struct Case {
+        const char* shape;
+        int width, height;
+        float size;
+        engine::Vec2 corner1;
+        size_t walls;
+    };
+    // 16:9 keeps the 9:16 height, so only the sides move out; 9:20 widens the view to keep the
+    // board's width; back at 9:16 the border is the one the level started with.
+    for (Case c : {Case{"wide", 1600, 900, 8.0f, {-14.5f, 8.5f}, 2 * 58 + 2 * 34}, Case{"narrow", 900, 2000, 8.0f * 0.5625f / 0.45f, {-5, 10.5f}, 2 * 20 + 2 * 42},
+                   Case{"tall again", 900, 1600, 8.0f, {-5, 8.5f}, tallBorder}}) {
+        SCOPED_TRACE(c.shape);
+        setScreen(c.width, c.height);
+        w.step();
+        EXPECT_FLOAT_EQ(main->orthographicSize, c.size) << "fitted in the first frame at the new size";
+        EXPECT_FLOAT_EQ(extraFollowing->orthographicSize, c.size);
+        w.step();
+        EXPECT_EQ(obstacles->corner1, c.corner1);
+        EXPECT_EQ(obstacles->obstacles->size(), c.walls) << "the old border is gone, not doubled";
+        EXPECT_EQ(obstacles->borderWalls.size(), c.walls);
+    }
+    // A frame with the same size rebuilds nothing.
+    const engine::GameObject* first = obstacles->borderWalls.front().get();
+    w.step(3);
+    EXPECT_EQ(obstacles->borderWalls.front().get(), first);
+}
+
 TEST_F(CameraTest, WithoutAPresetForTheBoardNothingChanges) {
     controller->SetPreset(static_cast<int>(dimensionPreset::_5x9));
     w.step(2);
-    EXPECT_FLOAT_EQ(main->orthographicSize, 5.0f);
+    setScreen(1600, 900);
+    w.step(2);
+    EXPECT_FLOAT_EQ(main->orthographicSize, 5.0f) << "not even when the screen is resized";
     EXPECT_TRUE(obstacles->obstacles->empty());
 }
 

@@ -1,0 +1,141 @@
+// A resized screen, through the command-line tool on the game's own content: a level or the map
+// started at one size and resized must end up as if it had been started at the new size — the
+// same camera, border walls, beams and interface in the dump, and the same picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class ResizeCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("halflight-resize-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string read(const fs::path& p) {
+        std::stringstream s;
+        s << std::ifstream(p, std::ios::binary).rdbuf();
+        return s.str();
+    }
+    // Runs the CLI verb with a script; the exit status, with stderr kept in `err`.
+    int cli(const std::string& verb, const std::string& scene, const std::string& size, const std::string& script,
+            const std::string& out) {
+        std::ofstream(dir / "s.txt") << script;
+        // Drawing talks to the GL driver, whose allocations past exit the leak checker cannot
+        // attribute (as for the GL tests); every `run` keeps leak checking.
+        const std::string command = std::string(verb == "screenshot" ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "") + CLI_PATH + " " + verb + " " + scene + " --size " + size + " --script " +
+                                    (dir / "s.txt").string() + (verb == "run" ? " --dump " : " --out ") + (dir / out).string() +
+                                    " > /dev/null 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    json dump(const std::string& scene, const std::string& size, const std::string& script) {
+        EXPECT_EQ(cli("run", scene, size, script + "dump\n", "d.json"), 0) << read(dir / "err");
+        const json dumps = json::parse(read(dir / "d.json"), nullptr, false);
+        return dumps.is_array() && !dumps.empty() ? dumps.back() : json();
+    }
+
+    // What the player sees of each object: where it is, whether it shows, the beam a line draws,
+    // an interface element's place and a camera's size.
+    static std::map<std::string, std::vector<std::string>> picture(const json& dump) {
+        std::map<std::string, std::vector<std::string>> byPath;
+        for (const json& o : dump["objects"]) {
+            // A hidden object shows nothing, but a hidden interface element still has the place it
+            // will show at.
+            const bool shown = o["activeInHierarchy"].get<bool>();
+            std::string seen = shown ? o["position"].dump() + " shown" : "hidden";
+            bool counts = shown;
+            for (const json& c : o["components"]) {
+                if (c["type"] == "UiRect") {
+                    seen += " at " + c["fields"]["anchoredPosition"].dump();
+                    counts = true;
+                }
+                if (!shown) continue;
+                if (c["type"] == "LineRenderer") seen += " line " + c["fields"]["positions"].dump();
+                if (c["type"] == "Camera") seen += " size " + c["fields"]["orthographicSize"].dump();
+            }
+            if (!counts) continue;
+            // Objects are told apart by name without its number: which pooled piece draws a beam
+            // depends on how often the board was recast, and the border's walls share one name.
+            std::string path = o["path"].get<std::string>();
+            while (!path.empty() && std::isdigit(static_cast<unsigned char>(path.back()))) path.pop_back();
+            byPath[path].push_back(seen);
+        }
+        for (auto& [path, seen] : byPath) std::sort(seen.begin(), seen.end());
+        return byPath;
+    }
+
+    fs::path dir;
+};
+
+const char* const kMapVisit = "store-set Tutorial int 1\nstore-set Level int 6\nload MainMenu\n";
+
+struct Case {
+    const char* what;
+    const char* scene;
+    const char* setup;
+    const char* from;
+    const char* to;
+    const char* resize;
+};
+
+const Case kCases[] = {
+    // Level 7's red beam runs to the left border, so the border's place shows in the beams too.
+    {"level, tall to wide", "level07", "", "180x320", "320x180", "resize 320 180\n"},
+    {"level, square to narrower than 9:16", "level07", "", "300x300", "180x400", "resize 180 400\n"},
+    {"map, wide to narrow", "MainMenu", kMapVisit, "320x180", "180x400", "resize 180 400\n"},
+};
+
+TEST_F(ResizeCli, AResizedSceneMatchesOneStartedAtTheNewSize) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const json resized = dump(c.scene, c.from, std::string(c.setup) + "frames 30\n" + c.resize + "frames 60\n");
+        const json started = dump(c.scene, c.to, std::string(c.setup) + "frames 90\n");
+        const json before = dump(c.scene, c.from, std::string(c.setup) + "frames 90\n");
+        ASSERT_TRUE(resized.is_object() && started.is_object() && before.is_object());
+        const auto want = picture(started), got = picture(resized);
+        ASSERT_NE(picture(before), want) << "the two sizes must look different for the test to mean anything";
+        for (const auto& [path, seen] : want) {
+            const auto it = got.find(path);
+            ASSERT_NE(it, got.end()) << path;
+            EXPECT_EQ(it->second, seen) << path;
+        }
+        EXPECT_EQ(got.size(), want.size());
+    }
+}
+
+TEST_F(ResizeCli, AResizedSceneDrawsThePictureOfOneStartedAtTheNewSize) {
+    for (const Case& c : {kCases[0]}) {
+        SCOPED_TRACE(c.what);
+        const int status = cli("screenshot", c.scene, c.from, std::string(c.setup) + c.resize + "frames 60\n", "resized.png");
+        if (status != 0 && read(dir / "err").find("GL") != std::string::npos)
+            GTEST_SKIP() << "no offscreen GL on this machine: " << read(dir / "err");
+        ASSERT_EQ(status, 0) << read(dir / "err");
+        ASSERT_EQ(cli("screenshot", c.scene, c.to, std::string(c.setup) + "frames 60\n", "started.png"), 0) << read(dir / "err");
+        const std::string resized = read(dir / "resized.png"), started = read(dir / "started.png");
+        EXPECT_FALSE(resized.empty());
+        EXPECT_TRUE(resized == started) << "the pictures differ";
+    }
+}
+
+}  // namespace
