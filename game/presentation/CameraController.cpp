@@ -41,7 +41,7 @@ engine::Routine CameraController::setPreset(dimensionPreset dm) {
         if (!camera) co_return;
         fitCameras(preset, dm);
         co_await engine::NextFrame{};
-        measureBoard();
+        measureBoard(preset.BoardSize);
     }
 }
 
@@ -80,22 +80,36 @@ void CameraController::onUpdate() {
     refit_ = StartRoutine(setPreset(currentPreset));
 }
 
-void CameraController::measureBoard() {
+void CameraController::measureBoard(engine::Vec2 boardSize) {
     engine::Camera* main = camera.get();
     ObstacleContainer* board = ObstacleContainer::instance;
     if (!main || !board) return;
     const engine::Screen& screen = world().service<engine::Screen>();
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
-    const engine::Vec3 tl = main->screenToWorldPoint({0.0f, h});
-    const engine::Vec3 tr = main->screenToWorldPoint({w, h});
-    const engine::Vec3 br = main->screenToWorldPoint({w, 0.0f});
-    const engine::Vec3 bl = main->screenToWorldPoint({0.0f, 0.0f});
+    engine::Vec3 tl = main->screenToWorldPoint({0.0f, h});
+    engine::Vec3 tr = main->screenToWorldPoint({w, h});
+    engine::Vec3 br = main->screenToWorldPoint({w, 0.0f});
+    engine::Vec3 bl = main->screenToWorldPoint({0.0f, 0.0f});
     auto R = [](float v) { return LasersMath::RoundPosition(v); };
-    const engine::Vec2 c1{R(tl.x - 0.5f), R(tl.y + 0.5f)};
-    const engine::Vec2 c2{R(tr.x + 0.5f), R(tr.y + 0.5f)};
-    const engine::Vec2 c3{R(br.x + 0.5f), R(br.y - 0.5f)};
-    const engine::Vec2 c4{R(bl.x - 0.5f), R(bl.y - 0.5f)};
+    // Half a cell beyond the visible edge, so that a beam leaving the screen ends out of sight...
+    engine::Vec2 outward{0.5f, 0.5f};
+    if (boardSize.x > 0.0f && boardSize.y > 0.0f) {
+        // ... unless the board has a size: then its walls stand on the board's own edge, so that
+        // beams end on the board instead of running across the interface round it (the margin
+        // a wide or tall screen adds). The camera fit keeps the whole board in view.
+        const float hx = boardSize.x * 0.5f;
+        const float hy = boardSize.y * 0.5f;
+        tl = {-hx, hy, 0.0f};
+        tr = {hx, hy, 0.0f};
+        br = {hx, -hy, 0.0f};
+        bl = {-hx, -hy, 0.0f};
+        outward = {0.0f, 0.0f};
+    }
+    const engine::Vec2 c1{R(tl.x - outward.x), R(tl.y + outward.y)};
+    const engine::Vec2 c2{R(tr.x + outward.x), R(tr.y + outward.y)};
+    const engine::Vec2 c3{R(br.x + outward.x), R(br.y - outward.y)};
+    const engine::Vec2 c4{R(bl.x - outward.x), R(bl.y - outward.y)};
     const float radius = tl.x - c1.x;
     const float normalRadius = c1.y - tl.y;
     const float diagonalX = std::sqrt(2.0f) * std::fabs(tl.y - c1.y);

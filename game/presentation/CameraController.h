@@ -45,7 +45,7 @@ public:
 private:
     engine::Routine refreshVolumes();
     void fitCameras(const CameraPreset& preset, dimensionPreset dm);
-    void measureBoard();
+    void measureBoard(engine::Vec2 boardSize);
     int refreshes = 0;
     engine::RoutineId refit_{};
 };

@@ -7,6 +7,7 @@ namespace game {
 HL_REGISTER_RECORD(CameraPreset) {
     type.field<&CameraPreset::PresetName>("PresetName");
     type.field<&CameraPreset::CameraOrthographicSize>("CameraOrthographicSize");
+    type.field<&CameraPreset::BoardSize>("BoardSize");
 }
 
 }  // namespace game

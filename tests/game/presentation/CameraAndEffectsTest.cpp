@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/object/World.h"
 #include "engine/render/RenderBackend.h"
@@ -81,6 +83,21 @@ TEST_F(CameraTest, OneFrameLaterTheVisibleAreaIsWalledIn) {
     EXPECT_FLOAT_EQ(obstacles->BorderRadius, 0.5f);
     EXPECT_FLOAT_EQ(obstacles->BorderNormalRadius, 0.5f);
     EXPECT_EQ(obstacles->obstacles->size(), size_t(2 * 20 + 2 * 34));
+}
+
+TEST_F(CameraTest, ABoardWithASizeIsWalledOnItsOwnEdgeOnEveryScreenShape) {
+    // Beams end on the board rather than running on across the margin a screen shape adds.
+    controller->CameraPresets.push_back({dimensionPreset::_5x9, 5.5f, {5.0f, 9.0f}});
+    for (auto [width, height] : {std::pair{900, 1600}, std::pair{1600, 900}, std::pair{900, 2000}, std::pair{900, 900}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        setScreen(width, height);
+        controller->SetPreset(static_cast<int>(dimensionPreset::_5x9));
+        w.step();
+        EXPECT_EQ(obstacles->corner1, (engine::Vec2{-2.5f, 4.5f}));
+        EXPECT_EQ(obstacles->corner3, (engine::Vec2{2.5f, -4.5f}));
+        EXPECT_FLOAT_EQ(obstacles->BorderRadius, 0.0f) << "a beam ends on the edge itself";
+        EXPECT_EQ(obstacles->borderWalls.size(), size_t(2 * 10 + 2 * 18));
+    }
 }
 
 TEST_F(CameraTest, AResizedScreenRefitsTheViewAndReplacesTheBorder) {
