@@ -15,6 +15,7 @@ namespace engine {
 HL_REGISTER_OBJECT(Canvas, Component) {
     type.field<&Canvas::renderMode>("renderMode");
     type.field<&Canvas::referenceResolution>("referenceResolution");
+    type.field<&Canvas::scaleMode>("scaleMode");
     type.field<&Canvas::matchWidthOrHeight>("matchWidthOrHeight");
     type.field<&Canvas::sortingOrder>("sortingOrder");
 }
@@ -26,6 +27,7 @@ float Canvas::scaleFactor() const {
         return 1.0f;
     const float byWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
     const float byHeight = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
+    if (scaleMode == CanvasScaleMode::FitInside) return std::exp2(std::min(byWidth, byHeight));
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

@@ -4,7 +4,10 @@
 // Screen space (the usual case): the canvas covers the screen and is drawn over the board.
 // Canvas units scale with the screen from a 1080 x 1920 portrait reference: `scaleFactor()`
 // screen pixels make one canvas unit, blending between matching the width and matching the
-// height by `matchWidthOrHeight` (0 width, 1 height; a geometric blend). Canvas-local points
+// height by `matchWidthOrHeight` (0 width, 1 height; a geometric blend), or, with `scaleMode`
+// FitInside, by whichever of the two keeps the whole reference rectangle on the screen (a layout
+// authored for 9:16 keeps its share of the height on wide screens and of the width on narrow
+// ones, so nothing anchored to two edges ever overlaps). Canvas-local points
 // have their origin at the bottom-left of the screen, y up; the canvas object's transform should
 // stay at the origin, unturned and unscaled (objects below it then have world coordinates in
 // canvas units; they are not board objects and the board camera does not see them).
@@ -24,12 +27,15 @@ namespace engine {
 
 enum class CanvasMode : uint8_t { ScreenSpace, WorldSpace };
 HL_ENUM(CanvasMode, {"ScreenSpace", 0}, {"WorldSpace", 1})
+enum class CanvasScaleMode : uint8_t { MatchWidthOrHeight, FitInside };
+HL_ENUM(CanvasScaleMode, {"MatchWidthOrHeight", 0}, {"FitInside", 1})
 
 class Canvas : public Component {
     HL_OBJECT(Canvas)
 public:
     CanvasMode renderMode = CanvasMode::ScreenSpace;
     Vec2 referenceResolution{1080.0f, 1920.0f};
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;  // canvases draw, and take touches, in ascending order (higher on top)
 

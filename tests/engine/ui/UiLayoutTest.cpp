@@ -13,6 +13,7 @@
 namespace ui_layout_test {
 
 using engine::Canvas;
+using engine::CanvasScaleMode;
 using engine::Screen;
 using engine::UiRect;
 using engine::Vec2;
@@ -30,6 +31,7 @@ TEST(CanvasScale, FollowsTheScreenFromThePortraitReference) {
         float match;
         float scale;
         Vec2 size;
+        CanvasScaleMode mode = CanvasScaleMode::MatchWidthOrHeight;
     };
     const Case cases[] = {
         {540, 960, 0.5f, 0.5f, {1080, 1920}},
@@ -37,6 +39,10 @@ TEST(CanvasScale, FollowsTheScreenFromThePortraitReference) {
         {1080, 1080, 0.0f, 1.0f, {1080, 1080}},      // match the width
         {1080, 1080, 1.0f, 0.5625f, {1920, 1920}},   // match the height
         {2160, 1920, 0.5f, 1.4142135f, {1527.35f, 1357.65f}},  // geometric blend of 2 and 1
+        // Fitting inside keeps the whole reference on screen: the height of a wide screen, the
+        // width of a narrow one, whatever the blend says.
+        {1600, 900, 0.5f, 0.46875f, {3413.33f, 1920}, CanvasScaleMode::FitInside},
+        {600, 1400, 0.5f, 0.5555556f, {1080, 2520}, CanvasScaleMode::FitInside},
     };
     for (const Case& c : cases) {
         TestWorld w;
@@ -44,6 +50,7 @@ TEST(CanvasScale, FollowsTheScreenFromThePortraitReference) {
         w->service<Screen>().height = c.height;
         auto& canvas = w.makeWith<Canvas>("canvas");
         canvas.matchWidthOrHeight = c.match;
+        canvas.scaleMode = c.mode;
         EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height;
         EXPECT_NEAR(canvas.size().x, c.size.x, 0.05f) << c.width << "x" << c.height;
         EXPECT_NEAR(canvas.size().y, c.size.y, 0.05f) << c.width << "x" << c.height;
