@@ -343,34 +343,24 @@ int solveCommand(const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
-    if (o.hints || o.checkHints) {
-        if (!o.all) {
-            std::string scene = o.level;
-            if (byNumber) {
-                scene.clear();
-                for (const CatalogueLevel& level : levels)
-                    if (std::to_string(level.index) == o.level) scene = level.scene;
-                if (scene.empty()) {
-                    std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
-                    return kExitFailed;
-                }
-            }
-            levels = {CatalogueLevel{0, scene, ""}};
+    // One level asked for by scene name, or by its number in the catalogue.
+    std::string scene = o.level;
+    if (!o.all && byNumber) {
+        scene.clear();
+        for (const CatalogueLevel& level : levels)
+            if (std::to_string(level.index) == o.level) scene = level.scene;
+        if (scene.empty()) {
+            std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
+            return kExitFailed;
         }
+    }
+
+    if (o.hints || o.checkHints) {
+        if (!o.all) levels = {CatalogueLevel{0, scene, ""}};
         return hintsCommand(o, levels);
     }
 
     if (!o.all) {
-        std::string scene = o.level;
-        if (byNumber) {
-            scene.clear();
-            for (const CatalogueLevel& level : levels)
-                if (std::to_string(level.index) == o.level) scene = level.scene;
-            if (scene.empty()) {
-                std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
-                return kExitFailed;
-            }
-        }
         const Solved solved = solveOne(o, scene);
         const game::SearchResult& r = solved.result;
         if (r.outcome == game::SearchOutcome::Failed) {
