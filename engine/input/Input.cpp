@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -57,7 +58,17 @@ bool Input::keyHeld(Key key) const {
 // Each finger shows at most one phase per frame. Events that would hide an earlier one of the
 // same frame (a tap whose press and release arrive together) wait for the next frame, so that
 // every press is seen as Began exactly once.
+void Input::injectWheel(Vec2 notches, Vec2 screenPosition) {
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    queuedWheel_ = queuedWheel_ + notches;
+    queuedWheelPosition_ = screenPosition;
+}
+
 void Input::onFrameBegin(World&) {
+    // Every notch turned since the last frame counts in this one.
+    wheelDelta_ = queuedWheel_;
+    wheelPosition_ = queuedWheelPosition_;
+    queuedWheel_ = {};
     // Fingers that ended last frame are gone now.
     held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Touch& t) { return isEnd(t.phase); }),
                 held_.end());

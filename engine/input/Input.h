@@ -41,6 +41,10 @@ public:
     bool pointerReleasedThisFrame() const { return pointerReleased_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
+    // Mouse-wheel notches turned this frame (y > 0 away from the user), and where the pointer
+    // hovered when they were turned (screen pixels, origin bottom-left).
+    Vec2 wheelDelta() const { return wheelDelta_; }
+    Vec2 wheelPosition() const { return wheelPosition_; }
     bool keyDown(Key key) const;   // went down this frame
     bool keyHeld(Key key) const;
     bool backPressed() const { return keyDown(Key::Escape); }
@@ -48,6 +52,7 @@ public:
     // ---- backends --------------------------------------------------------------------------
     void injectTouch(int fingerId, TouchPhase phase, Vec2 screenPosition);
     void injectKey(Key key, bool down);
+    void injectWheel(Vec2 notches, Vec2 screenPosition);
     // Key by its name ("Escape", "Back" = Escape, "Enter", "Space", "Left", ...); false if unknown.
     static bool keyFromName(const std::string& name, Key& key);
 
@@ -73,6 +78,10 @@ private:
     bool pointerReleased_ = false;
     Vec2 pointerPosition_;
     Vec2 pointerDelta_;
+    Vec2 queuedWheel_;
+    Vec2 queuedWheelPosition_;
+    Vec2 wheelDelta_;
+    Vec2 wheelPosition_;
     bool keysHeld_[static_cast<int>(Key::Count)] = {};
     bool keysDown_[static_cast<int>(Key::Count)] = {};
 };

@@ -154,6 +154,12 @@ void DesktopShell::pumpEvents(World& world) {
             case SDL_MOUSEMOTION:
                 if (e.motion.state & SDL_BUTTON_LMASK) input.injectTouch(0, TouchPhase::Moved, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.injectWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip},
+                                  toScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+                break;
+            }
             case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: {
                 const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
                 const int finger = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);

@@ -46,6 +46,16 @@ void DragScroll::step(bool held, engine::Vec2 pointerFraction, engine::Vec2 poin
     }
 }
 
+void DragScroll::wheel(engine::Vec2 pointerFraction, float notches, float screenHeight) {
+    if (notches == 0.0f || !std::isfinite(notches) || !inRegion(pointerFraction)) return;
+    // Turning the wheel away moves the content the way a finger dragging down would. A glide
+    // runs about as far as the square of its speed, so a fast spin is capped at a few notches'
+    // speed: one notch moves about a row, a spin a few rows a moment, never the whole map at once.
+    const float flick = kWheelFlick * screenHeight;
+    dir = std::clamp(dir - notches * flick, -kWheelMaxNotches * flick, kWheelMaxNotches * flick);
+    if (!std::isfinite(dir)) dir = 0.0f;
+}
+
 void DragScroll::onUpdate() {
     const engine::Input* input = world().findService<engine::Input>();
     if (!input) return;
@@ -53,6 +63,8 @@ void DragScroll::onUpdate() {
     const float width = screen && screen->width > 0 ? static_cast<float>(screen->width) : 1.0f;
     const float height = screen && screen->height > 0 ? static_cast<float>(screen->height) : 1.0f;
     const engine::Vec2 position = input->pointerPosition();
+    const engine::Vec2 hover = input->wheelPosition();
+    wheel({hover.x / width, hover.y / height}, isY ? input->wheelDelta().y : input->wheelDelta().x, height);
     step(input->pointerHeld(), {position.x / width, position.y / height}, input->pointerDelta());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,18 @@ TEST_F(InputTest, TouchGoesThroughBeganStationaryMovedEndedWithDeltas) {
     EXPECT_EQ(in().touchCount(), 0);
     EXPECT_FALSE(in().pointerReleasedThisFrame());
     EXPECT_EQ(in().pointerDelta(), Vec2(0, 0));
+}
+
+TEST_F(InputTest, WheelNotchesOfAFrameAddUpAndLastOneFrame) {
+    in().injectWheel({0, 1}, {10, 20});
+    in().injectWheel({0, 0.5f}, {30, 40});
+    in().injectWheel({0, std::nanf("")}, {50, 60});  // a broken reading is dropped
+    w.step();
+    EXPECT_EQ(in().wheelDelta(), Vec2(0, 1.5f));
+    EXPECT_EQ(in().wheelPosition(), Vec2(30, 40)) << "where the pointer was at the last notch";
+    EXPECT_FALSE(in().pointerHeld()) << "turning the wheel touches nothing";
+    w.step();
+    EXPECT_EQ(in().wheelDelta(), Vec2(0, 0));
 }
 
 TEST_F(InputTest, AQuickTapInOneFrameIsStillSeenAsBeganThenEnded) {

@@ -59,6 +59,26 @@ TEST(DragScroll, SmoothsTheDragIgnoresTheFirstFrameAndDecaysOnlyWithAcceleration
     EXPECT_LE(std::fabs(wild.direction()), 10.0f);
 }
 
+TEST(DragScroll, AWheelTurnedOverTheRegionGlidesLikeAFlickAndOutsideItDoesNothing) {
+    DragScroll drag;
+    drag.rightBottomLimits = {1.0f, 0.2f};
+    drag.accelerationCoef = 0.4f;
+    // Away from the user is towards the top of the map: the way a finger dragging down moves it.
+    drag.wheel({0.5f, 0.5f}, 1.0f, 1000.0f);
+    EXPECT_FLOAT_EQ(drag.direction(), -DragScroll::kWheelFlick * 1000.0f);
+    drag.wheel({0.5f, 0.5f}, -2.0f, 1000.0f);
+    EXPECT_FLOAT_EQ(drag.direction(), DragScroll::kWheelFlick * 1000.0f);
+    // A fast spin glides at a few notches' speed, not at the sum of every notch.
+    drag.wheel({0.5f, 0.5f}, 20.0f, 1000.0f);
+    EXPECT_FLOAT_EQ(drag.direction(), -DragScroll::kWheelMaxNotches * DragScroll::kWheelFlick * 1000.0f);
+    for (int i = 0; i < 100; ++i) drag.step(false, {0.5f, 0.5f}, {});
+    EXPECT_EQ(drag.direction(), 0.0f) << "the glide settles";
+    // Over the play panel below the region, or with a broken reading, the map stays.
+    drag.wheel({0.5f, 0.1f}, 3.0f, 1000.0f);
+    drag.wheel({0.5f, 0.5f}, std::nanf(""), 1000.0f);
+    EXPECT_EQ(drag.direction(), 0.0f);
+}
+
 TEST(MoveWithDirection, AStepThatWouldCrossALimitEndsOnIt) {
     testsupport::TestWorld w;
     auto& move = w.makeWith<game::MoveWithDirection>("handle");
