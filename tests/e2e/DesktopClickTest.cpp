@@ -29,14 +29,14 @@ struct Rgb {
     int r, g, b;
 };
 
-bool waitForFile(const fs::path& path, std::chrono::seconds limit) {
+// Polls until the game has finished writing `path`: it reads as a whole picture.
+bool waitForPng(const fs::path& path, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         std::error_code ec;
-        if (fs::exists(path, ec) && fs::file_size(path, ec) > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            return true;
-        }
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (fs::exists(path, ec) && engine::readPng(path.string(), rgba, w, h) && w > 0 && h > 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -97,7 +97,7 @@ public:
     fs::path screenshot() {
         fs::remove(shot_);
         if (sh("xdotool key --window " + window() + " F12") != 0) return {};
-        return waitForFile(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
+        return waitForPng(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
     }
     fs::path storePath() const { return dir_ / "store.json"; }
     // Presses at the first point, moves through the others a little at a time as a finger does,
