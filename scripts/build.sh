@@ -15,5 +15,7 @@ mem_kib="$(awk '/MemTotal/ {print $2}' /proc/meminfo 2>/dev/null || echo 4194304
 mem_jobs=$(( mem_kib / 2097152 ))
 [ "$mem_jobs" -lt 1 ] && mem_jobs=1
 [ "$jobs" -gt "$mem_jobs" ] && jobs="$mem_jobs"
+# A shared machine can ask for fewer.
+if [ -n "${HALFLIGHT_JOBS:-}" ] && [ "$HALFLIGHT_JOBS" -ge 1 ] 2>/dev/null; then jobs="$HALFLIGHT_JOBS"; fi
 echo "build: $dir ($jobs jobs)"
 ninja -C "$root/$dir" -j "$jobs"
