@@ -159,6 +159,13 @@ TEST_F(Displays, ColourRowShowsOneDotPerDigit) {
     EXPECT_EQ(parent.childCount(), 0u);
     row.updateText(35);
     EXPECT_EQ(colorsUnder(parent), (std::vector<int16_t>{3, 5}));
+
+    // Two colours reached are two dots side by side, centred on the row, not one on the other.
+    row.DotSpacing = 50.0f;
+    row.updateText("024");
+    ASSERT_EQ(row.InstantiatedObjs.size(), 3u);
+    const float xs[] = {-50.0f, 0.0f, 50.0f};
+    for (size_t j = 0; j < 3; ++j) EXPECT_FLOAT_EQ(row.InstantiatedObjs[j]->transform().localPosition.x, xs[j]);
 }
 
 TEST_F(Displays, LevelStatsShowNameAndDifficultyBubbles) {
