@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
+#include "game/progression/BackKeyDialog.h"
 #include "game/progression/QuitGameManager.h"
 
 #if __has_include("game/presentation/PostProcessingManager.h")
@@ -37,7 +38,10 @@ void GameStart::onCreate() {
 void GameStart::onUpdate() {
     // Where a quit dialog listens, the back key opens it instead of leaving at once.
     if (QuitGameManager::listening > 0) return;
-    if (world().service<engine::Input>().backPressed()) world().quit();
+    if (!world().service<engine::Input>().backPressed()) return;
+    if (BackKeyDialog::CloseTopmost()) return;
+    world().service<engine::Store>().save();
+    world().quit();
 }
 
 void GameStart::onDestroy() {
