@@ -7,11 +7,14 @@
 
 #include "app/boot/WorldSetup.h"
 #include "engine/object/World.h"
+#include "engine/services/AdPanel.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/ui/FpsOverlay.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
+#include "game/colour/GameData.h"
+#include "game/play/LevelManager.h"
 #include "game/progression/Settings.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -70,6 +73,41 @@ TEST(ServicesInScenesTest, OneOfEachManagerSurvivesSceneLoadsAndTheLevelReportsI
     ASSERT_NE(settings, nullptr);
     settings->SetFPSProfiler(false);
     EXPECT_EQ(w->findObjectOfType<engine::FpsOverlay>(), nullptr);
+}
+
+// The game has no advertising network: an interstitial occasion after a win shows nothing over
+// the winning board (the service reports none loaded), while the rewarded stand-in that earns a
+// hint still fills and says what it is.
+TEST(ServicesInScenesTest, WithoutAnAdvertisingNetworkAWinShowsNoAdvertisement) {
+    testsupport::TestWorld w;
+    app::WorldSetupOptions options;
+    options.memoryStore = true;
+    app::setUpWorld(w.world(), options);
+    app::finishWorldSetup(w.world());
+    w->service<engine::Store>().setInt("FirstAdShowed", 1);
+    std::string error;
+    ASSERT_TRUE(w->loadSceneNow("level01", &error)) << error;
+    w.stepSeconds(0.6f);
+    game::GameData::gameCount = 4;  // an interstitial occasion at the next win
+    game::LevelManager* level = game::LevelManager::instance;
+    ASSERT_NE(level, nullptr);
+    level->currentLevelData.winConditions.clear();  // won at the next check
+    for (int frame = 0; frame < 600 && !w->find("Advertisement"); ++frame) w.step();
+    EXPECT_EQ(w->find("Advertisement"), nullptr) << "nothing covers the winning board";
+    EXPECT_TRUE(game::GameData::Win);
+    EXPECT_EQ(game::GameData::gameCount, 0) << "the occasion came and passed";
+
+    auto* ads = dynamic_cast<engine::LocalAdService*>(w->findService<engine::AdService>());
+    ASSERT_NE(ads, nullptr);
+    const engine::AdUnitId rewarded = ads->createUnit(engine::AdKind::Rewarded, "rewarded");
+    ads->load(rewarded, {});
+    w.stepSeconds(1.0f);
+    EXPECT_TRUE(ads->isReady(rewarded));
+    ads->show(rewarded);
+    w.step(2);
+    auto* panel = w->findObjectOfType<engine::AdPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->title.find("stand-in"), std::string::npos) << panel->title;
 }
 
 }  // namespace
