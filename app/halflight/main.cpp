@@ -1,10 +1,12 @@
 // halflight: the game in a desktop window.
 //   halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]
 //             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2]
-// F12 writes the frame to the --screenshot file; with --screenshot-after the game writes it
-// after that many frames and quits.
+// F12 writes the frame to the --screenshot file, or without it to a new file named after the
+// moment in the game's data folder (beside the saved progress); with --screenshot-after the game
+// writes it after that many frames and quits.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/DesktopShell.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/store/Store.h"
 #include "app/boot/WorldSetup.h"
 
 namespace {
@@ -102,6 +105,10 @@ int main(int argc, char** argv) {
     shell.width = options.width;
     shell.height = options.height;
     shell.screenshotPath = options.screenshot;
+    // Without --screenshot, F12 shots go next to the saved progress: the game's data folder.
+    const std::filesystem::path dataFolder =
+        std::filesystem::path(options.storePath.empty() ? engine::Store::defaultPath() : options.storePath).parent_path();
+    shell.screenshotFolder = dataFolder.empty() ? std::string(".") : dataFolder.string();
     shell.screenshotAfterFrames = options.screenshotAfter;
     engine::DesktopShell desktop;
     if (!desktop.open(world, shell, error)) {
