@@ -25,8 +25,11 @@ struct WorldSetupOptions {
     uint64_t seed = 1;
 };
 
-// Returns the content library the scene source reads from.
-std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options);
+// Returns the content library the scene source reads from; nullptr, with one line in `error`,
+// when the world cannot be set up as asked (the store path is a directory or a device, the
+// content folder is missing).
+std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options,
+                                                   std::string* error = nullptr);
 // Waits for work setUpWorld left running (the sounds); call before loading the first scene.
 void finishWorldSetup(engine::World& world);
 
