@@ -95,8 +95,8 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
 
     if (options.audioDevice) engine::installAudioDevice(world);
     else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
-    if (options.soundsInBackground) world.service<PendingSounds>().start();
-    else game::registerSounds(world);
+    if (options.sounds && options.soundsInBackground) world.service<PendingSounds>().start();
+    else if (options.sounds) game::registerSounds(world);
 
     // Analytics events go next to the store; a memory-only world keeps them in memory.
     if (storePath.empty()) {
