@@ -1,10 +1,10 @@
 #include "engine/store/Store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>

@@ -99,6 +99,21 @@ Display needDisplay(const char* testName) {
     }                                                                                                     \
     if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed"
 
+// The GL driver libraries the window loads at run time. Mesa unloads its driver when the GL
+// context goes, before the leak checker looks at exit, and what it still holds could then be
+// attributed to no library (and so suppressed by none); loaded with the program, they stay until
+// the end and their allocations are still reachable from them.
+std::string glDriverLibraries() {
+    std::string list = "libGL.so.1 libGLX_mesa.so.0";
+    std::error_code ec;
+    for (const fs::path root : {"/usr/lib", "/usr/lib64", "/lib"}) {
+        if (fs::exists(root / "dri" / "swrast_dri.so", ec)) list += " " + (root / "dri" / "swrast_dri.so").string();
+        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (fs::exists(it->path() / "dri" / "swrast_dri.so", ec)) list += " " + (it->path() / "dri" / "swrast_dri.so").string();
+    }
+    return list;
+}
+
 // The real game binary on one scene in a 540 x 960 window, with F12 screenshots. Its log goes to
 // a file, so the test can wait for what the game says it has done.
 class GameWindow {
@@ -113,6 +128,7 @@ public:
         const std::string log = (dir_ / "game.log").string();
         // Leaks inside the window system's own libraries are theirs; anything of ours still fails.
         const std::string lsan = std::string("suppressions=") + HALFLIGHT_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+        const std::string preload = glDriverLibraries();
         game_ = ::fork();
         if (game_ == 0) {
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -121,6 +137,7 @@ public:
                 ::dup2(fd, 2);
             }
             ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+            if (!preload.empty()) ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
                     store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
             std::_Exit(127);
