@@ -23,7 +23,7 @@ ninja -C "$root/build-asan" -j "${HALFLIGHT_JOBS:-$(nproc)}" "fuzz_$name"
 # The same seeds as CTest's short runs (tests/fuzz/CMakeLists.txt).
 c="$root/content"
 case "$name" in
-  scene) seeds=("$c/scenes/levels" "$c/scenes/samples" "$c/samples") ;;
+  scene) seeds=("$c/scenes" "$c/samples") ;;
   template) seeds=("$c/templates/board" "$c/templates/controls" "$c/templates/samples") ;;
   script) seeds=("$root/tests/golden/cases") ;;
   store) seeds=("$c/data") ;;

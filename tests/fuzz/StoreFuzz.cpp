@@ -30,15 +30,28 @@ std::string readAll(const fs::path& path) {
     std::abort();
 }
 
+// A folder of its own, removed when the harness ends.
+struct Scratch {
+    Scratch() {
+        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
+        // Every save is flushed to disk; in memory-backed /dev/shm that costs nothing.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        dir = base / ("halflight-fuzz-store-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path dir = [] {
-        engine::Log::setSink([](engine::LogLevel, std::string_view) {});
-        const fs::path made = fs::temp_directory_path() / ("halflight-fuzz-store-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const Scratch scratch;
+    const fs::path& dir = scratch.dir;
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     const fs::path path = dir / "store.json";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
