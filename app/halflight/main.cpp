@@ -4,6 +4,7 @@
 // F12 writes the frame to the --screenshot file, or without it to a new file named after the
 // moment in the game's data folder (beside the saved progress); with --screenshot-after the game
 // writes it after that many frames and quits.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +39,10 @@ struct Options {
 
 bool wholeNumber(const std::string& text, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0';
+    // Out of range is an error, not the nearest number strtoll can give.
+    return !text.empty() && *end == '\0' && errno != ERANGE;
 }
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
@@ -98,7 +101,10 @@ int main(int argc, char** argv) {
     setup.audioDevice = true;
     setup.soundsInBackground = true;
     setup.seed = options.seed;
-    app::setUpWorld(world, setup);
+    if (!app::setUpWorld(world, setup, &error)) {
+        std::fprintf(stderr, "halflight: %s\n", error.c_str());
+        return 1;
+    }
     if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
 
     engine::ShellOptions shell;
