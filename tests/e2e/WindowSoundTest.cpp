@@ -34,18 +34,38 @@ using Clock = std::chrono::steady_clock;
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-// Runs this very test again inside a virtual X server when there is no display; true when the
-// caller should go on (a display is there).
-bool haveDisplay(const char* testName) {
-    if (std::getenv("DISPLAY")) return true;
-    if (run("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        std::printf("skipped: no X display and xvfb-run is not installed; the window test needs one\n");
-        return false;
-    }
+enum class Display { Here, RanUnderXvfb, Missing };
+
+// Without a display this very test runs again inside a virtual X server (Display::RanUnderXvfb:
+// the caller stops, the result is the child's).
+Display needDisplay(const char* testName) {
+    if (std::getenv("DISPLAY")) return Display::Here;
+    if (run("command -v xvfb-run >/dev/null 2>&1") != 0) return Display::Missing;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int status = run("xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=WindowSound." + testName);
     EXPECT_EQ(status, 0) << "the test failed under xvfb-run (its output is above)";
-    return false;
+    return Display::RanUnderXvfb;
+}
+
+#define HALFLIGHT_NEED_DISPLAY(name)                                                                       \
+    switch (needDisplay(name)) {                                                                          \
+        case Display::Here: break;                                                                        \
+        case Display::RanUnderXvfb: return;                                                               \
+        case Display::Missing: GTEST_SKIP() << "no X display, and xvfb-run is not installed to make one"; \
+    }                                                                                                     \
+    if (run("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed"
+
+// The GL driver libraries the window loads at run time, loaded with the program so that what they
+// hold at exit stays attributed to them (see the desktop test).
+std::string glDriverLibraries() {
+    std::string list = "libGL.so.1 libGLX_mesa.so.0";
+    std::error_code ec;
+    for (const fs::path root : {"/usr/lib", "/usr/lib64", "/lib"}) {
+        if (fs::exists(root / "dri" / "swrast_dri.so", ec)) list += " " + (root / "dri" / "swrast_dri.so").string();
+        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (fs::exists(it->path() / "dri" / "swrast_dri.so", ec)) list += " " + (it->path() / "dri" / "swrast_dri.so").string();
+    }
+    return list;
 }
 
 std::string readFile(const fs::path& path) {
@@ -159,22 +179,32 @@ public:
         std::ofstream(dir_ / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wave().string() << "\n";
         std::ofstream(store()) << R"({"float": {}, "int": {"Tutorial": 1, "Level": 2, "Graphics": 0, "Hints": 1, "FPSProfiler": 0, "Music": )"
                                << musicVolume << R"(, "Audio": )" << effectsVolume << R"(}, "string": {}})";
+        const std::string lsan = std::string("suppressions=") + HALFLIGHT_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+        const std::string preload = glDriverLibraries();
         game_ = ::fork();
         if (game_ == 0) {
             const int log = ::open(this->log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(log, 1);
-            ::dup2(log, 2);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
             ::setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").c_str(), 1);
+            ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+            if (!preload.empty()) ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", "level01", "--window", "540x960", "--store",
                     store().c_str(), "--seed", "1", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
     }
+    // The game must quit cleanly when asked: in a sanitizer build a leak or an error found at
+    // exit fails the test.
     ~HeardGame() {
         if (game_ > 0) {
             ::kill(game_, SIGTERM);
             int status = 0;
             ::waitpid(game_, &status, 0);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (code != 0) ADD_FAILURE() << "the game exited with " << code << " when asked to quit:\n" << logText();
         }
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -194,7 +224,10 @@ public:
     }
 
 private:
-    std::string window() const { return "$(xdotool search --sync --pid " + std::to_string(game_) + " | head -n 1)"; }
+    // By process id: another test's game may have a window of the same title.
+    std::string window() const {
+        return "$(xdotool search --sync --pid " + std::to_string(game_) + " --name '^Halflight$' | head -n 1)";
+    }
     fs::path dir_;
     pid_t game_ = -1;
 };
@@ -206,7 +239,7 @@ constexpr int kMirrorX = 323, kMirrorY = 693;
 // which the tap was made and the win was saved; false when the window or its sound is missing
 // (`noSound` says when it is the machine that has no wave output).
 bool playLevelOne(HeardGame& game, Recording& heard, double& tapAt, double& wonAt, bool& noSound) {
-    const auto limit = std::chrono::seconds(30);
+    const auto limit = std::chrono::seconds(60);  // a sanitizer build on a busy machine is slow
     if (!waitUntil([&] { return game.logText().find("first frame drawn") != std::string::npos; }, limit)) {
         ADD_FAILURE() << "the window did not draw: " << game.logText();
         return false;
@@ -230,8 +263,7 @@ bool playLevelOne(HeardGame& game, Recording& heard, double& tapAt, double& wonA
 }
 
 TEST(WindowSound, TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard) {
-    if (!haveDisplay("TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard")) return;
-    if (run("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard");
     HeardGame game("heard", 100, 100);
     Recording heard;
     double tapAt = 0.0, wonAt = 0.0;
@@ -263,8 +295,7 @@ TEST(WindowSound, TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard) {
 }
 
 TEST(WindowSound, BothVolumesAtZeroAreSilence) {
-    if (!haveDisplay("BothVolumesAtZeroAreSilence")) return;
-    if (run("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("BothVolumesAtZeroAreSilence");
     HeardGame game("silent", 0, 0);
     Recording heard;
     double tapAt = 0.0, wonAt = 0.0;
@@ -277,8 +308,7 @@ TEST(WindowSound, BothVolumesAtZeroAreSilence) {
 }
 
 TEST(WindowSound, F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder) {
-    if (!haveDisplay("F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder")) return;
-    if (run("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder");
     HeardGame game("shots", 0, 0);
     auto pictures = [&] {
         int n = 0;
@@ -288,7 +318,7 @@ TEST(WindowSound, F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder) {
                  fs::file_size(entry.path(), ec) > 0;
         return n;
     };
-    ASSERT_TRUE(waitUntil([&] { return game.logText().find("first frame drawn") != std::string::npos; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return game.logText().find("first frame drawn") != std::string::npos; }, std::chrono::seconds(60)));
     for (int shots = 1; shots <= 2; ++shots) {
         ASSERT_TRUE(game.key("F12"));
         EXPECT_TRUE(waitUntil([&] { return pictures() == shots; }, std::chrono::seconds(20)))
