@@ -80,6 +80,13 @@ engine::Vec2 AObstacle::threeRadiusHit(engine::Vec2 d, float Radius, float Norma
     return Position - u * radius;
 }
 
+void AObstacle::presenceChanged(bool enabled) {
+    const bool change = !enabled || everEnabled_;
+    if (enabled) everEnabled_ = true;
+    if (!change) return;
+    if (ModifiableObjectsContainer* scheduler = ModifiableObjectsContainer::instance) scheduler->RecalculateAll();
+}
+
 void AObstacle::registerRecalculatable() {
     auto* self = dynamic_cast<IRecalculatable*>(this);
     if (self) ModifiableObjectsContainer::add(*self);

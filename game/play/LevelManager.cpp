@@ -90,7 +90,10 @@ std::vector<int16_t> LevelManager::targetColors() const {
         if (!blob || !blob->myColorController) continue;
         const int16_t color = blob->myColorController->currentColor();
         if (std::find(colors.begin(), colors.end(), color) != colors.end()) continue;
-        for (int i = 0; i < blob->requiredLightsQuantity; ++i) colors.push_back(color);
+        // A blob asking for more lamps than any board holds can never be met; the row shows a
+        // board's worth rather than counting up to the number written.
+        const int wanted = std::min(blob->requiredLightsQuantity, kMaxTargetLamps);
+        for (int i = 0; i < wanted; ++i) colors.push_back(color);
     }
     return colors;
 }
@@ -102,7 +105,7 @@ void LevelManager::InitializeLevel() {
     engine::Store& store = world().service<engine::Store>();
     const std::string attempts = "Attempts" + std::to_string(currentLevel);
     store.setInt(attempts, store.getInt(attempts, 0) + 1);
-    GameData::RequestColorOverrideChange(id(), currentLevelData.overrides);
+    GameData::RequestColorOverrideChange(*this, currentLevelData.overrides);
     currentLevelData.OnThisLevel.invoke();
     const std::vector<int16_t> targets = targetColors();
     if (PauseCanvas::instance) PauseCanvas::instance->VizualizeTargetColors(targets);
@@ -139,7 +142,7 @@ void LevelManager::collectLampColors() {
 
 void LevelManager::confirmWin() {
     FillInAchievmentData();
-    GameData::RequestClickPermissionChange(id(), false);
+    GameData::RequestClickPermissionChange(*this, false);
     engine::Store& store = world().service<engine::Store>();
     const int progress = store.getInt("Level", 0);
     // A level numbered at the very end of the int range has no next level to open.
@@ -232,12 +235,12 @@ void LevelManager::ReturnToMenu() {
 
 void LevelManager::StopTimer() {
     TimerStopped = true;
-    GameData::RequestClickPermissionChange(id(), false);
+    GameData::RequestClickPermissionChange(*this, false);
 }
 
 void LevelManager::ResumeTimer() {
     TimerStopped = false;
-    GameData::RevertClickPermission(id());
+    GameData::RevertClickPermission(*this);
 }
 
 HL_REGISTER_OBJECT(LevelManager, engine::Component) {

@@ -13,7 +13,7 @@ namespace game {
 
 void BlurRequest::request(const engine::Component& requester, bool blurred) {
 #ifdef HALFLIGHT_HAS_BLUR_MANAGER
-    if (BlurManager::instance) BlurManager::instance->RequestBlurChange(static_cast<int32_t>(requester.instanceId()), blurred);
+    if (BlurManager::instance) BlurManager::instance->RequestBlurChange(requester.instanceId(), blurred);
 #else
     (void)requester;
     (void)blurred;
@@ -22,7 +22,7 @@ void BlurRequest::request(const engine::Component& requester, bool blurred) {
 
 void BlurRequest::revert(const engine::Component& requester) {
 #ifdef HALFLIGHT_HAS_BLUR_MANAGER
-    if (BlurManager::instance) BlurManager::instance->RevertBlur(static_cast<int32_t>(requester.instanceId()));
+    if (BlurManager::instance) BlurManager::instance->RevertBlur(requester.instanceId());
 #else
     (void)requester;
 #endif

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/content/ContentValidator.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "game/colour/GameData.h"
@@ -149,6 +152,83 @@ TEST_F(ContentFault, TheLastPossibleLevelNumberHasNoNextLevel) {
     play(objects, 60);
     EXPECT_TRUE(game::GameData::Win) << "a level with nothing to meet is won";
     EXPECT_EQ(world.service<engine::Store>().getInt("Level", 0), 1) << "progress is untouched";
+}
+
+// A colour written as text is exactly six or eight hex digits; anything else is a report line
+// naming the file, the object and the field, and the field keeps its default.
+TEST(ContentFaultColour, AColourStringIsReadDigitByDigitAndAMalformedOneIsReported) {
+    struct Case {
+        const char* text;
+        engine::Color read;  // what the field holds afterwards
+        bool reported;
+    };
+    const engine::Color white = engine::Color::white();
+    const Case cases[] = {
+        {"#ff8000", {1.0f, 128 / 255.0f, 0.0f, 1.0f}, false},
+        {"#FF800080", {1.0f, 128 / 255.0f, 0.0f, 128 / 255.0f}, false},
+        {"#zzzzzz", white, true},   // once ended the tools on an uncaught exception
+        {"#12zz56", white, true},   // once read silently as a different colour
+        {"#12345", white, true},
+        {"#-12345", white, true},
+        {"# 12345", white, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FaultScene fixture;
+        fixture.play(json::array({{{"name", "tinted"}, {"components", {{{"type", "SpriteRenderer"}, {"color", c.text}}}}}}), 1);
+        auto* sprite = fixture.world.findObjectOfType<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(sprite->color.r, c.read.r, 1e-6f);
+        EXPECT_NEAR(sprite->color.g, c.read.g, 1e-6f);
+        EXPECT_NEAR(sprite->color.b, c.read.b, 1e-6f);
+        EXPECT_NEAR(sprite->color.a, c.read.a, 1e-6f);
+        EXPECT_EQ(fixture.logged("fault.json: tinted: components.SpriteRenderer.color: \"" + std::string(c.text) + "\" is not a colour"),
+                  c.reported);
+    }
+}
+
+}  // namespace
+
+// Throws as its object is set up, as game code meeting content it did not foresee might.
+class ThrowsWhenCreated : public engine::Component {
+    HL_OBJECT(ThrowsWhenCreated)
+public:
+    void onCreate() override { throw std::runtime_error("the table it reads is empty"); }
+};
+HL_REGISTER_OBJECT(ThrowsWhenCreated, engine::Component) {}
+
+namespace {
+
+// An exception from building a scene ends neither the game nor the validator: it is a report line
+// naming the file and the object, and the rest of the scene is placed.
+TEST_F(ContentFault, AnExceptionWhileAnObjectIsSetUpIsReportedAndTheRestOfTheSceneLoads) {
+    const json objects = json::array({{{"name", "thrower"}, {"components", {{{"type", "ThrowsWhenCreated"}}}}},
+                                      {{"name", "after"}, {"components", {{{"type", "SpriteRenderer"}}}}}});
+    play(objects, 2);
+    EXPECT_TRUE(logged("fault.json: thrower: could not be set up: the table it reads is empty"));
+    EXPECT_NE(world.findObjectOfType<engine::SpriteRenderer>(), nullptr);
+
+    std::ofstream(dir / "fault.json") << json{{"objects", objects}}.dump();
+    const std::vector<std::string> lines = engine::ContentValidator(dir.string()).run().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("fault.json: thrower: could not be set up") != std::string::npos;
+    })) << testing::PrintToString(lines);
+}
+
+// A blob asking for two billion lamps once had the level count out a target colour for each.
+TEST_F(ContentFault, ABlobAskingForMoreLampsThanAnyBoardHoldsLoadsAndIsNeverMet) {
+    json objects = scene("scenes/levels/level19.json");
+    bool edited = false;
+    for (json& object : objects)
+        if (object.value("name", "") == "blob")
+            for (json& component : object["components"])
+                if (component.value("type", "") == "Blob") {
+                    component["requiredLightsQuantity"] = 2147483647;
+                    edited = true;
+                }
+    ASSERT_TRUE(edited) << "level19 has no blob to edit";
+    play(objects, 30);
+    EXPECT_FALSE(game::GameData::Win);
 }
 
 // Managers that read other managers when they are created must come after them; the validator
