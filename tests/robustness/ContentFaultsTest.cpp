@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "game/colour/GameData.h"
+#include "game/play/LevelRules.h"
 #include "game/presentation/audiodata.h"
 
 namespace {
@@ -229,6 +231,56 @@ TEST_F(ContentFault, ABlobAskingForMoreLampsThanAnyBoardHoldsLoadsAndIsNeverMet)
     ASSERT_TRUE(edited) << "level19 has no blob to edit";
     play(objects, 30);
     EXPECT_FALSE(game::GameData::Win);
+}
+
+// The game's own rules for a level scene, each broken once in level 1 and named precisely.
+TEST(ContentFaultLevelRules, ALevelThatCannotPlayAsAuthoredIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(json& object)> edit;  // applied to every root of level 1
+        std::string expected;                    // empty: no problem at all
+    };
+    auto named = [](const char* name, std::function<void(json&)> edit) {
+        return [name, edit](json& object) {
+            if (object.value("name", "") == name) edit(object);
+        };
+    };
+    auto firstComponent = [](json& object) -> json& { return object["components"][0]; };
+    const Case cases[] = {
+        {"as shipped", [](json&) {}, ""},
+        {"an untagged lamp", named("lamp", [](json& o) { o.erase("tag"); }),
+         "lamp: tag: a lamp must be tagged \"Lamp\" (it is \"Untagged\")"},
+        {"a panel of another board size",
+         named("board", [&](json& o) { firstComponent(o)["size"] = {5.4, 9.4}; }),
+         "LevelManager: components.LevelManager.levels[0].levelDimensions: level 1 is a 4 x 7 board (_4x7), but the panel "
+         "\"board\" is 5.4 x 9.4"},
+        {"a win condition outside the scene",
+         named("LevelManager", [&](json& o) { firstComponent(o)["levels"][0]["winConditions"] = {"$Lamp:Lamp"}; }),
+         "LevelManager: components.LevelManager.levels[0].winConditions[0]: \"Lamp\" is not an element of this scene"},
+        {"a blob that needs more lamps than there are",
+         named("blob", [](json& o) { o["components"][1]["requiredLightsQuantity"] = 3; }),
+         "blob: components.Blob.requiredLightsQuantity: the blob needs 3 lamps but the scene has 1"},
+        {"a caster switched off as the scene loads", named("caster", [](json& o) { o["active"] = false; }),
+         "caster: the beam manager does not know this caster"},
+        {"a hint for a level the scene does not host",
+         named("Hints", [&](json& o) { firstComponent(o)["Levels"][0]["levelIndex"] = 7; }),
+         "Hints: components.TipsManager.Levels[0].levelIndex: the hint is for level 7, which this scene does not host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultScene fixture;
+        json objects = fixture.scene("scenes/levels/level01.json");
+        for (json& object : objects) c.edit(object);
+        fixture.play(objects, 1);
+        engine::ContentReport report;
+        game::LevelRules::check(fixture.world, report);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(report.empty()) << report.text();
+            continue;
+        }
+        ASSERT_EQ(report.size(), 1u) << report.text();
+        EXPECT_NE(report.lines()[0].find(c.expected), std::string::npos) << report.lines()[0];
+    }
 }
 
 // Managers that read other managers when they are created must come after them; the validator
