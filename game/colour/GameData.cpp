@@ -46,7 +46,7 @@ void watchOwners() {
 }
 
 template <class List, class Value>
-void request(List& list, uint64_t ID, const Value& value, engine::ObjectHandle owner) {
+void requestIn(List& list, uint64_t ID, const Value& value, engine::ObjectHandle owner) {
     bool found = false;
     for (auto& r : list)
         if (r.ID == ID) {
@@ -57,7 +57,7 @@ void request(List& list, uint64_t ID, const Value& value, engine::ObjectHandle o
 }
 
 template <class List>
-void revert(List& list, uint64_t ID) {
+void revertIn(List& list, uint64_t ID) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].ID == ID) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
@@ -66,7 +66,7 @@ void revert(List& list, uint64_t ID) {
 }
 
 template <class List>
-bool dropDestroyed(List& list) {
+bool dropRequestsOfDestroyed(List& list) {
     return std::erase_if(list, [](const auto& r) { return r.owner.index != 0 && !engine::Object::resolve(r.owner); }) > 0;
 }
 
@@ -74,19 +74,19 @@ bool dropDestroyed(List& list) {
 
 void GameData::RequestClickPermissionChange(const engine::Object& requester, bool newValue) {
     watchOwners();
-    request(requesters.get(), requester.instanceId(), newValue, requester.handle());
+    requestIn(requesters.get(), requester.instanceId(), newValue, requester.handle());
     RecalculateClickPermission();
 }
 
 void GameData::RevertClickPermission(const engine::Object& requester) { RevertClickPermission(requester.instanceId()); }
 
 void GameData::RequestClickPermissionChange(uint64_t ID, bool newValue) {
-    request(requesters.get(), ID, newValue, engine::ObjectHandle{});
+    requestIn(requesters.get(), ID, newValue, engine::ObjectHandle{});
     RecalculateClickPermission();
 }
 
 void GameData::RevertClickPermission(uint64_t ID) {
-    revert(requesters.get(), ID);
+    revertIn(requesters.get(), ID);
     RecalculateClickPermission();
 }
 
@@ -97,7 +97,7 @@ void GameData::RecalculateClickPermission() {
 
 void GameData::RequestColorOverrideChange(const engine::Object& requester, const std::vector<ColorOverride>& newValue) {
     watchOwners();
-    request(colorRequesters.get(), requester.instanceId(), newValue, requester.handle());
+    requestIn(colorRequesters.get(), requester.instanceId(), newValue, requester.handle());
     RecalculateColorOverride();
 }
 
@@ -106,12 +106,12 @@ void GameData::RevertColorOverridePermission(const engine::Object& requester) {
 }
 
 void GameData::RequestColorOverrideChange(uint64_t ID, const std::vector<ColorOverride>& newValue) {
-    request(colorRequesters.get(), ID, newValue, engine::ObjectHandle{});
+    requestIn(colorRequesters.get(), ID, newValue, engine::ObjectHandle{});
     RecalculateColorOverride();
 }
 
 void GameData::RevertColorOverridePermission(uint64_t ID) {
-    revert(colorRequesters.get(), ID);
+    revertIn(colorRequesters.get(), ID);
     RecalculateColorOverride();
 }
 
@@ -122,8 +122,8 @@ void GameData::RecalculateColorOverride() {
 }
 
 void GameData::DropRequestsOfDestroyed() {
-    if (dropDestroyed(requesters.get())) RecalculateClickPermission();
-    if (dropDestroyed(colorRequesters.get())) RecalculateColorOverride();
+    if (dropRequestsOfDestroyed(requesters.get())) RecalculateClickPermission();
+    if (dropRequestsOfDestroyed(colorRequesters.get())) RecalculateColorOverride();
 }
 
 float GameData::TimeScale(engine::World& world) { return world.time().timeScale; }

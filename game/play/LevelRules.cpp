@@ -26,7 +26,7 @@ namespace {
 // A panel may show a rim round the board, but less than a cell of it on each side.
 constexpr float kPanelRimLimit = 1.0f;
 
-std::string decimal(float f) {
+std::string levelRuleNumber(float f) {
     std::ostringstream out;
     out << f;
     return out.str();
@@ -78,9 +78,9 @@ void checkBoardPanel(engine::World& world, const LevelManager& manager, engine::
         const auto fits = [](float shown, float board) { return shown >= board - 1e-3f && shown < board + kPanelRimLimit; };
         if (fits(w, preset->BoardSize.x) && fits(h, preset->BoardSize.y)) continue;
         report.add("", manager.gameObject().path(), field,
-                   "level " + std::to_string(level.levelIndex) + " is a " + decimal(preset->BoardSize.x) + " x " +
-                       decimal(preset->BoardSize.y) + " board (" + presetName(level.levelDimensions) +
-                       "), but the panel \"board\" is " + decimal(w) + " x " + decimal(h) +
+                   "level " + std::to_string(level.levelIndex) + " is a " + levelRuleNumber(preset->BoardSize.x) + " x " +
+                       levelRuleNumber(preset->BoardSize.y) + " board (" + presetName(level.levelDimensions) +
+                       "), but the panel \"board\" is " + levelRuleNumber(w) + " x " + levelRuleNumber(h) +
                        ": the beams would end off the panel or short of its edge");
     }
 }
@@ -129,7 +129,7 @@ void checkHints(engine::World& world, const std::vector<LevelManager*>& managers
         }
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool levelRulesRegistered = [] {
     engine::ContentValidator::addRule("level rules", &LevelRules::check);
     return true;
 }();
