@@ -16,21 +16,12 @@
 #include "game/play/Blob.h"
 #include "game/play/EndScreen.h"
 #include "game/presentation/CameraController.h"
-#include "game/progression/IRealtimeTask.h"
-#include "game/progression/SceneContainer.h"
-
 #include "game/play/PauseCanvas.h"
 #include "game/play/TipsManager.h"
-
-// Managers that come with later parts of the game; the level reaches them when they exist.
-#if __has_include("game/services/AnalyticsManager.h")
-#include "game/services/AnalyticsManager.h"
-#define HALFLIGHT_HAS_ANALYTICS 1
-#endif
-#if __has_include("game/services/AdsManager.h")
+#include "game/progression/IRealtimeTask.h"
+#include "game/progression/SceneContainer.h"
 #include "game/services/AdsManager.h"
-#define HALFLIGHT_HAS_ADS 1
-#endif
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -117,9 +108,7 @@ void LevelManager::InitializeLevel() {
         engine::GameObject& copy = world().Instantiate(component->gameObject(), RealtimeTasksParent.get());
         if (auto* display = copy.GetComponentInChildren<IRealtimeTask>(true)) display->Initialize(task, currentLevel);
     }
-#ifdef HALFLIGHT_HAS_ANALYTICS
     if (AnalyticsManager::instance) AnalyticsManager::instance->LevelStarted(currentLevel);
-#endif
 }
 
 bool LevelManager::CheckWinConditions() {
@@ -204,16 +193,12 @@ void LevelManager::FillInAchievmentData() {
 
 engine::Routine LevelManager::Win() {
     GameData::TimeScale(world(), 1.0f);
-#ifdef HALFLIGHT_HAS_ANALYTICS
     if (AnalyticsManager::instance)
         AnalyticsManager::instance->LevelCompleted(currentLevel, static_cast<int>(std::floor(elapsedTimeValue)));
-#endif
     co_await engine::Seconds{0.2f};
     if (GameData::gameCount > 3) {
         GameData::gameCount = 0;
-#ifdef HALFLIGHT_HAS_ADS
         if (AdsManager::instance) AdsManager::instance->StartRoutine(AdsManager::instance->ShowInterstitial());
-#endif
     }
     co_await engine::Seconds{2.5f};
     if (EndScreen::instance) EndScreen::instance->Show(currentLevel, currentSceneData);
