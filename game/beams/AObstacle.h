@@ -69,9 +69,10 @@ protected:
                                 bool exactNormalTest = false) const;
     void readTransform();
     // Element kinds call this from their enable and disable hooks. A deactivated element is off
-    // the board (the registry and the casters skip it), so the beams are rebuilt when it goes and
-    // when it comes back; the first enabling, as the element is created, is no change. Pooled
-    // markers do not call it: the beam manager takes and returns them inside a recalculation.
+    // the board (the registry and the casters skip it; it drops its beams and falls back to its
+    // default colour), so the beams are rebuilt when it goes and when it comes back; the first
+    // enabling, as the element is created, is no change. Pooled markers do not call it: the beam
+    // manager takes and returns them inside a recalculation.
     void presenceChanged(bool enabled);
     // Appends to / removes from the recalculation registry.
     void registerRecalculatable();

@@ -140,14 +140,16 @@ TEST(LampTest, ALampRightNextToACasterIsLit) {
 // An element whose object (or a parent of it) is switched off leaves the board: beams pass where
 // it stood, a caster stops emitting, and both changes rebuild the beams without being asked.
 TEST(ElementsTest, ADeactivatedElementActsAsIfItWereNotOnTheBoardUntilReactivated) {
-    enum class Piece { Mirror, Prism, Caster, MirrorsParent };
-    const Piece pieces[] = {Piece::Mirror, Piece::Prism, Piece::Caster, Piece::MirrorsParent};
+    enum class Piece { Mirror, Prism, Caster, Lamp, MirrorsParent };
+    const Piece pieces[] = {Piece::Mirror, Piece::Prism, Piece::Caster, Piece::Lamp, Piece::MirrorsParent};
     for (Piece piece : pieces) {
         SCOPED_TRACE(static_cast<int>(piece));
         Board b;
         auto& caster = b.caster("caster", {0, 0}, {1, 0}, 2);
         AObstacle* element = &caster;
         if (piece == Piece::Prism) element = &b.place<game::Prism>("prism", {2, 0}, {0, -1});
+        else if (piece == Piece::Lamp)
+            element = &b.place<game::Lamp>("lamp", {2, 0}, {1, 0}, 6, [](game::Lamp& l) { l.RequiredColor = 2; });
         else if (piece != Piece::Caster) element = &b.place<game::Mirror>("mirror", {2, 0}, {1, -1});
         auto& floor = b.wall("floor", {2, -3});
         auto& end = b.wall("end", {5, 0});
@@ -167,6 +169,10 @@ TEST(ElementsTest, ADeactivatedElementActsAsIfItWereNotOnTheBoardUntilReactivate
         if (piece == Piece::Mirror) {
             EXPECT_EQ(element->outcomingLasers().at(0)->destination.get(), &floor);
         }
+        auto* lamp = dynamic_cast<game::Lamp*>(element);
+        if (lamp) {
+            EXPECT_TRUE(lamp->IsMet());
+        }
 
         switched->SetActive(false);
         b.stepAfterRequest(1);
@@ -175,10 +181,16 @@ TEST(ElementsTest, ADeactivatedElementActsAsIfItWereNotOnTheBoardUntilReactivate
         } else {
             EXPECT_EQ(firstStop(), &end) << "the beam does not pass where the element stood";
         }
+        if (lamp) {
+            EXPECT_FALSE(lamp->IsMet()) << "a switched-off lamp still shows the colour it was lit with";
+        }
 
         switched->SetActive(true);
         b.stepAfterRequest(1);
         EXPECT_EQ(firstStop(), onBoard) << "the element does not act again once reactivated";
+        if (lamp) {
+            EXPECT_TRUE(lamp->IsMet());
+        }
     }
 }
 
