@@ -246,6 +246,40 @@ TEST(Hints, AWrittenHintTouchesNothingElseInTheLevelFileAndAStaleOneFailsTheChec
     fs::remove_all(dir);
 }
 
+// The par the player is shown is the solver's: a stale or missing one fails `solve --all`, and
+// `--write-par` puts the solver's back into the catalogue's own text, byte for byte as it was.
+TEST(Par, AStaleOrMissingParFailsTheSolveAndWriteParPutsTheSolversBack) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-par-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path content = dir / "content";
+    copyContent(content);
+    const fs::path catalogue = content / "data" / "catalogue.json";
+    const std::string original = read(catalogue);
+    std::string stale = original;
+    const std::string second = "\"LevelIndex\": 2, \"par\": ";
+    const size_t at = stale.find(second);
+    ASSERT_NE(at, std::string::npos);
+    stale.replace(at + second.size(), stale.find(',', at + second.size()) - at - second.size(), "7");
+    const std::string third = ", \"par\": ";
+    const size_t missing = stale.find(third, stale.find("\"LevelIndex\": 3,"));
+    ASSERT_NE(missing, std::string::npos);
+    stale.erase(missing, stale.find(',', missing + 1) - missing);
+    ASSERT_NE(stale.find("\"LevelIndex\": 3, \"levelDifficulty\""), std::string::npos);
+    { std::ofstream(catalogue, std::ios::trunc) << stale; }
+
+    const std::string args = " --content " + content.string();
+    const Result failed = cli("solve --all" + args, dir);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_THAT(failed.err, HasSubstr("level02: the catalogue gives par 7, the shortest win takes 3 moves"));
+    EXPECT_THAT(failed.err, HasSubstr("level03: the catalogue gives par 0"));
+
+    const Result written = cli("solve --all --write-par" + args, dir);
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(read(catalogue), original);
+    EXPECT_EQ(cli("solve --all" + args, dir).code, 0);
+    fs::remove_all(dir);
+}
+
 // Several jobs share out each depth of the search and merge what they find in order, so the
 // answer is the one a single job gives, move for move, and so is the count of states.
 TEST(Solve, SeveralJobsFindTheAnswerOneJobFinds) {
