@@ -1,6 +1,6 @@
 #include "app/cli/ParWriter.h"
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -39,6 +39,34 @@ std::vector<Range> entriesOf(const std::string& text, size_t open) {
     return entries;
 }
 
+// A member `"key": <integer>` of an entry's text: where it starts and ends, and its value.
+struct Member {
+    size_t begin = std::string::npos;
+    size_t end = 0;
+    int value = 0;
+};
+
+Member findMember(const std::string& entry, const std::string& key) {
+    Member m;
+    const std::string quoted = "\"" + key + "\"";
+    for (size_t at = entry.find(quoted); at != std::string::npos; at = entry.find(quoted, at + 1)) {
+        size_t i = at + quoted.size();
+        while (i < entry.size() && std::isspace(static_cast<unsigned char>(entry[i]))) ++i;
+        if (i >= entry.size() || entry[i] != ':') continue;
+        ++i;
+        while (i < entry.size() && std::isspace(static_cast<unsigned char>(entry[i]))) ++i;
+        const size_t digits = i + (i < entry.size() && entry[i] == '-' ? 1 : 0);
+        size_t j = digits;
+        while (j < entry.size() && std::isdigit(static_cast<unsigned char>(entry[j]))) ++j;
+        if (j == digits || j - digits > 9) continue;
+        m.begin = at;
+        m.end = j;
+        m.value = std::stoi(entry.substr(i, j - i));
+        return m;
+    }
+    return m;
+}
+
 }  // namespace
 
 bool splicePar(const std::string& catalogue, const std::map<int, int>& pars, std::string& out, std::string& error) {
@@ -72,28 +100,22 @@ bool splicePar(const std::string& catalogue, const std::map<int, int>& pars, std
         error = "not a catalogue: no list \"levels\"";
         return false;
     }
-    const std::regex index(R"("LevelIndex"\s*:\s*(-?\d+))");
-    const std::regex par(R"("par"\s*:\s*-?\d+)");
     std::string text = catalogue;
     std::set<int> written;
     // From the last entry to the first, so the ranges still ahead stay where they were.
     std::vector<Range> entries = entriesOf(text, open);
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         const std::string entry = text.substr(e->begin, e->end - e->begin);
-        std::smatch m;
-        if (!std::regex_search(entry, m, index)) continue;
-        const int level = std::stoi(m[1].str());
+        const Member index = findMember(entry, "LevelIndex");
+        if (index.begin == std::string::npos) continue;
+        const int level = index.value;
         const auto wanted = pars.find(level);
         if (wanted == pars.end()) continue;
         const std::string value = "\"par\": " + std::to_string(wanted->second);
-        std::smatch old;
-        std::string updated;
-        if (std::regex_search(entry, old, par))
-            updated = entry.substr(0, static_cast<size_t>(old.position(0))) + value +
-                      entry.substr(static_cast<size_t>(old.position(0) + old.length(0)));
-        else
-            updated = entry.substr(0, static_cast<size_t>(m.position(0) + m.length(0))) + ", " + value +
-                      entry.substr(static_cast<size_t>(m.position(0) + m.length(0)));
+        const Member old = findMember(entry, "par");
+        const std::string updated = old.begin != std::string::npos
+                                        ? entry.substr(0, old.begin) + value + entry.substr(old.end)
+                                        : entry.substr(0, index.end) + ", " + value + entry.substr(index.end);
         text.replace(e->begin, e->end - e->begin, updated);
         written.insert(level);
     }
