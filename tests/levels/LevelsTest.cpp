@@ -105,6 +105,12 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
     }
 
+    // Secret levels stand off the path: "Next level" never leads to them.
+    std::vector<CatalogueLevel> path;
+    for (const CatalogueLevel& level : levels)
+        if (level.index >= 1) path.push_back(level);
+    ASSERT_FALSE(path.empty());
+
     // The whole game from a fresh store, as a player goes through it: the first start opens
     // level 1, its win leads to the map, the map scrolls and replays level 1 without moving
     // progress back, the play button and "Next level" go on to the last level, and "Next level"
@@ -114,12 +120,12 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         return text;
     };
     const std::string menu = "tap-ui LevelShell/Interface/EndScreen/Overlay/MenuButton\nframes 30\n";
-    std::string play = "frames 10\n" + solution(levels.front()) + menu + "dump map\n" +
+    std::string play = "frames 10\n" + solution(path.front()) + menu + "dump map\n" +
                        "drag-screen 0.5 0.6 0.5 0.4 10\nframes 90\ntap-object Map/Stamps/Stamp" +
-                       std::to_string(levels.front().index) + "\nframes 30\ndump replay\n" + solution(levels.front()) + menu +
+                       std::to_string(path.front().index) + "\nframes 30\ndump replay\n" + solution(path.front()) + menu +
                        "dump replayed\ntap-ui Interface/PlayPanel/Play\nframes 30\n";
-    for (size_t i = 1; i < levels.size(); ++i)
-        play += solution(levels[i]) + "tap-ui LevelShell/Interface/EndScreen/Overlay/NextButton\nframes 30\n";
+    for (size_t i = 1; i < path.size(); ++i)
+        play += solution(path[i]) + "tap-ui LevelShell/Interface/EndScreen/Overlay/NextButton\nframes 30\n";
     play += "dump end\ntap-ui LevelShell/Interface/NoMoreLevels/Panel/ToMap\nframes 30\ndump back\n";
     std::ofstream(dir / "play.txt") << play;
     const Result run = cli("run MainMenu --store " + (dir / "store").string() + " --script " + (dir / "play.txt").string() +
@@ -130,11 +136,11 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
     std::map<std::string, const nlohmann::json*> at;
     for (const auto& d : dumps) at[d.value("label", "")] = &d;
     for (const char* label : {"map", "replay", "replayed", "end", "back"}) ASSERT_TRUE(at.count(label)) << label;
-    const std::string first = levels.front().scene;
+    const std::string first = path.front().scene;
     EXPECT_EQ((*at["map"])["scene"], "MainMenu");
     EXPECT_EQ((*at["replay"])["scene"], first) << "tapping the first stamp replays it";
-    EXPECT_EQ((*at["replayed"])["store"]["int"]["Level"], levels.front().index + 1) << "a replay keeps progress where it was";
-    EXPECT_EQ((*at["end"])["store"]["int"]["Level"], levels.back().index + 1);
+    EXPECT_EQ((*at["replayed"])["store"]["int"]["Level"], path.front().index + 1) << "a replay keeps progress where it was";
+    EXPECT_EQ((*at["end"])["store"]["int"]["Level"], path.back().index + 1);
     bool noMoreLevels = false;
     for (const auto& object : (*at["end"])["objects"])
         if (object["path"] == "LevelShell/Interface/NoMoreLevels/Panel") noMoreLevels = object["activeInHierarchy"] == true;
@@ -146,7 +152,7 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         if (object["path"] != "ScrollSpace/Handle") continue;
         const float top = object["components"][0]["fields"]["rightLimit"].get<float>();
         EXPECT_NEAR(object["position"][1].get<float>(), top * 13.0f / 1920.0f, 0.05f);
-        EXPECT_GT(top, 285.0f * (levels.back().index - 3));
+        EXPECT_GT(top, 285.0f * (path.back().index - 3));
     }
     fs::remove_all(dir);
 }

@@ -99,7 +99,7 @@ class Board:
         return path, placed, lamp, d
 
 
-def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, switches=1):
+def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, switches=1, holes=0):
     b = Board(size, rng)
     xs, ys = b.xs, b.ys
     lamps = []
@@ -153,6 +153,30 @@ def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, 
     for c in rng.sample(sorted(b.beam), min(switches, len(b.beam))):
         b.add({"kind": "wall", "name": b.name("switch"), "pos": c, "switch": True}, [c])
         b.beam.discard(c)
+    # Black holes on a rail that start on a beam of the win and must be slid off it: the whole
+    # hole (its centre and the four cells round it, which bend passing light) must then stand
+    # clear of every beam and element.
+    def clear(c):
+        return all(b.inside(p) and p not in b.used and p not in b.beam
+                   for p in (c, (c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))
+    for _ in range(holes):
+        for _attempt in range(30):
+            start = rng.choice(sorted(b.beam))
+            if start in b.used:
+                continue
+            axis = rng.choice([(1, 0), (0, 1)])
+            stops = [(start[0] + axis[0] * k, start[1] + axis[1] * k) for k in (-2, -1, 1, 2)]
+            stops = [c for c in stops if clear(c)]
+            if not stops:
+                continue
+            end = rng.choice(stops)
+            rail_ = sorted({start, end})
+            hole = {"kind": "hole", "name": b.name("hole"), "rail": rail_, "solution": rail_.index(end),
+                    "at": rail_.index(start)}
+            b.elements.append(hole)
+            for c in (end, (end[0] + 1, end[1]), (end[0] - 1, end[1]), (end[0], end[1] + 1), (end[0], end[1] - 1), start):
+                b.used[c] = hole["name"]
+            break
     mirrors_ = [e for e in b.elements if e["kind"] == "mirror"]
     # Rails: a mirror of the win slides along a row or column through its cell.
     railed = 0
@@ -206,7 +230,7 @@ def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, 
             if not e.get("decoy"):
                 while len(e["options"]) > 1 and e["turn"] == e["solution"]:
                     e["turn"] = rng.randrange(len(e["options"]))
-        if "rail" in e:
+        if "rail" in e and e["kind"] != "hole":
             e["at"] = rng.choice([i for i in range(len(e["rail"])) if i != e["solution"]])
         if "picker" in e:
             e["pick"] = rng.choice([i for i in range(len(e["picker"])) if i != e["solution"]])
@@ -247,6 +271,7 @@ def main():
     ap.add_argument("--pickers", type=int, default=1)
     ap.add_argument("--rails", type=int, default=1)
     ap.add_argument("--switches", type=int, default=1)
+    ap.add_argument("--holes", type=int, default=0)
     ap.add_argument("--out", required=True)
     a = ap.parse_args()
     rng = random.Random(a.seed)
@@ -259,7 +284,7 @@ def main():
         lo, hi = (int(v) for v in a.mirrors.split(","))
         kept = 0
         for i in range(a.count):
-            p = propose(a.size, rng, a.casters, (lo, hi), a.decoys, a.pickers, a.rails, a.switches)
+            p = propose(a.size, rng, a.casters, (lo, hi), a.decoys, a.pickers, a.rails, a.switches, a.holes)
             if not p:
                 continue
             p["index"] = 900
