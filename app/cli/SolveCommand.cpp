@@ -3,6 +3,8 @@
 // With --hints it makes
 // the level's hint from that win instead (--write puts it into the level's file); with
 // --check-hints it follows the level's hint from the start and checks that it wins.
+#include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -171,12 +173,37 @@ game::SearchResult search(const SolveOptions& o, const std::string& scene) {
         });
 }
 
-Solved solveOne(const SolveOptions& o, const std::string& scene) {
-    const OncePerLine quietRepeats;
+Solved solveWithin(const SolveOptions& o, const std::string& scene) {
     Solved solved;
     solved.result = search(o, scene);
     if (solved.result.outcome == game::SearchOutcome::Solved) solved.script = solutionScript(solved.result.solution);
     return solved;
+}
+
+Solved solveOne(const SolveOptions& o, const std::string& scene) {
+    const OncePerLine quietRepeats;
+    return solveWithin(o, scene);
+}
+
+// Every level of the catalogue, several at once: each level's search runs in one world of its
+// own on one of up to `jobs` threads (a level's own search then runs as a single job), so a
+// whole catalogue of small levels is proved in the time of its deepest ones. The results come
+// back in catalogue order.
+std::vector<Solved> solveAll(const SolveOptions& o, const std::vector<CatalogueLevel>& levels) {
+    std::vector<Solved> results(levels.size());
+    const size_t workers = std::min(levels.size(), static_cast<size_t>(std::max(1, o.limits.jobs)));
+    SolveOptions each = o;
+    if (workers > 1) each.limits.jobs = 1;
+    const OncePerLine quietRepeats;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < levels.size(); i = next++) results[i] = solveWithin(each, levels[i].scene);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return results;
 }
 
 std::string why(const game::SearchResult& r, const SolveOptions& o) {
@@ -451,8 +478,10 @@ int solveCommand(const std::vector<std::string>& args) {
     std::map<int, int> pars;
     std::printf("%-6s %-12s %-22s %-10s %6s %4s %8s %8s %9s\n", "level", "scene", "name", "result", "moves", "par", "states",
                 "seconds", "branching");
-    for (const CatalogueLevel& level : levels) {
-        const Solved solved = solveOne(o, level.scene);
+    const std::vector<Solved> results = solveAll(o, levels);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const CatalogueLevel& level = levels[i];
+        const Solved& solved = results[i];
         const game::SearchResult& r = solved.result;
         const bool ok = r.outcome == game::SearchOutcome::Solved;
         std::printf("%-6d %-12s %-22s %-10s %6zu %4d %8zu %8.2f %9.2f\n", level.index, level.scene.c_str(),

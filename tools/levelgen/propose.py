@@ -161,6 +161,8 @@ def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, 
                    for p in (c, (c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))
     for _ in range(holes):
         for _attempt in range(30):
+            if not b.beam:
+                break
             start = rng.choice(sorted(b.beam))
             if start in b.used:
                 continue
