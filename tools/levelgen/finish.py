@@ -21,6 +21,83 @@ import scene  # noqa: E402
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
 
+def solution_cells(p):
+    """The cells the beams of the win cross, traced over the board as the proposal solves it."""
+    at = {}
+    for e in p["elements"]:
+        if e["kind"] == "blob":
+            continue
+        if "rail" in e:
+            cells = [tuple(c) for c in e["rail"]]
+            here = cells[e["solution"]] if "solution" in e else cells[e.get("at", 0)]
+        else:
+            here = tuple(e["pos"])
+        if e["kind"] == "mirror":
+            line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line")
+            at[here] = ("mirror", tuple(line))
+        elif e["kind"] == "wall" and "switch" in e:
+            continue  # switched off in the win
+        else:
+            at[here] = (e["kind"], None)
+    xs = sorted({c[0] for c in at} | {e["pos"][0] for e in p["elements"] if "pos" in e})
+    size = {"_4x7": (1.5, 3), "_5x9": (2, 4), "_6x11": (2.5, 5)}[p["size"]]
+    crossed = set()
+    for e in p["elements"]:
+        if e["kind"] != "caster":
+            continue
+        c, d = tuple(e["pos"]), tuple(e["dir"])
+        for _ in range(200):
+            c = (c[0] + d[0], c[1] + d[1])
+            if abs(c[0]) > size[0] or abs(c[1]) > size[1]:
+                break
+            crossed.add(c)
+            kind, line = at.get(c, (None, None))
+            if kind == "mirror":
+                # The beam turns by the quarter whose bisector is the mirror's line.
+                turned = [t for t in ((d[1], -d[0]), (-d[1], d[0]))
+                          if (d[0] + t[0], d[1] + t[1]) in (line, (-line[0], -line[1]))]
+                if not turned:
+                    break
+                d = turned[0]
+            elif kind is not None:
+                break
+    del xs
+    return crossed
+
+
+def place_blobs(p):
+    """Stands each blob beside its lamps, off every element, rail stop and beam of the win."""
+    taken = set()
+    for e in p["elements"]:
+        if e["kind"] == "blob":
+            continue
+        for c in e.get("rail", [e.get("pos")]):
+            if c is not None:
+                taken.add(tuple(c))
+        if e["kind"] == "hole":
+            for c in e["rail"]:
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    taken.add((c[0] + dx, c[1] + dy))
+    beams = solution_cells(p)
+    size = {"_4x7": (1.5, 3), "_5x9": (2, 4), "_6x11": (2.5, 5)}[p["size"]]
+    for blob in (e for e in p["elements"] if e["kind"] == "blob"):
+        lamps = [tuple(e["pos"]) for e in p["elements"] if e["kind"] == "lamp" and e["color"] == blob["color"]]
+        best = None
+        for x10 in range(int(-size[0] * 2), int(size[0] * 2) + 1, 2):
+            for y in range(-size[1], size[1] + 1):
+                c = (x10 / 2, y)
+                if c in taken or c in beams:
+                    continue
+                distance = min(abs(c[0] - l[0]) + abs(c[1] - l[1]) for l in lamps)
+                score = (distance, -c[1])
+                if best is None or score < best[0]:
+                    best = (score, c)
+        if best:
+            c = best[1]
+            blob["pos"] = (int(c[0]) if float(c[0]).is_integer() else c[0], c[1] + 0.1)
+            taken.add(c)
+
+
 def mission(key, data, comparison, value, prefab, task=None):
     text = ('        { "MonitoringStoreKey": "%s", "monitoringData": "%s", "comparingType": "%s",\n'
             '          "requiredValue": "%s", "AchievmentPrefab": "$%s"' % (key, data, comparison, value, prefab))
@@ -113,6 +190,7 @@ def main():
             level["key_par"] = pars[level["key"]]
         tokens = 0 if n < 1 else 28 + (n - 19)
         p = dict(proposals[n])
+        place_blobs(p)
         p["index"] = n
         p["tip"] = level.get("tip")
         path = os.path.join(ROOT, "content", "scenes", "levels", level["scene"] + ".json")
