@@ -194,8 +194,16 @@ def main():
         p["index"] = n
         p["tip"] = level.get("tip")
         path = os.path.join(ROOT, "content", "scenes", "levels", level["scene"] + ".json")
+        text = scene.scene(p)
+        # A level written before keeps its hint (`solve --check-hints` says whether it still wins).
+        if os.path.exists(path):
+            hints = [o for o in json.load(open(path))["objects"] if o["name"] == "Hints"]
+            if hints:
+                written = json.loads(text)
+                written["objects"].insert(len(written["objects"]) - 1, hints[0])
+                text = json.dumps(written, indent=1) + "\n"
         with open(path, "w") as f:
-            f.write(scene.scene(p))
+            f.write(text)
         new_entries.append((n, entry(level, proposals[n], tokens)))
     # Regular levels in number order; a secret right after the level that reveals it.
     regular = sorted([e for e in kept_entries + new_entries if e[0] >= 1], key=lambda e: e[0])

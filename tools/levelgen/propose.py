@@ -164,7 +164,10 @@ def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, 
             if not b.beam:
                 break
             start = rng.choice(sorted(b.beam))
-            if start in b.used:
+            # Where it starts its cells must stand on no element either: two elements in one
+            # cell would meet a beam in whichever order they were written.
+            if any(c in b.used for c in (start, (start[0] + 1, start[1]), (start[0] - 1, start[1]),
+                                         (start[0], start[1] + 1), (start[0], start[1] - 1))):
                 continue
             axis = rng.choice([(1, 0), (0, 1)])
             stops = [(start[0] + axis[0] * k, start[1] + axis[1] * k) for k in (-2, -1, 1, 2)]
