@@ -260,7 +260,16 @@ TEST(Par, AStaleOrMissingParFailsTheSolveAndWriteParPutsTheSolversBack) {
     const fs::path content = dir / "content";
     copyContent(content);
     const fs::path catalogue = content / "data" / "catalogue.json";
-    const std::string original = read(catalogue);
+    // The first three levels are enough to show it, and quick to solve.
+    std::string original = read(catalogue);
+    const size_t fourth = original.find("\n    { \"SceneName\": \"level04\"");
+    const size_t names = original.find("\n  ],\n  \"names\"");
+    ASSERT_NE(fourth, std::string::npos);
+    ASSERT_NE(names, std::string::npos);
+    ASSERT_EQ(original[fourth - 1], ',');
+    original = original.substr(0, fourth - 1) + original.substr(names);
+    ASSERT_FALSE(nlohmann::json::parse(original, nullptr, false).is_discarded());
+    { std::ofstream(catalogue, std::ios::trunc) << original; }
     std::string stale = original;
     const std::string second = "\"LevelIndex\": 2, \"par\": ";
     const size_t at = stale.find(second);

@@ -68,36 +68,38 @@ protected:
 
 using BoardOnLevels = QuietLog;
 
-TEST_F(BoardOnLevels, EveryMoveFromALevelsStartSettlesInFastModeAsItDoesFrameByFrame) {
-    const std::vector<std::string> scenes = catalogueScenes();
-    ASSERT_FALSE(scenes.empty());
+// One test per catalogue level, so that the levels are played side by side.
+class BoardOnEachLevel : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { engine::Log::setQuiet(true); }
+};
+
+TEST_P(BoardOnEachLevel, EveryMoveFromTheStartSettlesInFastModeAsItDoesFrameByFrame) {
+    const std::string scene = GetParam();
     std::string error;
     cli::LevelStartOptions options;
-    options.scene = scenes.front();
+    options.scene = scene;
     // One world plays both ways in turn, each time from a fresh start of the level.
     std::unique_ptr<engine::World> world = cli::startLevel(options, error);
     ASSERT_TRUE(world) << error;
     engine::World* slow = world.get();
     engine::World* fast = world.get();
-    for (const std::string& scene : scenes) {
-        SCOPED_TRACE(scene);
+    ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
+    const std::vector<game::BoardMove> moves = game::Board(*slow).moves();
+    EXPECT_FALSE(moves.empty());
+    for (const game::BoardMove& move : moves) {
+        SCOPED_TRACE(move.label());
         ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
-        const std::vector<game::BoardMove> moves = game::Board(*slow).moves();
-        EXPECT_FALSE(moves.empty());
-        for (const game::BoardMove& move : moves) {
-            SCOPED_TRACE(move.label());
-            ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
-            // Half a second more lets the beams' fade-in and the fading copies run out.
-            ASSERT_TRUE(play(*slow, move.input() + "\nsettle\nseconds 0.5\n", error)) << error;
-            const nlohmann::ordered_json frameByFrame = boardtest::boardDump(*slow);
+        // Half a second more lets the beams' fade-in and the fading copies run out.
+        ASSERT_TRUE(play(*slow, move.input() + "\nsettle\nseconds 0.5\n", error)) << error;
+        const nlohmann::ordered_json frameByFrame = boardtest::boardDump(*slow);
 
-            ASSERT_TRUE(restartLevel(*fast, scene, error)) << error;
-            game::Board board(*fast);
-            fast->setFastMode(true);
-            ASSERT_TRUE(board.apply(move));
-            EXPECT_TRUE(board.settle());
-            EXPECT_EQ(boardtest::differences(frameByFrame, boardtest::boardDump(*fast)), "");
-        }
+        ASSERT_TRUE(restartLevel(*fast, scene, error)) << error;
+        game::Board board(*fast);
+        fast->setFastMode(true);
+        ASSERT_TRUE(board.apply(move));
+        EXPECT_TRUE(board.settle());
+        EXPECT_EQ(boardtest::differences(frameByFrame, boardtest::boardDump(*fast)), "");
     }
 }
 
@@ -118,34 +120,33 @@ nlohmann::ordered_json withoutRecords(nlohmann::ordered_json dump) {
 
 // What undo and restart stand on: after any first move, restoring the start in normal play
 // brings back the start's board and picture exactly, beams included.
-TEST_F(BoardOnLevels, RestoringTheStartAfterAMoveGivesBackTheStartsBoardAndBeams) {
-    const std::vector<std::string> scenes = catalogueScenes();
-    ASSERT_FALSE(scenes.empty());
+TEST_P(BoardOnEachLevel, RestoringTheStartAfterAnyFirstMoveGivesBackTheStartsBoardAndBeams) {
+    const std::string scene = GetParam();
     std::string error;
     cli::LevelStartOptions options;
-    options.scene = scenes.front();
+    options.scene = scene;
     std::unique_ptr<engine::World> world = cli::startLevel(options, error);
     ASSERT_TRUE(world) << error;
-    for (const std::string& scene : scenes) {
-        SCOPED_TRACE(scene);
-        ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
-        ASSERT_TRUE(play(*world, "seconds 0.5\n", error)) << error;
-        const nlohmann::ordered_json before = withoutRecords(boardtest::boardDump(*world));
-        game::Board board(*world);
-        const game::BoardState start = board.capture();
-        for (const game::BoardMove& move : board.moves()) {
-            SCOPED_TRACE(move.label());
-            ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
-            // A winning move is final: the board refuses to go back once the level is won.
-            if (board.won()) break;
-            EXPECT_NE(board.capture(), start);
-            ASSERT_TRUE(board.restore(start));
-            ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
-            EXPECT_EQ(board.capture(), start);
-            EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
-        }
+    ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
+    ASSERT_TRUE(play(*world, "seconds 0.5\n", error)) << error;
+    const nlohmann::ordered_json before = withoutRecords(boardtest::boardDump(*world));
+    game::Board board(*world);
+    const game::BoardState start = board.capture();
+    for (const game::BoardMove& move : board.moves()) {
+        SCOPED_TRACE(move.label());
+        ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
+        // A winning move is final: the board refuses to go back once the level is won.
+        if (board.won()) break;
+        EXPECT_NE(board.capture(), start);
+        ASSERT_TRUE(board.restore(start));
+        ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
+        EXPECT_EQ(board.capture(), start);
+        EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, BoardOnEachLevel, ::testing::ValuesIn(catalogueScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 
