@@ -22,6 +22,11 @@ class World;
 
 namespace cli {
 
+// False, with `error`, when the world's current scene had to leave something out because it
+// cannot be built as written (a template cycle, an unknown template, nesting too deep): playing
+// on with a stand-in would report success for a scene that is not there.
+bool builtAsWritten(engine::World& world, std::string& error);
+
 class ScriptPlayer {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -46,7 +51,6 @@ public:
 
 private:
     bool fail(const ScriptCommand& command, const std::string& what, std::string& error) const;
-    void warnNoInput();
     void touch(Phase phase, engine::Vec3 board);
     void screenTouch(Phase phase, engine::Vec2 screen);
     void tap(engine::Vec3 board);
@@ -55,7 +59,6 @@ private:
     engine::World& world_;
     std::string scriptName_;
     nlohmann::ordered_json dumps_ = nlohmann::ordered_json::array();
-    bool warned_ = false;
     std::function<void(int, int)> resizer_;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/content/ContentBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/object/World.h"
@@ -26,6 +28,10 @@ bool readVec(const json& value, Vec3& out, size_t minCount, std::string& error) 
             return false;
         }
         v[i] = value[i].get<float>();
+        if (!std::isfinite(v[i])) {
+            error = "entry " + std::to_string(i) + " (" + value[i].dump() + ") is out of range for float";
+            return false;
+        }
     }
     out = {v[0], v[1], v[2]};
     return true;
@@ -146,15 +152,17 @@ std::unique_ptr<ContentNode> ContentBuilder::planTemplateRoot(const std::string&
 
 std::unique_ptr<ContentNode> ContentBuilder::planObject(const json& object, const std::string& file, ContentNode* parent,
                                                         ContentNode* base, std::vector<std::string>& templates, bool templateRoot) {
-    const std::string where = parent ? parent->path() : "";
+    // Paths are made only for a report: made for every object, they cost the square of the depth.
     if (!object.is_object()) {
-        report_.add(file, where, "", std::string("expected an object, found ") + detail::jsonKindName(object));
+        report_.add(file, parent ? parent->path() : "", "", std::string("expected an object, found ") + detail::jsonKindName(object));
         return nullptr;
     }
+    if (!depthAllowed(parent, file)) return nullptr;
     if (object.contains("template")) return planInstance(object, file, parent, base, templates, templateRoot);
 
     auto node = std::make_unique<ContentNode>();
     node->parent = parent;
+    node->depth = parent ? parent->depth + 1 : 0;
     // A template's own references start at its root (the outermost object of its file).
     ContentNode* ownBase = templateRoot ? node.get() : base;
     if (!nextName_.empty()) {
@@ -187,7 +195,7 @@ std::unique_ptr<ContentNode> ContentBuilder::planObject(const json& object, cons
 
 std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, const std::string& file, ContentNode* parent,
                                                           ContentNode* base, std::vector<std::string>& templates, bool templateRoot) {
-    const std::string where = parent ? parent->path() + "/" : "";
+    auto where = [parent] { return parent ? parent->path() + "/" : std::string(); };
     const json& templateName = object["template"];
     std::string instanceName = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
     if (!nextName_.empty()) {
@@ -195,7 +203,7 @@ std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, co
         nextName_.clear();
     }
     if (!templateName.is_string()) {
-        report_.add(file, where + instanceName, "template", "expected a template name");
+        report_.addUnbuilt(file, where() + instanceName, "template", "expected a template name");
         return nullptr;
     }
     const std::string name = templateName.get<std::string>();
@@ -204,20 +212,33 @@ std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, co
     if (std::find(templates.begin(), templates.end(), name) != templates.end()) {
         std::string cycle;
         for (const std::string& t : templates) cycle += t + " -> ";
-        report_.add(file, where + instanceName, "template", "template cycle: " + cycle + name);
+        report_.addUnbuilt(file, where() + instanceName, "template", "template cycle: " + cycle + name);
     } else if (const std::string* templateFile = library_.templatePath(name)) {
         node = planTemplateRoot(name, *templateFile, parent, instanceName, templates);
     } else {
-        report_.add(file, where + instanceName, "template", "unknown template \"" + name + "\"");
+        report_.addUnbuilt(file, where() + instanceName, "template", "unknown template \"" + name + "\"");
     }
     if (!node) {
         // An empty stand-in keeps the instance's name and place, so references to it still resolve.
         node = std::make_unique<ContentNode>();
         node->parent = parent;
+        node->depth = parent ? parent->depth + 1 : 0;
         node->name = instanceName;
     }
     applyOverrides(*node, object, file, templateRoot ? node.get() : base, templates, true);
     return node;
+}
+
+bool ContentBuilder::depthAllowed(ContentNode* parent, const std::string& file) {
+    if (!parent || parent->depth + 1 <= ContentNode::kMaxDepth) return true;
+    // Reported once for the object whose children are too deep; it stays and they are cut.
+    if (!parent->depthReported) {
+        parent->depthReported = true;
+        report_.addUnbuilt(file, parent->path(), "children",
+                           "objects are nested more than " + std::to_string(ContentNode::kMaxDepth) +
+                               " deep; the objects below this one are left out");
+    }
+    return false;
 }
 
 void ContentBuilder::applyOverrides(ContentNode& node, const json& overrides, const std::string& file, ContentNode* base,
@@ -315,12 +336,14 @@ bool ContentBuilder::readTransformKey(ContentNode& node, const std::string& key,
         if (readVec(value, p, 2, error)) node.position = p;
     } else if (key == "rotation") {
         Vec3 r{};
-        if (value.is_number()) node.rotation = {0.0f, 0.0f, value.get<float>()};
+        if (value.is_number() && !std::isfinite(value.get<float>())) error = value.dump() + " is out of range for float";
+        else if (value.is_number()) node.rotation = {0.0f, 0.0f, value.get<float>()};
         else if (readVec(value, r, 3, error)) node.rotation = r;
         else error = "expected degrees about z (a number) or [x, y, z]";
     } else if (key == "scale") {
         Vec3 s{1.0f, 1.0f, 1.0f};
-        if (value.is_number()) node.scale = {value.get<float>(), value.get<float>(), value.get<float>()};
+        if (value.is_number() && !std::isfinite(value.get<float>())) error = value.dump() + " is out of range for float";
+        else if (value.is_number()) node.scale = {value.get<float>(), value.get<float>(), value.get<float>()};
         else if (readVec(value, s, 2, error)) node.scale = s;
     } else {
         return false;
@@ -438,7 +461,13 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
                     continue;
                 }
                 FieldScope scope(reader, field.name);
-                info->codec->read(info->address(static_cast<Object*>(component.built)), *field.value, reader);
+                // Codecs report through the reader; anything that still throws is a value no
+                // codec foresaw, and it stays a report line rather than ending the program.
+                try {
+                    info->codec->read(info->address(static_cast<Object*>(component.built)), *field.value, reader);
+                } catch (const std::exception& e) {
+                    reader.error(std::string("cannot be read: ") + e.what());
+                }
             }
         }
     });
@@ -549,7 +578,13 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
     if (placement == Placement::Attach) {
         for (auto& root : plan.roots) {
             if (root->keepAcrossScenes) root->built->keepAcrossScenes();
-            world.attach(*root->built);
+            // A component that throws while it is created or enabled takes down its own object's
+            // set-up, never the program; the rest of the scene is still placed.
+            try {
+                world.attach(*root->built);
+            } catch (const std::exception& e) {
+                report_.add(plan.file, root->path(), "", std::string("could not be set up: ") + e.what());
+            }
         }
     }
     return plan.roots.front()->built;
