@@ -131,7 +131,7 @@ def tip(text):
         {"name": "Text", "components": [
             {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
              "anchoredPosition": [50, 95], "size": [350, 120]},
-            {"type": "Text", "text": text, "fontSize": 26, "color": [0.78, 0.84, 1.0, 0.85]}]}]}
+            {"type": "Text", "text": text, "fontSize": 28, "color": [0.78, 0.84, 1.0, 0.85]}]}]}
 
 
 def scene(level):
