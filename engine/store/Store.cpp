@@ -1,7 +1,6 @@
 #include "engine/store/Store.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 // The shortest decimal that reads back as the same float, so the file shows 0.1 and not
 // 0.10000000149011612.
 double shortFloat(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(floatText(value).c_str(), nullptr);
 }
 
 bool writeAll(int fd, const std::string& text) {
