@@ -216,6 +216,7 @@ bool Store::save() {
         ::fsync(dir);
         ::close(dir);
     }
+    if (onSaved) onSaved();
     return true;
 }
 

@@ -11,6 +11,7 @@
 // deleted) and the store starts empty. A `.tmp` left by a crash is ignored.
 //
 // Not done: several processes sharing one file; the last writer wins.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
     bool fromJson(const nlohmann::json& json, std::string& error);
 
     void onFrameEnd(World& world) override;
+
+    // Runs after every successful write of the file: the web shell copies the file from memory
+    // to the browser's storage here.
+    std::function<void()> onSaved;
 
 private:
     void put(const std::string& key, Value value);
