@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build (warnings are errors), once built
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then the web build with its node and
+# browser checks (scripts/web-test.sh).
 #
 # Both trees are built from clean in CI, often on two cores, so both are compiled in batches and
 # keep their debug info to line tables (-g1: stack traces still name files and lines), and the
@@ -23,4 +24,7 @@ echo "test: sanitizer build ($((SECONDS - start)) s so far)"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+echo "test: web build and browser checks ($((SECONDS - start)) s so far)"
+HALFLIGHT_NATIVE_CLI="$root/build/app/cli/halflight-cli" "$root/scripts/web-test.sh"
 echo "test: all passed ($((SECONDS - start)) s)"

@@ -80,7 +80,8 @@ void fail(const std::string& message) {
 
 }  // namespace
 
-// What the browser checks ask of the running game, as JSON text: "store" gives the saved keys;
+// What the browser checks ask of the running game, as JSON text: "dump" gives the state dump of
+// the command-line tool's run verb, "store" the saved keys;
 // "point X Y" where the board point (X, Y) is on the canvas; any other text is an object's path
 // and gives whether it is active, its position and where it is on the canvas, or
 // {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
@@ -97,6 +98,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) 
     float x = 0.0f, y = 0.0f;
     if (pageWorld && std::sscanf(query.c_str(), "point %f %f", &x, &y) == 2) {
         out = {{"found", true}, {"screen", onCanvas({x, y, 0.0f})}};
+    } else if (pageWorld && query == "dump") {
+        out = engine::StateDump::capture(*pageWorld);
     } else if (pageWorld && query == "store") {
         if (auto* store = pageWorld->findService<engine::Store>()) out = store->toJson();
     } else if (pageWorld) {

@@ -29,6 +29,17 @@
     }).catch(function () { /* the browser said no: the page plays as it is */ });
   });
 
+  // Saved progress is in IndexedDB, which a browser short of space may clear for a site it thinks
+  // unused; asked on the first tap, since some browsers ask the player.
+  document.addEventListener("pointerup", function askToKeepProgress() {
+    document.removeEventListener("pointerup", askToKeepProgress);
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  });
+  // Safari's pinch and double-tap zoom ignore the viewport's limits.
+  ["gesturestart", "dblclick"].forEach(function (name) {
+    document.addEventListener(name, function (event) { event.preventDefault(); }, { passive: false });
+  });
+
   window.Module = {
     arguments: args,
     canvas: canvas,

@@ -122,12 +122,12 @@ test("a tap wins level 1, the end screen appears, and the win survives a reload"
   try {
     const page = await openGame(context, "?fullscreen=0");
     await waitFor(page, "LevelManager", (s) => s.found, "level 1 to load");
-    await waitFor(page, "LevelShell/Interface/EndScreen", (s) => s.found && !s.active, "the level to start");
+    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.found && !s.active, "the level to start");
     // Let the first recalculation and the tutorial's opening settle before the tap.
     await runFrames(page, 30);
     const mirror = await onPage(page, "mirror");
     await page.touchscreen.tap(mirror.x, mirror.y);
-    await waitFor(page, "LevelShell/Interface/EndScreen", (s) => s.active, "the end screen after the winning tap");
+    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.active, "the end screen after the winning tap");
 
     const saved = await waitFor(page, "store", (s) => s.int && s.int.LevelCompleted1 === 1, "the win in the store");
     await page.waitForFunction(() => Module.halflight.saves >= 1 && !Module.halflight.syncing, { timeout: kWaitMs, polling: 100 });
@@ -181,7 +181,7 @@ async function dragBy(page, from, to) {
 test("a level's state hash after a fixed number of fixed-step frames is the command-line tool's", async () => {
   const frames = 120;
   const step = "0.016666668";  // the command-line tool's frame, 1/60 s as a float
-  const native = JSON.parse(execFileSync(nativeCli, ["run", "level01", "--seed", "1", "--frames", String(frames), "--size", "540x960"], {
+  const [native] = JSON.parse(execFileSync(nativeCli, ["run", "level01", "--seed", "1", "--frames", String(frames), "--size", "540x960"], {
     encoding: "utf8",
     stdio: ["ignore", "pipe", "ignore"],
   }));
