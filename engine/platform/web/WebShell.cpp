@@ -168,6 +168,7 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    touchScreen_ = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; }) != 0;
     fitCanvas();
     auto backend = GlRenderBackend::create(world, std::make_unique<CanvasSurface>(options_.canvas, context), error);
     if (!backend) return false;
@@ -220,8 +221,7 @@ void WebShell::fitCanvas() {
     if (current != width || currentHeight != height) emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
     Screen& screen = world_->service<Screen>();
     // A CSS pixel is about a 160th of an inch on a phone and a 96th on a desktop screen.
-    const bool touchScreen = EM_ASM_INT({ return (navigator.maxTouchPoints || 0) > 0 ? 1 : 0; }) != 0;
-    screen.dpi = static_cast<float>((touchScreen ? 160.0 : 96.0) * ratio);
+    screen.dpi = static_cast<float>((touchScreen_ ? 160.0 : 96.0) * ratio);
     if (screen.width != width || screen.height != height) {
         if (frames_ > 0) Log::info("window resized to " + std::to_string(width) + "x" + std::to_string(height));
         screen.width = width;

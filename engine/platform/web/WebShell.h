@@ -63,6 +63,7 @@ private:
     uint64_t drawn_ = 0;
     bool audioRunning_ = false;
     bool mouseHeld_ = false;
+    bool touchScreen_ = false;
 };
 
 }  // namespace engine
