@@ -143,7 +143,7 @@ test("a tap wins level 1, the end screen appears, and the win survives a reload"
   }
 });
 
-test("a drag moves a free-moving element to another cell", async () => {
+test("a drag moves a free-moving element to another cell; the back button is the back key", async () => {
   const context = await browser.createBrowserContext();
   try {
     // Level 9's "carried" mirror moves freely between (-1, -3) and (1, -1).
@@ -156,6 +156,11 @@ test("a drag moves a free-moving element to another cell", async () => {
     await dragBy(page, { x: start.screen[0], y: start.screen[1] }, { x: target[0], y: target[1] });
     const moved = await waitFor(page, "carried", (s) => Math.abs(s.position[0] - 1) < 0.01, "the mirror at the drop cell");
     assert.ok(Math.abs(moved.position[1] + 1) < 0.01, "a sideways drag keeps the row: " + JSON.stringify(moved.position));
+
+    // The browser's back button stays on the page and asks, as a phone's back key does.
+    await page.evaluate(() => window.history.back());
+    await waitFor(page, "LevelShell/Interface/Quit/Dialog", (s) => s.found && s.active, "the quit dialog after going back");
+    assert.ok(page.url().includes("scene=level09"), "still on the game's page: " + page.url());
   } finally {
     await context.close();
   }

@@ -193,11 +193,12 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     EM_ASM({
         if (!window.history || !window.history.pushState) return;
         window.history.pushState({halflight : true}, "");
-        window.addEventListener("popstate", function() {
+        Module.halflight.backListener = function() {
             window.dispatchEvent(new KeyboardEvent("keydown", {key : "Escape"}));
             window.dispatchEvent(new KeyboardEvent("keyup", {key : "Escape"}));
             window.history.pushState({halflight : true}, "");
-        });
+        };
+        window.addEventListener("popstate", Module.halflight.backListener);
     });
 
     // Every save is copied to the browser's storage at once: a reload, or a tab closed later,
@@ -281,7 +282,16 @@ void WebShell::frame() {
     if (world.quitRequested()) {
         emscripten_cancel_main_loop();
         Log::info("the game has quit");
-        EM_ASM({ if (Module.halflight.onQuit) Module.halflight.onQuit(); });
+        // The back button leaves the page again: our history entry goes.
+        EM_ASM({
+            var h = Module.halflight;
+            if (h.backListener) {
+                window.removeEventListener("popstate", h.backListener);
+                h.backListener = null;
+                window.history.back();
+            }
+            if (h.onQuit) h.onQuit();
+        });
     }
 }
 
