@@ -1,5 +1,8 @@
 #include "game/play/TimerVizualizer.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/FloatText.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -22,8 +25,13 @@ void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int curre
     }
     secondsTarget = target;
     if (colorController) {
-        colorController->currentColor(static_cast<int16_t>(world().random().range(0, 3)));
+        colorController->currentColor(ClockColor);
         colorController->UpdateColor();
+    }
+    if (TargetLabel) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(target));
+        TargetLabel->text = std::string("Win in ") + seconds + " s";
     }
     StartRoutine(update());
 }
@@ -53,6 +61,8 @@ HL_REGISTER_OBJECT(TimerVizualizer, engine::Component) {
     type.field<&TimerVizualizer::ResultTransition>("ResultTransition");
     type.field<&TimerVizualizer::secondsTarget>("secondsTarget");
     type.field<&TimerVizualizer::colorController>("colorController");
+    type.field<&TimerVizualizer::ClockColor>("ClockColor");
+    type.field<&TimerVizualizer::TargetLabel>("TargetLabel");
     type.implements("IRealtimeTask");
 }
 
