@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiRect.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/platform/web/WebShell.h"
@@ -83,7 +84,8 @@ void fail(const std::string& message) {
 // What the browser checks ask of the running game, as JSON text: "dump" gives the state dump of
 // the command-line tool's run verb, "store" the saved keys;
 // "point X Y" where the board point (X, Y) is on the canvas; any other text is an object's path
-// and gives whether it is active, its position and where it is on the canvas, or
+// and gives whether it is active, its position and where it is on the canvas (an interface
+// element's centre), or
 // {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) {
     static std::string answer;
@@ -106,6 +108,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) 
         if (engine::GameObject* object = pageWorld->find(query)) {
             const engine::Vec3 p = object->transform().position();
             out = {{"found", true}, {"active", object->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}, {"screen", onCanvas(p)}};
+            // An interface element lives on the screen, not on the board: its centre.
+            if (const auto* rect = object->GetComponent<engine::UiRect>()) {
+                engine::Vec2 corners[4];
+                rect->screenCorners(corners);
+                const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+                out["screen"] = {centre.x, static_cast<float>(pageWorld->service<engine::Screen>().height) - centre.y};
+            }
         }
     }
     answer = out.dump();

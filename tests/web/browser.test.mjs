@@ -118,10 +118,12 @@ test("the first frame is drawn and the loading indicator goes", async () => {
 });
 
 test("a tap wins level 1, the end screen appears, and the win survives a reload", async () => {
-  // A fresh context has an empty IndexedDB: a first start, which goes straight into level 1.
+  // A fresh context has an empty IndexedDB: a first start, whose title screen's Play leads into level 1.
   const context = await browser.createBrowserContext();
   try {
     const page = await openGame(context, "?fullscreen=0");
+    const play = await onPage(page, "Interface/Title/Play");
+    await page.touchscreen.tap(play.x, play.y);
     await waitFor(page, "LevelManager", (s) => s.found, "level 1 to load");
     await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.found && !s.active, "the level to start");
     // Let the first recalculation and the tutorial's opening settle before the tap.
