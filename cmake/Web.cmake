@@ -17,6 +17,5 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # The web's C++ library has coroutines only under std::experimental; a small header brings them
 # into std. Exceptions are WebAssembly's own (without them every throw aborts).
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/engine/platform/web/compat")
-# clang 14 takes a routine that starts a fresh copy of itself for endless recursion.
-add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
