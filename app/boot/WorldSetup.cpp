@@ -128,8 +128,12 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
     if (std::error_code ec; std::filesystem::is_regular_file(engine::ServicesConfig::pathIn(contentDir), ec))
         world.install<engine::ServicesConfig>(
             std::make_unique<engine::ServicesConfig>(world, engine::ServicesConfig::pathIn(contentDir)));
+    // No advertising network here: interstitial occasions pass with nothing shown, and the
+    // rewarded stand-in that earns a hint stays, labelled as such.
+    engine::LocalAdSettings ads;
+    ads.fillInterstitials = false;
     world.install<engine::LocalAdService, engine::AdService>(
-        std::make_unique<engine::LocalAdService>(world, engine::LocalAdSettings{}, std::make_unique<engine::UiAdOverlay>()));
+        std::make_unique<engine::LocalAdService>(world, ads, std::make_unique<engine::UiAdOverlay>()));
     return library;
 }
 

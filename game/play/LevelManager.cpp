@@ -157,7 +157,10 @@ engine::Routine LevelManager::check() {
     const int judged = currentRecalculation();
     collectLampColors();
     if (!GameData::Win) {
-        if (!TimerStopped) elapsedTimeValue += 0.1f;
+        // The clock counts whole tenths: adding 0.1 in floats drifts (150 steps make 15.000021),
+        // and the time shown to one decimal must be the time the missions judge.
+        if (!TimerStopped)
+            elapsedTimeValue = static_cast<float>((std::round(static_cast<double>(elapsedTimeValue) * 10.0) + 1.0) / 10.0);
         if (CheckWinConditions()) {
             confirming_ = true;
             co_await engine::NextFrame{};
