@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     setup.soundsInBackground = true;
     setup.seed = options.seed;
     app::setUpWorld(world, setup);
-    if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
+    if (options.quality >= 0) world.service<engine::QualitySettings>().pinLevel(options.quality);
 
     engine::ShellOptions shell;
     shell.width = options.width;

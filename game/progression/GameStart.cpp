@@ -16,7 +16,10 @@ namespace game {
 
 
 void GameStart::UpdateGraphics() {
-    const int tier = world().service<engine::Store>().getInt("Graphics", 1);
+    // A tier the run was started with wins over the saved one, so that a screenshot or a window
+    // asked for one tier shows that tier.
+    const int pinned = world().service<engine::QualitySettings>().pinnedLevel();
+    const int tier = pinned >= 0 ? pinned : world().service<engine::Store>().getInt("Graphics", 1);
     if (tier < 0 || tier > 2) return;
     world().service<engine::QualitySettings>().setLevel(tier);
     world().time().targetFrameRate = 60;
