@@ -16,6 +16,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowCaster2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -117,6 +118,8 @@ bool GlRenderer::init(std::string& error) {
     if (!postProgram_) return false;
     uViewport_ = glGetUniformLocation(shapeProgram_, "u_viewport");
     uFont_ = glGetUniformLocation(shapeProgram_, "u_font");
+    uMatBase_ = glGetUniformLocation(shapeProgram_, "u_matBase");
+    uMatEmit_ = glGetUniformLocation(shapeProgram_, "u_matEmit");
     uPostMode_ = glGetUniformLocation(postProgram_, "u_mode");
     uPostSource_ = glGetUniformLocation(postProgram_, "u_source");
     uPostSecond_ = glGetUniformLocation(postProgram_, "u_second");
@@ -210,6 +213,18 @@ void GlRenderer::flush() {
     vertices_.clear();
 }
 
+void GlRenderer::bindMaterial(const Material* material) {
+    if (materialBound_ && material == boundMaterial_) return;
+    flush();
+    const Color base = material ? material->color() : Color::white();
+    const Color emission = material ? material->emission() : Color::black();
+    glUniform4f(uMatBase_, base.r, base.g, base.b, base.a);
+    glUniform4f(uMatEmit_, emission.r, emission.g, emission.b, 0.0f);
+    boundMaterial_ = material;
+    materialBound_ = true;
+    ++stats_.materialChanges;
+}
+
 void GlRenderer::drawShapeQuad(const SpriteShape& shape, Vec2 centre, Vec2 axisX, Vec2 axisY, Color color,
                                Color emission, float fill) {
     const float lx = axisX.magnitude(), ly = axisY.magnitude();
@@ -292,9 +307,10 @@ void GlRenderer::drawLine(const LineRenderer& line, Color color, Color emission)
                     i + 2 < count ? direction(i + 1) : Vec2{});
 }
 
-void GlRenderer::drawLight(const Light2D& light) {
+void GlRenderer::drawLight(World& world, const Light2D& light) {
     const float radius = light.radius * pixelsPerUnit_;
     if (radius < 0.5f || light.intensity <= 0.0f) return;
+    bindMaterial(nullptr);
     const Vec2 c = toPixels(light.transform().position().xy());
     Quad q;
     q.corner[0] = c + Vec2{-radius, -radius};
@@ -308,33 +324,70 @@ void GlRenderer::drawLight(const Light2D& light) {
     q.params[0] = light.radius > 0.0f ? std::clamp(light.innerRadius / light.radius, 0.0f, 0.99f) : 0.0f;
     push(q);
     ++stats_.lights;
+    if (light.shadowsEnabled && world.service<QualitySettings>().shadowsAllowed()) drawShadows(world, light, c, radius);
+}
+
+void GlRenderer::drawShadows(World& world, const Light2D& light, Vec2 centre, float radiusPixels) {
+    const float strength = std::clamp(light.intensity * light.color.a, 0.0f, 1.0f) * 0.75f;
+    for (const ShadowCaster2D* caster : world.service<RenderScene>().shadowCasters()) {
+        const Vec2 at = toPixels(caster->transform().position().xy());
+        const Vec2 away = at - centre;
+        const float distance = away.magnitude();
+        const float near = caster->radius * pixelsPerUnit_;
+        // A caster on the light, or beyond its reach, throws nothing.
+        if (distance < 1e-3f || distance >= radiusPixels || near < 0.5f) continue;
+        const Vec2 dir = away / distance;
+        const Vec2 n = perp(dir);
+        const float length = radiusPixels - distance;
+        // The streak widens as the light's rays spread past the caster.
+        const float far = near * radiusPixels / distance;
+        Quad q;
+        q.corner[0] = at - n * far;
+        q.corner[1] = at + dir * length - n * far;
+        q.corner[2] = at + dir * length + n * far;
+        q.corner[3] = at + n * far;
+        q.uvMin = {0.0f, -0.5f};
+        q.uvMax = {1.0f, 0.5f};
+        q.color = Color::black();
+        q.kind = glsl::kKindShadow;
+        q.params[0] = strength * (1.0f - distance / radiusPixels);
+        q.params[1] = near / far;
+        push(q);
+        ++stats_.shadows;
+    }
 }
 
 void GlRenderer::drawRenderer(World& world, Renderer& renderer) {
     const MaterialPtr& material = renderer.sharedMaterial();
-    const Color base = material->color();
-    const Color emission = material->emission();
     Transform& t = renderer.transform();
     SpriteLibrary& sprites = world.service<SpriteLibrary>();
 
     if (auto* sprite = dynamic_cast<SpriteRenderer*>(&renderer)) {
+        bindMaterial(material.get());
         const Vec3 centre = t.transformPoint({0, 0, 0});
         const Vec3 ex = t.transformPoint({sprite->size.x * (sprite->flipX ? -1.0f : 1.0f), 0, 0}) - centre;
         const Vec3 ey = t.transformPoint({0, sprite->size.y * (sprite->flipY ? -1.0f : 1.0f), 0}) - centre;
         drawShapeQuad(sprites.get(sprite->sprite), toPixels(centre.xy()), ex.xy() * pixelsPerUnit_, ey.xy() * pixelsPerUnit_,
-                      mul(sprite->color, base), emission);
+                      sprite->color, Color::black());
         ++stats_.sprites;
     } else if (auto* shape = dynamic_cast<ShapeRenderer*>(&renderer)) {
+        bindMaterial(material.get());
         const Vec3 centre = t.transformPoint({0, 0, 0});
         const Vec3 ex = t.transformPoint({shape->size.x, 0, 0}) - centre;
         const Vec3 ey = t.transformPoint({0, shape->size.y, 0}) - centre;
         drawShapeQuad(sprites.get(shape->shape), toPixels(centre.xy()), ex.xy() * pixelsPerUnit_, ey.xy() * pixelsPerUnit_,
-                      base, emission);
+                      Color::white(), Color::black());
         ++stats_.sprites;
     } else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
-        drawLine(*line, mul(line->color, base), emission);
+        bindMaterial(material.get());
+        drawLine(*line, line->color, Color::black());
         ++stats_.lines;
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(&renderer)) {
+        // A particle and its trail draw with two materials; they are baked into the vertices so
+        // that the particles of one system stay one batch.
+        bindMaterial(nullptr);
+        const Color base = material->color();
+        const Color emission = material->emission();
         const SpriteShape& shape = sprites.get(ps->sprite);
         Color trailBase = Color::white(), trailEmission = Color::black();
         if (ps->trailEnabled) {
@@ -376,10 +429,10 @@ void GlRenderer::drawWorld(World& world, Camera& camera, int width, int height) 
     glClear(GL_COLOR_BUFFER_BIT);
     size_t nextLight = 0;
     for (Renderer* r : sorted_) {
-        while (nextLight < lights_.size() && lights_[nextLight]->sortingOrder < r->sortingOrder) drawLight(*lights_[nextLight++]);
+        while (nextLight < lights_.size() && lights_[nextLight]->sortingOrder < r->sortingOrder) drawLight(world, *lights_[nextLight++]);
         drawRenderer(world, *r);
     }
-    while (nextLight < lights_.size()) drawLight(*lights_[nextLight++]);
+    while (nextLight < lights_.size()) drawLight(world, *lights_[nextLight++]);
     flush();
 }
 
@@ -424,6 +477,7 @@ void GlRenderer::render(World& world, int width, int height, unsigned targetFram
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(vao_);
+    materialBound_ = false;
     if (Camera* camera = Camera::main(world)) {
         drawWorld(world, *camera, width, height);
     } else {
@@ -479,6 +533,7 @@ void GlRenderer::render(World& world, int width, int height, unsigned targetFram
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    bindMaterial(nullptr);
     drawUi(world, width, height);
     flush();
     glBindVertexArray(0);

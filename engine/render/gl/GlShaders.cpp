@@ -10,6 +10,10 @@ layout(location = 3) in vec4 a_emit;
 layout(location = 4) in vec4 a_param;
 layout(location = 5) in vec4 a_info;
 uniform vec2 u_viewport;
+// The material in force: its base colour tints, its emission adds (white and black for what
+// draws with no material).
+uniform vec4 u_matBase;
+uniform vec4 u_matEmit;
 out vec2 v_uv;
 out vec4 v_color;
 flat out vec4 v_emit;
@@ -18,8 +22,8 @@ flat out vec4 v_info;
 void main() {
     gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, 0.0, 1.0);
     v_uv = a_uv;
-    v_color = a_color;
-    v_emit = a_emit;
+    v_color = a_color * u_matBase;
+    v_emit = vec4(a_emit.rgb + u_matEmit.rgb, a_emit.a);
     v_param = a_param;
     v_info = a_info;
 }
@@ -79,6 +83,17 @@ void main() {
         float f = 1.0 - smoothstep(v_param.x, 1.0, r);
         f = f * f;
         o_color = vec4(v_color.rgb * v_color.a * f, 0.0);
+        return;
+    }
+    if (kind == 103) {
+        // A light's shadow behind a caster: v_uv.x runs from the caster (0) to the light's reach
+        // (1), v_uv.y across the shadow (-0.5 to 0.5, widening with distance); v_param.x is its
+        // strength. Black with alpha, so it takes away what was drawn beneath it.
+        float along = clamp(v_uv.x, 0.0, 1.0);
+        // v_param.y: the streak's width at the caster as a share of its width at the far end.
+        float across = abs(v_uv.y) * 2.0 / mix(v_param.y, 1.0, along);
+        float f = (1.0 - along) * (1.0 - smoothstep(0.6, 1.0, across)) * smoothstep(0.0, 0.08, v_uv.x);
+        o_color = vec4(0.0, 0.0, 0.0, v_param.x * f);
         return;
     }
     if (kind == 102) {
