@@ -11,6 +11,10 @@
 #include "game/presentation/PostProcessingManager.h"
 #define HALFLIGHT_HAS_POST_PROCESSING_MANAGER 1
 #endif
+#if __has_include("game/presentation/GraphicsManager.h")
+#include "game/presentation/GraphicsManager.h"
+#define HALFLIGHT_HAS_GRAPHICS_MANAGER 1
+#endif
 
 namespace game {
 
@@ -29,6 +33,9 @@ void GameStart::UpdateGraphics() {
         if (tier == 0) effects->DeActivatePP();
         else effects->ActivatePP();
     }
+#endif
+#ifdef HALFLIGHT_HAS_GRAPHICS_MANAGER
+    if (GraphicsManager* graphics = GraphicsManager::instance) graphics->UpdateAll();
 #endif
 }
 

@@ -18,6 +18,8 @@
 #include "game/progression/GameStart.h"
 #include "game/progression/QuitGameManager.h"
 #include "game/progression/Settings.h"
+#include "game/presentation/GraphicsController.h"
+#include "game/presentation/GraphicsManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -86,6 +88,35 @@ TEST_F(Shell, GraphicsTierSelectsBloomAndOpeningTheScreenReappliesIt) {
     store().setInt("Graphics", 7);
     gameStart->UpdateGraphics();
     EXPECT_EQ(quality.level(), 2) << "an unknown tier changes nothing";
+}
+
+TEST_F(Shell, ATierTheRunWasStartedWithWinsUntilThePlayerPicksOne) {
+    // What a tier button switches in the scene, so that "at once" can be seen.
+    w.makeWith<game::GraphicsManager>("Graphics");
+    engine::GameObject& fog = w.make("Fog");
+    auto& controller = w.makeWith<game::GraphicsController>("Tiers");
+    controller.TierOverrides.resize(2);
+    controller.TierOverrides[0].QualityTier = {0};
+    controller.TierOverrides[0].ToOff = {&fog};
+    controller.TierOverrides[1].QualityTier = {1, 2};
+    controller.TierOverrides[1].ToOn = {&fog};
+
+    auto& quality = w->service<engine::QualitySettings>();
+    store().setInt("Graphics", 2);
+    quality.pinLevel(0);
+    gameStart->UpdateGraphics();
+    EXPECT_EQ(quality.level(), 0) << "the run's tier, not the saved one";
+    EXPECT_FALSE(fog.activeSelf());
+    settings->Enable();
+    EXPECT_EQ(quality.level(), 0) << "opening the settings shows the run's tier";
+    EXPECT_EQ(store().getInt("Graphics"), 2) << "and does not save it";
+
+    settings->SetGraphicsLevel(1);
+    EXPECT_TRUE(fog.activeSelf()) << "the button switches the scene's objects in the same call";
+    EXPECT_EQ(store().getInt("Graphics"), 1);
+    EXPECT_EQ(quality.pinnedLevel(), -1) << "the player's pick ends the run's tier";
+    settings->Enable();
+    EXPECT_EQ(quality.level(), 1);
 }
 
 TEST(Quit, BackKeyWithoutDialogQuitsAndSavesTheStore) {
