@@ -93,8 +93,10 @@ void SetPassCallsOptimizer::share(SetPassCallsGroup& group) {
     if (!leaderColour) return;
     leaderColour->UpdateColor(true);
     const std::vector<engine::MaterialPtr> shared = leaderColour->GetSharedMaterial();
+    // Only a renderer's own copy is renamed: pieces that draw with an authored shared material
+    // (tinted sprites) share it already, and its name belongs to the material library.
     for (const engine::MaterialPtr& m : shared)
-        if (m) m->name = "OptimizedMaterial";
+        if (m && m->isInstance()) m->name = "OptimizedMaterial";
     const int16_t colour = leaderColour->currentColor();
     for (const auto& ref : group.controlledObjects) {
         ASetPassCallsController* member = ref.get();
@@ -108,7 +110,7 @@ void SetPassCallsOptimizer::share(SetPassCallsGroup& group) {
         if (!part) continue;
         const std::vector<engine::MaterialPtr> local = part->GetSharedMaterial();
         for (const engine::MaterialPtr& m : local)
-            if (m) m->name = "OptimizedMaterial_local";
+            if (m && m->isInstance()) m->name = "OptimizedMaterial_local";
         const std::string& partName = part->gameObject().name();
         for (const auto& ref : group.controlledObjects) {
             ASetPassCallsController* member = ref.get();

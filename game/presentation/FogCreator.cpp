@@ -25,6 +25,11 @@ HL_REGISTER_OBJECT(FogCreator, engine::Component) {
 
 void FogCreator::InitializeFog() {
     gameObject().SetActive(true);
+    // The fog laid before goes first: a tier is applied again whenever the settings open, and
+    // fog laid on fog would pile up without end.
+    for (const auto& ref : fogList)
+        if (Cloud* cloud = ref.get()) world().Destroy(cloud->gameObject());
+    fogList.clear();
     engine::GameObject* prefab = FogPrefab.get();
     engine::GameObject* upperLeft = UpperLeftLimit.get();
     engine::GameObject* lowerRight = LowerRightLimit.get();

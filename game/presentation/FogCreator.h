@@ -1,7 +1,8 @@
 #pragma once
 // Fills a rectangle with clouds on a jittered grid: a random count between its bounds (from the
 // world's seeded random numbers, so a seed gives the same fog), each cloud moved and scaled a
-// little. The count is held to kMaxClouds whatever the authored bounds say.
+// little. The count is held to kMaxClouds whatever the authored bounds say, and laying the fog
+// again replaces the clouds laid before.
 #include <cstdint>
 #include <vector>
 

@@ -118,8 +118,6 @@ bool GlRenderer::init(std::string& error) {
     if (!postProgram_) return false;
     uViewport_ = glGetUniformLocation(shapeProgram_, "u_viewport");
     uFont_ = glGetUniformLocation(shapeProgram_, "u_font");
-    uMatBase_ = glGetUniformLocation(shapeProgram_, "u_matBase");
-    uMatEmit_ = glGetUniformLocation(shapeProgram_, "u_matEmit");
     uPostMode_ = glGetUniformLocation(postProgram_, "u_mode");
     uPostSource_ = glGetUniformLocation(postProgram_, "u_source");
     uPostSecond_ = glGetUniformLocation(postProgram_, "u_second");
@@ -213,16 +211,15 @@ void GlRenderer::flush() {
     vertices_.clear();
 }
 
-void GlRenderer::bindMaterial(const Material* material) {
-    if (materialBound_ && material == boundMaterial_) return;
-    flush();
-    const Color base = material ? material->color() : Color::white();
-    const Color emission = material ? material->emission() : Color::black();
-    glUniform4f(uMatBase_, base.r, base.g, base.b, base.a);
-    glUniform4f(uMatEmit_, emission.r, emission.g, emission.b, 0.0f);
-    boundMaterial_ = material;
-    materialBound_ = true;
-    ++stats_.materialChanges;
+void GlRenderer::useMaterial(const Material& material, Color& base, Color& emission) {
+    if (&material != lastMaterial_) {
+        lastMaterial_ = &material;
+        lastBase_ = material.color();
+        lastEmission_ = material.emission();
+        ++stats_.materialChanges;
+    }
+    base = lastBase_;
+    emission = lastEmission_;
 }
 
 void GlRenderer::drawShapeQuad(const SpriteShape& shape, Vec2 centre, Vec2 axisX, Vec2 axisY, Color color,
@@ -310,7 +307,6 @@ void GlRenderer::drawLine(const LineRenderer& line, Color color, Color emission)
 void GlRenderer::drawLight(World& world, const Light2D& light) {
     const float radius = light.radius * pixelsPerUnit_;
     if (radius < 0.5f || light.intensity <= 0.0f) return;
-    bindMaterial(nullptr);
     const Vec2 c = toPixels(light.transform().position().xy());
     Quad q;
     q.corner[0] = c + Vec2{-radius, -radius};
@@ -339,8 +335,9 @@ void GlRenderer::drawShadows(World& world, const Light2D& light, Vec2 centre, fl
         const Vec2 dir = away / distance;
         const Vec2 n = perp(dir);
         const float length = radiusPixels - distance;
-        // The streak widens as the light's rays spread past the caster.
-        const float far = near * radiusPixels / distance;
+        // The streak widens as the light's rays spread past the caster (up to four times, so
+        // a caster right beside the light does not darken half the screen).
+        const float far = near * std::min(radiusPixels / distance, 4.0f);
         Quad q;
         q.corner[0] = at - n * far;
         q.corner[1] = at + dir * length - n * far;
@@ -358,36 +355,29 @@ void GlRenderer::drawShadows(World& world, const Light2D& light, Vec2 centre, fl
 }
 
 void GlRenderer::drawRenderer(World& world, Renderer& renderer) {
-    const MaterialPtr& material = renderer.sharedMaterial();
+    Color base, emission;
+    useMaterial(*renderer.sharedMaterial(), base, emission);
     Transform& t = renderer.transform();
     SpriteLibrary& sprites = world.service<SpriteLibrary>();
 
     if (auto* sprite = dynamic_cast<SpriteRenderer*>(&renderer)) {
-        bindMaterial(material.get());
         const Vec3 centre = t.transformPoint({0, 0, 0});
         const Vec3 ex = t.transformPoint({sprite->size.x * (sprite->flipX ? -1.0f : 1.0f), 0, 0}) - centre;
         const Vec3 ey = t.transformPoint({0, sprite->size.y * (sprite->flipY ? -1.0f : 1.0f), 0}) - centre;
         drawShapeQuad(sprites.get(sprite->sprite), toPixels(centre.xy()), ex.xy() * pixelsPerUnit_, ey.xy() * pixelsPerUnit_,
-                      sprite->color, Color::black());
+                      mul(sprite->color, base), emission);
         ++stats_.sprites;
     } else if (auto* shape = dynamic_cast<ShapeRenderer*>(&renderer)) {
-        bindMaterial(material.get());
         const Vec3 centre = t.transformPoint({0, 0, 0});
         const Vec3 ex = t.transformPoint({shape->size.x, 0, 0}) - centre;
         const Vec3 ey = t.transformPoint({0, shape->size.y, 0}) - centre;
         drawShapeQuad(sprites.get(shape->shape), toPixels(centre.xy()), ex.xy() * pixelsPerUnit_, ey.xy() * pixelsPerUnit_,
-                      Color::white(), Color::black());
+                      base, emission);
         ++stats_.sprites;
     } else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
-        bindMaterial(material.get());
-        drawLine(*line, line->color, Color::black());
+        drawLine(*line, mul(line->color, base), emission);
         ++stats_.lines;
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(&renderer)) {
-        // A particle and its trail draw with two materials; they are baked into the vertices so
-        // that the particles of one system stay one batch.
-        bindMaterial(nullptr);
-        const Color base = material->color();
-        const Color emission = material->emission();
         const SpriteShape& shape = sprites.get(ps->sprite);
         Color trailBase = Color::white(), trailEmission = Color::black();
         if (ps->trailEnabled) {
@@ -477,7 +467,7 @@ void GlRenderer::render(World& world, int width, int height, unsigned targetFram
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(vao_);
-    materialBound_ = false;
+    lastMaterial_ = nullptr;
     if (Camera* camera = Camera::main(world)) {
         drawWorld(world, *camera, width, height);
     } else {
@@ -533,7 +523,6 @@ void GlRenderer::render(World& world, int width, int height, unsigned targetFram
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    bindMaterial(nullptr);
     drawUi(world, width, height);
     flush();
     glBindVertexArray(0);

@@ -10,10 +10,6 @@ layout(location = 3) in vec4 a_emit;
 layout(location = 4) in vec4 a_param;
 layout(location = 5) in vec4 a_info;
 uniform vec2 u_viewport;
-// The material in force: its base colour tints, its emission adds (white and black for what
-// draws with no material).
-uniform vec4 u_matBase;
-uniform vec4 u_matEmit;
 out vec2 v_uv;
 out vec4 v_color;
 flat out vec4 v_emit;
@@ -22,8 +18,8 @@ flat out vec4 v_info;
 void main() {
     gl_Position = vec4(a_pos / u_viewport * 2.0 - 1.0, 0.0, 1.0);
     v_uv = a_uv;
-    v_color = a_color * u_matBase;
-    v_emit = vec4(a_emit.rgb + u_matEmit.rgb, a_emit.a);
+    v_color = a_color;
+    v_emit = a_emit;
     v_param = a_param;
     v_info = a_info;
 }

@@ -215,7 +215,7 @@ TEST_F(GlBackendTest, LightShadowsFallBehindCastersOnTheTiersThatAllowThem) {
     }
 }
 
-TEST_F(GlBackendTest, RenderersSharingAMaterialInstanceDrawInOneBatch) {
+TEST_F(GlBackendTest, RenderersSharingAMaterialInstanceChangeMaterialOnce) {
     std::vector<SpriteRenderer*> sprites;
     for (int i = 0; i < 6; ++i) {
         auto& s = tw.makeWith<SpriteRenderer>("piece");
@@ -232,7 +232,7 @@ TEST_F(GlBackendTest, RenderersSharingAMaterialInstanceDrawInOneBatch) {
     tw.step();
     const RenderStats batched = gl->stats();
     EXPECT_EQ(own.materialChanges - batched.materialChanges, 5);
-    EXPECT_EQ(own.drawCalls - batched.drawCalls, 5) << "each change of instance ends a batch";
+    EXPECT_EQ(own.drawCalls, batched.drawCalls) << "the board is one batch either way";
     const Pixel after = at(2.0f, 0.0f);
     EXPECT_EQ(after.r, before.r) << "the same look";
     EXPECT_GT(after.r, 240);

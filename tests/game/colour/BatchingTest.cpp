@@ -37,12 +37,13 @@ protected:
     // A body with one sprite and, when `part` is given, a visual part of that name that mirrors it.
     template <class Controller>
     Piece make(const std::string& name, const std::string& key, int16_t colour, bool optimize = true,
-               const char* part = nullptr) {
+               const char* part = nullptr, bool tintOnly = false) {
         auto& object = b.w->createDetached(name);
         Piece p;
         p.sprite = &object.AddComponent<engine::SpriteRenderer>();
         p.colour = &object.AddComponent<ColoredObject>();
-        p.colour->renderer = {p.sprite};
+        if (tintOnly) p.colour->spRenderer = {p.sprite};
+        else p.colour->renderer = {p.sprite};
         p.colour->Colors = Board::palette();
         p.colour->defaultColor = colour;
         p.colour->SetPassCallsOptimization = optimize;
@@ -140,6 +141,18 @@ TEST_F(BatchingTest, DisabledAndDestroyedMembers) {
     repaint();
     EXPECT_EQ(a.sprite->sharedMaterial(), c.sprite->sharedMaterial()) << "enabled again: shares at the next sharing";
     EXPECT_EQ(keys(), (std::vector<std::string>{"Railx2"})) << "a destroyed member leaves its group";
+}
+
+TEST_F(BatchingTest, TintedSpritesOverTheSharedMaterialLeaveItAsAuthored) {
+    // Pieces that only tint their sprites draw with the library's material, not a copy.
+    Piece a = make<game::SetPassCallsController>("a", "Joints", 2, true, nullptr, true);
+    Piece c = make<game::SetPassCallsController>("c", "Joints", 2, true, nullptr, true);
+    const engine::MaterialPtr authored = a.sprite->sharedMaterial();
+    const std::string name = authored->name;
+    repaint();
+    EXPECT_EQ(a.sprite->sharedMaterial(), authored);
+    EXPECT_EQ(c.sprite->sharedMaterial(), authored);
+    EXPECT_EQ(authored->name, name) << "an authored material keeps its name";
 }
 
 TEST_F(BatchingTest, VisualPartsShareWithThePartOfTheSameName) {

@@ -184,14 +184,14 @@ TEST_F(Fog, NineCloudsSitNearTheCellCentresOfTheirRectangle) {
 
     // The same seed lays the same fog; another seed another.
     auto again = [&](uint64_t seed) {
-        for (const auto& ref : creator->fogList) w->DestroyImmediate(ref->gameObject());
-        creator->fogList.clear();
         w->random().setSeed(seed);
         creator->InitializeFog();
         return positions();
     };
     EXPECT_EQ(again(7), at);
     EXPECT_NE(again(8), at);
+    w.step();
+    EXPECT_EQ(creator->gameObject().childCount(), 9u) << "laying it again replaces the fog, never piles it up";
 }
 
 TEST_F(Fog, CountsAndRectanglesOutOfRangeMakeABoundedFogOrNone) {
@@ -207,9 +207,6 @@ TEST_F(Fog, CountsAndRectanglesOutOfRangeMakeABoundedFogOrNone) {
         {9, 10, {-3, 0, 0}, 0, 0},                     // corners the wrong way round
     };
     for (const auto& c : cases) {
-        for (const auto& ref : creator->fogList)
-            if (ref) w->DestroyImmediate(ref->gameObject());
-        creator->fogList.clear();
         creator->minCount = c.minCount;
         creator->MaxCount = c.maxCount;
         creator->LowerRightLimit->transform().localPosition = c.lowerRight;
