@@ -2,6 +2,9 @@
 // says, the back key asks before quitting, and quitting saves the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +120,50 @@ TEST_F(Shell, ATierTheRunWasStartedWithWinsUntilThePlayerPicksOne) {
     EXPECT_EQ(quality.pinnedLevel(), -1) << "the player's pick ends the run's tier";
     settings->Enable();
     EXPECT_EQ(quality.level(), 1);
+}
+
+// The settings' tier buttons as the level shell authors them: the caption must read on the
+// button whether its tier is picked or not (contrast of at least 4.5 : 1).
+TEST(ShellContent, TierButtonCaptionsReadOnBothTheirColours) {
+    std::ifstream file(std::string(HALFLIGHT_CONTENT_DIR) + "/templates/shell/LevelShell.json");
+    const nlohmann::json shell = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(shell.is_object());
+    const auto luminance = [](const nlohmann::json& c) {
+        double l = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = c[i].get<double>();
+            l += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const auto contrast = [&](const nlohmann::json& a, const nlohmann::json& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    int buttons = 0;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& object) {
+        const std::string name = object.value("name", "");
+        if (name == "Low" || name == "High" || name == "Extreme") {
+            nlohmann::json caption, picked;
+            for (const auto& child : object.value("children", nlohmann::json::array())) {
+                for (const auto& c : child.value("components", nlohmann::json::array())) {
+                    if (child["name"] == "Caption" && c["type"] == "Text") caption = c["color"];
+                    if (child["name"] == "On" && c["type"] == "TransitionPlayer") picked = c["steps"][0]["toColor"];
+                }
+            }
+            nlohmann::json plain;
+            for (const auto& c : object["components"])
+                if (c["type"] == "Image") plain = c["color"];
+            ASSERT_FALSE(caption.is_null() || picked.is_null() || plain.is_null()) << name;
+            EXPECT_GE(contrast(caption, picked), 4.5) << name << " picked";
+            EXPECT_GE(contrast(caption, plain), 4.5) << name << " not picked";
+            ++buttons;
+        }
+        for (const auto& child : object.value("children", nlohmann::json::array())) walk(child);
+    };
+    walk(shell);
+    EXPECT_EQ(buttons, 3);
 }
 
 TEST(Quit, BackKeyWithoutDialogQuitsAndSavesTheStore) {
