@@ -76,6 +76,7 @@ private:
     // of the renderer drawn just before.
     void useMaterial(const Material& material, Color& base, Color& emission);
     void drawLine(const LineRenderer& line, Color color, Color emission);
+    void drawLineMarks(const LineRenderer& line, const SpriteShape& shape, Color color, Color emission);
     // One piece of a strip. `before` and `after` are the directions of the neighbouring pieces
     // (zero at a free end): the glow is split with them along the joint's bisector.
     void drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission, Vec2 before = {},
