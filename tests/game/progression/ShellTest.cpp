@@ -123,7 +123,8 @@ TEST_F(Shell, ATierTheRunWasStartedWithWinsUntilThePlayerPicksOne) {
 }
 
 // The settings' tier buttons as the level shell authors them: the caption must read on the
-// button whether its tier is picked or not (contrast of at least 4.5 : 1).
+// button whether its tier is picked or not (contrast of at least 4.5 : 1), and the buttons must
+// light and dim while the level's clock is stopped (the settings open over a paused level).
 TEST(ShellContent, TierButtonCaptionsReadOnBothTheirColours) {
     std::ifstream file(std::string(HALFLIGHT_CONTENT_DIR) + "/templates/shell/LevelShell.json");
     const nlohmann::json shell = nlohmann::json::parse(file, nullptr, false);
@@ -150,6 +151,8 @@ TEST(ShellContent, TierButtonCaptionsReadOnBothTheirColours) {
                 for (const auto& c : child.value("components", nlohmann::json::array())) {
                     if (child["name"] == "Caption" && c["type"] == "Text") caption = c["color"];
                     if (child["name"] == "On" && c["type"] == "TransitionPlayer") picked = c["steps"][0]["toColor"];
+                    if (c["type"] == "TransitionPlayer")
+                        EXPECT_TRUE(c.value("unscaledTime", false)) << name << "/" << child["name"] << " plays on scaled time";
                 }
             }
             nlohmann::json plain;
