@@ -151,8 +151,9 @@ TEST(ShellContent, TierButtonCaptionsReadOnBothTheirColours) {
                 for (const auto& c : child.value("components", nlohmann::json::array())) {
                     if (child["name"] == "Caption" && c["type"] == "Text") caption = c["color"];
                     if (child["name"] == "On" && c["type"] == "TransitionPlayer") picked = c["steps"][0]["toColor"];
-                    if (c["type"] == "TransitionPlayer")
+                    if (c["type"] == "TransitionPlayer") {
                         EXPECT_TRUE(c.value("unscaledTime", false)) << name << "/" << child["name"] << " plays on scaled time";
+                    }
                 }
             }
             nlohmann::json plain;
