@@ -53,6 +53,6 @@ void BM_LevelFrameGl(benchmark::State& state) {
     state.counters["renderers"] = static_cast<double>(world.service<engine::RenderScene>().renderers().size());
     state.counters["shadows"] = gl.stats().shadows;
 }
-BENCHMARK(BM_LevelFrameGl)->ArgNames({"tier", "batching"})->Args({0, 0})->Args({0, 1})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameGl)->ArgNames({"tier", "batching"})->Args({0, 0})->Args({0, 1})->Args({1, 1})->Args({2, 0})->Args({2, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
