@@ -23,6 +23,27 @@ HL_REGISTER_OBJECT(FogCreator, engine::Component) {
     type.method<&FogCreator::DeactivatefogVisually>("DeactivatefogVisually");
 }
 
+namespace {
+struct AtmosphereStream {
+    engine::Random random{1};
+    bool seeded = false;
+};
+// The stream of clouds made outside a fog creator, and the creator laying fog now, if any.
+engine::PerWorld<AtmosphereStream> looseClouds;
+engine::PerWorld<engine::Random*> layingFog{nullptr};
+constexpr uint64_t kAtmosphereSalt = 0x9e3779b97f4a7c15ull;
+}  // namespace
+
+engine::Random& FogCreator::atmosphereRandom(engine::World& world) {
+    if (engine::Random* laying = layingFog) return *laying;
+    AtmosphereStream& stream = looseClouds;
+    if (!stream.seeded) {
+        stream.random.setSeed(world.random().seed() ^ kAtmosphereSalt);
+        stream.seeded = true;
+    }
+    return stream.random;
+}
+
 void FogCreator::InitializeFog() {
     gameObject().SetActive(true);
     // The fog laid before goes first: a tier is applied again whenever the settings open, and
@@ -34,7 +55,12 @@ void FogCreator::InitializeFog() {
     engine::GameObject* upperLeft = UpperLeftLimit.get();
     engine::GameObject* lowerRight = LowerRightLimit.get();
     if (!prefab || !upperLeft || !lowerRight) return;
-    engine::Random& random = world().random();
+    // Seeded from the run's seed and the creator's place: every lay of this fog in this run is the
+    // same fog, whichever scenes came before and however often the tier was applied.
+    uint64_t place = 1469598103934665603ull;
+    for (const char c : gameObject().path()) place = (place ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    random_.setSeed(world().random().seed() ^ kAtmosphereSalt ^ place);
+    engine::Random& random = random_;
     const int32_t low = std::clamp(minCount, 0, kMaxClouds);
     const int32_t high = std::clamp(MaxCount, 0, kMaxClouds);
     const int32_t n = high > low ? random.range(low, high) : low;
@@ -48,6 +74,11 @@ void FogCreator::InitializeFog() {
     const float jitter = std::fabs(randomizePosition), grow = std::fabs(randomizeScale);
     // Stepping by a float can land a hair short of the edge; the cap keeps the grid to its cells.
     const int cells = static_cast<int>(std::ceil(d));
+    // Clouds made in the loop draw their looks from this fog's numbers too.
+    struct Laying {
+        explicit Laying(engine::Random& r) { layingFog = &r; }
+        ~Laying() { layingFog = nullptr; }
+    } laying(random_);
     int column = 0;
     for (float x = ul.x + sx / 2; x < lr.x && column < cells; x += sx, ++column) {
         int row = 0;

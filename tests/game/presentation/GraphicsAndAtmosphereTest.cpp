@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,9 +111,10 @@ TEST(GraphicsTiers, LightQualityControllerSwitchesShadowsOfItsLights) {
     EXPECT_FALSE(a.shadowsEnabled || b.shadowsEnabled);
 }
 
-class Fog : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A fog creator over the rectangle (0, 0) to (3, 3) with a cloud template, in a world of its own.
+struct FogScene {
+    explicit FogScene(uint64_t seed = 1) {
+        w->random().setSeed(seed);
         auto& registryObject = w->createDetached("Sprites");
         auto& registry = registryObject.AddComponent<game::sprite_container>();
         game::ImagesSetSet pairs;
@@ -161,10 +163,11 @@ protected:
     game::FogCreator* creator = nullptr;
 };
 
+class Fog : public ::testing::Test, protected FogScene {};
+
 TEST_F(Fog, NineCloudsSitNearTheCellCentresOfTheirRectangle) {
     creator->minCount = 9;
     creator->MaxCount = 10;
-    w->random().setSeed(7);
     creator->InitializeFog();
     const std::vector<engine::Vec3> at = positions();
     ASSERT_EQ(at.size(), 9u);
@@ -182,16 +185,25 @@ TEST_F(Fog, NineCloudsSitNearTheCellCentresOfTheirRectangle) {
     EXPECT_GT(creator->fogList[0]->_spriteRenderer->sortingOrder, creator->fogList[2]->_spriteRenderer->sortingOrder)
         << "a lower cloud is drawn in front";
 
-    // The same seed lays the same fog; another seed another.
-    auto again = [&](uint64_t seed) {
-        w->random().setSeed(seed);
-        creator->InitializeFog();
-        return positions();
-    };
-    EXPECT_EQ(again(7), at);
-    EXPECT_NE(again(8), at);
+    // Laid again, it replaces the fog it laid before.
+    creator->InitializeFog();
     w.step();
     EXPECT_EQ(creator->gameObject().childCount(), 9u) << "laying it again replaces the fog, never piles it up";
+}
+
+TEST(FogSeed, TheRunsSeedDecidesTheFogAndFogLeavesTheGamesNumbersAlone) {
+    auto lay = [](uint64_t seed, bool fog) {
+        auto scene = std::make_unique<FogScene>(seed);
+        scene->creator->minCount = 9;
+        scene->creator->MaxCount = 10;
+        if (fog) scene->creator->InitializeFog();
+        return scene;
+    };
+    auto first = lay(7, true), again = lay(7, true), other = lay(8, true), bare = lay(7, false);
+    EXPECT_EQ(first->positions(), again->positions());
+    EXPECT_NE(first->positions(), other->positions());
+    EXPECT_EQ(first->w->random().nextBits(), bare->w->random().nextBits())
+        << "fog is laid on some tiers only, so it must not move the numbers the game draws";
 }
 
 TEST_F(Fog, CountsAndRectanglesOutOfRangeMakeABoundedFogOrNone) {
