@@ -76,7 +76,7 @@ bool ControllerPieces::isOccupied(const AObstacle* moved, engine::Vec2 position,
     group.push_back(const_cast<AObstacle*>(moved));
     for (const engine::Ref<AObstacle>& ref : dependants) {
         const AObstacle* cell = ref.get();
-        if (!cell || cell->disabled) continue;
+        if (!cell || const_cast<AObstacle*>(cell)->isDisabled()) continue;
         const auto* point = dynamic_cast<const BlackHolePoint*>(cell);
         const auto* platform = dynamic_cast<const PlatformPoint*>(cell);
         const bool follows = (point && point->center.get() == moved) || (platform && platform->center.get() == moved);
@@ -87,6 +87,17 @@ bool ControllerPieces::isOccupied(const AObstacle* moved, engine::Vec2 position,
 
 void ControllerPieces::recalculateAll() {
     if (ModifiableObjectsContainer* scheduler = ModifiableObjectsContainer::instance) scheduler->RecalculateAll();
+}
+
+void ControllerPieces::reinitializeAtLanding(engine::GameObject* drawn, engine::Vec2 cell,
+                                             const std::vector<engine::Ref<AObstacle>>& dependants) {
+    // The picture's tween reads its start when it first advances, later in this frame, so the
+    // picture can stand on its landing cell for the reading and go back unseen.
+    const engine::Vec3 now = drawn ? drawn->transform().position() : engine::Vec3{};
+    if (drawn) drawn->transform().setPosition({cell.x, cell.y, now.z});
+    for (const engine::Ref<AObstacle>& dependant : dependants)
+        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
+    if (drawn) drawn->transform().setPosition(now);
 }
 
 }  // namespace game

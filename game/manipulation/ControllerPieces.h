@@ -41,6 +41,11 @@ public:
                            const std::vector<engine::Ref<AObstacle>>& dependants, AObstacle* const* exceptions,
                            size_t count);
     static void recalculateAll();
+    // Makes each of `dependants` re-read its placement as it will stand once `drawn` has landed
+    // on `cell`: parts that ride on the moved picture are still at the old cell while its tween
+    // runs, and would otherwise stay registered there, letting beams pass through them.
+    static void reinitializeAtLanding(engine::GameObject* drawn, engine::Vec2 cell,
+                                      const std::vector<engine::Ref<AObstacle>>& dependants);
 };
 
 }  // namespace game

@@ -130,11 +130,11 @@ void FreeMoveController::drawAt(engine::Vec2 cell, float seconds) {
 
 void FreeMoveController::commit(engine::Vec2 cell, float seconds) {
     AObstacle* element = controlledObject.get();
-    if (engine::GameObject* drawn = ControllerPieces::picture(element))
+    engine::GameObject* drawn = ControllerPieces::picture(element);
+    if (drawn)
         world().service<engine::TweenManager>().move(*drawn, {cell.x, cell.y, drawn->transform().position().z}, seconds);
     element->Position = cell;
-    for (const engine::Ref<AObstacle>& dependant : ObjectsToUpdate)
-        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
+    ControllerPieces::reinitializeAtLanding(drawn, cell, ObjectsToUpdate);
     OnMove.invoke();
     ControllerPieces::recalculateAll();
     previousPosition = cell;

@@ -76,17 +76,21 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
 }
 
 engine::Routine EndScreen::syncTimeStats(engine::Ref<IStatController> changingComp) {
-    const float frameTime = world().time().deltaTime;
-    const float time = frameTime > 0.0f ? 2.0f * (1.0f / frameTime) / 60.0f : 2.0f;
+    // The count runs on the clock, not on frames: at any frame rate it takes the same two
+    // seconds and each value shown is that share of the level time, so a slow frame rate never
+    // leaves the screen on a time other than the one the missions judged.
     const float elapsedTime = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
-    const ExactDecimal delta = ExactDecimal::fromFloat(elapsedTime / (time * 60.0f));
-    ExactDecimal current;
-    for (int i = 0; static_cast<float>(i) < time * 60.0f; ++i) {
-        current += delta;
-        if (changingComp) changingComp->updateText(current.toOneDecimal());
+    const ExactDecimal total = ExactDecimal::fromFloat(elapsedTime);
+    double passed = 0.0;
+    for (;;) {
+        passed += world().time().unscaledDeltaTime;
+        if (passed >= kCountUpSeconds) break;
+        const double share = passed / kCountUpSeconds;
+        if (changingComp)
+            changingComp->updateText(ExactDecimal::fromFloat(static_cast<float>(elapsedTime * share)).toOneDecimal());
         co_await engine::NextFrame{};
     }
-    if (changingComp) changingComp->updateText(ExactDecimal::fromFloat(elapsedTime).toOneDecimal());
+    if (changingComp) changingComp->updateText(total.toOneDecimal());
 }
 
 engine::Routine EndScreen::syncColorsStats(engine::Ref<IStatController> changingComp, int currentLevel) {

@@ -42,6 +42,8 @@ public:
     void onDestroy() override;
 
 private:
+    // How long the level time takes to count up, in seconds of wall time.
+    static constexpr double kCountUpSeconds = 2.0;
     // A copy of a panel template under the stats parent; its stat display, or nullptr.
     IStatController* addPanel(engine::GameObject* panelTemplate);
 };

@@ -5,16 +5,10 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
-#include "game/progression/QuitGameManager.h"
-
-#if __has_include("game/presentation/PostProcessingManager.h")
-#include "game/presentation/PostProcessingManager.h"
-#define HALFLIGHT_HAS_POST_PROCESSING_MANAGER 1
-#endif
-#if __has_include("game/presentation/GraphicsManager.h")
 #include "game/presentation/GraphicsManager.h"
-#define HALFLIGHT_HAS_GRAPHICS_MANAGER 1
-#endif
+#include "game/presentation/PostProcessingManager.h"
+#include "game/progression/BackKeyDialog.h"
+#include "game/progression/QuitGameManager.h"
 
 namespace game {
 
@@ -27,16 +21,12 @@ void GameStart::UpdateGraphics() {
     if (tier < 0 || tier > 2) return;
     world().service<engine::QualitySettings>().setLevel(tier);
     world().time().targetFrameRate = 60;
-#ifdef HALFLIGHT_HAS_POST_PROCESSING_MANAGER
     if (PostProcessingManager* effects = PostProcessingManager::instance) {
         effects->ReconsiderResolution(tier);
         if (tier == 0) effects->DeActivatePP();
         else effects->ActivatePP();
     }
-#endif
-#ifdef HALFLIGHT_HAS_GRAPHICS_MANAGER
     if (GraphicsManager* graphics = GraphicsManager::instance) graphics->UpdateAll();
-#endif
 }
 
 void GameStart::onCreate() {
@@ -47,7 +37,10 @@ void GameStart::onCreate() {
 void GameStart::onUpdate() {
     // Where a quit dialog listens, the back key opens it instead of leaving at once.
     if (QuitGameManager::listening > 0) return;
-    if (world().service<engine::Input>().backPressed()) world().quit();
+    if (!world().service<engine::Input>().backPressed()) return;
+    if (BackKeyDialog::CloseTopmost()) return;
+    world().service<engine::Store>().save();
+    world().quit();
 }
 
 void GameStart::onDestroy() {

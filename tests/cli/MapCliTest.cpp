@@ -98,9 +98,26 @@ TEST_F(MapCli, FirstStartShowsTheTitleAndTheFirstMapVisitShowsTheTutorialOnce) {
     }
 }
 
-TEST_F(MapCli, TheTitlesPlayButtonLeadsIntoLevelOneInOneTap) {
-    auto dumps = run("frames 10\ntap-ui Interface/Title/Play\nframes 10\ndump played\n");
-    EXPECT_EQ(dumps["played"]["scene"], "level01");
+TEST_F(MapCli, TheTitlesPlayButtonLeadsIntoLevelOneInOneTapWithTheColourSymbolsChosenThere) {
+    // Symbols shown on the level's elements: a "symbol" child whose sprite is drawn.
+    auto symbolsShown = [](const nlohmann::json& dump) {
+        int shown = 0;
+        for (const auto& o : dump["objects"]) {
+            const std::string path = o["path"];
+            if (path.size() < 7 || path.compare(path.size() - 7, 7, "/symbol") != 0) continue;
+            for (const auto& c : o["components"])
+                if (c["type"] == "SpriteRenderer" && c["fields"]["enabled"] == true) ++shown;
+        }
+        return shown;
+    };
+    auto plain = run("frames 10\ntap-ui Interface/Title/Play\nframes 30\ndump played\n");
+    EXPECT_EQ(plain["played"]["scene"], "level01");
+    EXPECT_EQ(symbolsShown(plain["played"]), 0);
+
+    auto symbols = run("frames 10\ntap-ui Interface/Title/SymbolsToggle\ntap-ui Interface/Title/Play\nframes 30\ndump played\n");
+    EXPECT_EQ(symbols["played"]["scene"], "level01");
+    EXPECT_EQ(symbols["played"]["store"]["int"].value("ColorBlind", -1), 1);
+    EXPECT_GT(symbolsShown(symbols["played"]), 0);
 }
 
 TEST_F(MapCli, OnTheFirstRunTheLevelsMapButtonOpensTheMap) {
