@@ -8,6 +8,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
 
 namespace game {
@@ -46,6 +47,15 @@ public:
     // runs, and would otherwise stay registered there, letting beams pass through them.
     static void reinitializeAtLanding(engine::GameObject* drawn, engine::Vec2 cell,
                                       const std::vector<engine::Ref<AObstacle>>& dependants);
+
+    // The player's touches that reached a board element (a button's tap, a free piece's drop)
+    // since the world began. The level's move count is made from them: a touch that changes
+    // the board is a move, however fast the next one follows it.
+    static void countTouch() { ++touches; }
+    static int touchCount() { return touches; }
+
+private:
+    static inline engine::PerWorld<int> touches{0};
 };
 
 }  // namespace game

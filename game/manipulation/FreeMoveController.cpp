@@ -91,6 +91,7 @@ bool FreeMoveController::occupied(engine::Vec2 position) const {
 void FreeMoveController::Move(engine::Vec2 position) {
     const engine::Vec2 t = LasersMath::RoundPosition(position);
     if (!isInBounds(t) || !controlledObject) return;
+    ControllerPieces::countTouch();
     ControllerPieces::playSound("Click");
     if (!occupied(t)) {
         commit(t, kMoveSeconds);

@@ -59,6 +59,13 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
         if (!replay) next->updateText(currentLevel + 1);
     }
 
+    const int moves = LevelManager::instance ? LevelManager::instance->playerMoves : -1;
+    if (MovesText) {
+        MovesText->gameObject().SetActive(moves >= 0);
+        if (moves >= 0) MovesText->text = currentScene.movesAgainstPar(moves);
+    }
+    if (ParMark) ParMark->SetActive(currentScene.isAtPar(moves));
+
     for (size_t i = 0; i < currentScene.levelTasks.size(); ++i) {
         if (!MissionMiniature) break;
         engine::GameObject& token = world().Instantiate(*MissionMiniature, MissionMiniaturesParent.get());
@@ -128,6 +135,8 @@ HL_REGISTER_OBJECT(EndScreen, engine::Component) {
     type.field<&EndScreen::MissionMiniature>("MissionMiniature");
     type.field<&EndScreen::MissionMiniaturesParent>("MissionMiniaturesParent");
     type.field<&EndScreen::MissionSpacing>("MissionSpacing");
+    type.field<&EndScreen::MovesText>("MovesText");
+    type.field<&EndScreen::ParMark>("ParMark");
     type.method<&EndScreen::nextLevel>("nextLevel");
     type.method<&EndScreen::returntomenu>("returntomenu");
     type.method<&EndScreen::EnableBlur>("EnableBlur");
