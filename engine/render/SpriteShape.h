@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "engine/reflect/Reflect.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace engine {
 
