@@ -71,6 +71,14 @@ protected:
     // Appends to / removes from the recalculation registry.
     void registerRecalculatable();
     void unregisterRecalculatable();
+
+private:
+    friend class ObstacleLattice;
+    // Where the registry's lattice index has filed this element, and its place in the order of
+    // registration (ties between equal priorities go to the earlier one).
+    uint64_t latticeCell_ = 0;
+    uint64_t latticeOrder_ = 0;
+    bool latticeFiled_ = false;
 };
 
 }  // namespace game

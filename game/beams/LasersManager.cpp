@@ -283,6 +283,7 @@ void LasersManager::releasePicture() {
 }
 
 void LasersManager::castRehearsal(int depth) {
+    ObstacleContainer::Walk walk;
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];
@@ -320,6 +321,7 @@ void LasersManager::endRehearsal(bool last) {
 }
 
 void LasersManager::castFinalPicture(int depth) {
+    ObstacleContainer::Walk walk;
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];
