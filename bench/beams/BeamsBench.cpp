@@ -249,6 +249,8 @@ void BM_LatticeWalkPerCell(benchmark::State& state) {
     DenseBoard board;
     board.settle();
     int64_t cells = 0;
+    // As inside a beam walk, which trusts the registry's index for its whole length.
+    game::ObstacleContainer::Walk walk;
     for (auto _ : state) {
         for (float y = -5.5f; y <= 5.51f; y += 0.5f)
             for (float x = -3.0f; x <= 3.01f; x += 0.5f) {

@@ -57,10 +57,11 @@ struct ObjectTable {
     }
 };
 
-ObjectTable& table() {
-    static ObjectTable t;
-    return t;
-}
+// Initialised before any code runs (no guard on every lookup) and torn down after every object
+// made by static initialisers.
+constinit ObjectTable objectTable;
+
+inline ObjectTable& table() { return objectTable; }
 
 }  // namespace
 

@@ -78,6 +78,7 @@ private:
     // registration (ties between equal priorities go to the earlier one).
     uint64_t latticeCell_ = 0;
     uint64_t latticeOrder_ = 0;
+    uint64_t latticePosition_ = 0;  // the bits of `Position` when it was filed
     bool latticeFiled_ = false;
 };
 

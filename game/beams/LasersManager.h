@@ -105,6 +105,10 @@ private:
     int colourVisits = 0;
     bool guardLogged = false;
     std::vector<std::vector<engine::Vec2>> linkingStack;
+    // The pools' numbers, found when they are registered.
+    int laserPool = -1;
+    int kneePool = -1;
+    int tangibleKneePool = -1;
 };
 
 }  // namespace game

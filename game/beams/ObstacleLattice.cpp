@@ -1,6 +1,7 @@
 #include "game/beams/ObstacleLattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "game/beams/AObstacle.h"
@@ -15,6 +16,10 @@ namespace {
 // of the cells searched, whatever the rounding of the bounds.
 constexpr float kSearchReach = 0.125f;
 constexpr float kCellLimit = 1.0e9f;
+
+uint64_t positionBits(engine::Vec2 p) {
+    return (static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32) | std::bit_cast<uint32_t>(p.y);
+}
 
 bool isSteamElement(const AObstacle& obstacle) {
     for (const engine::TypeInfo* t = &obstacle.type(); t; t = t->base)
@@ -31,6 +36,7 @@ int32_t ObstacleLattice::cellOf(float coordinate) {
 
 void ObstacleLattice::file(AObstacle& element) {
     const engine::Vec2 p = element.Position;
+    element.latticePosition_ = positionBits(p);
     // A position that is not a number matches no lookup, so it is filed nowhere.
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     element.latticeCell_ = key(cellOf(p.x), cellOf(p.y));
@@ -64,10 +70,7 @@ void ObstacleLattice::remove(AObstacle& element) {
 
 void ObstacleLattice::refresh(const std::vector<AObstacle*>& elements) {
     for (AObstacle* element : elements) {
-        const engine::Vec2 p = element->Position;
-        const bool finite = std::isfinite(p.x) && std::isfinite(p.y);
-        if (finite && element->latticeFiled_ && element->latticeCell_ == key(cellOf(p.x), cellOf(p.y))) continue;
-        if (!finite && !element->latticeFiled_) continue;
+        if (element->latticePosition_ == positionBits(element->Position)) continue;
         unfile(*element);
         file(*element);
     }
