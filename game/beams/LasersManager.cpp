@@ -230,8 +230,8 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         guardLogged = true;
         return;
     }
-    const bool isCaster = obst.type().isA(LaserCaster::staticType());
-    auto* steam = obst.type().isA(SteamObstacle::staticType()) ? static_cast<SteamObstacle*>(&obst) : nullptr;
+    const bool isCaster = obst.isCasterElement();
+    auto* steam = obst.isSteamElement() ? static_cast<SteamObstacle*>(&obst) : nullptr;
     AColorableObject* colour = obst.ColorController.get();
     if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
     // An index wide enough for any number of segments: a narrow counter would wrap and loop.
@@ -245,7 +245,7 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         }
         AObstacle* destination = segment->destination.get();
         if (depth > kMaxColorDepth || !destination) continue;
-        if (destination->type().isA(LaserCaster::staticType())) continue;
+        if (destination->isCasterElement()) continue;
         AColorableObject* destinationColour = destination->ColorController.get();
         if (destinationColour && destinationColour->isAcceptableVector(segment->Direction))
             DeepCalculateColors(*destination, depth + 1);

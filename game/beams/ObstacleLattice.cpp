@@ -21,12 +21,6 @@ uint64_t positionBits(engine::Vec2 p) {
     return (static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32) | std::bit_cast<uint32_t>(p.y);
 }
 
-bool isSteamElement(const AObstacle& obstacle) {
-    for (const engine::TypeInfo* t = &obstacle.type(); t; t = t->base)
-        if (t->name == "SteamObstacle") return true;
-    return false;
-}
-
 }  // namespace
 
 int32_t ObstacleLattice::cellOf(float coordinate) {
@@ -89,7 +83,7 @@ AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<
                 if (e->disabled) continue;
                 if (!LasersMath::areEqual(e->Position, pos)) continue;
                 if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
-                if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || isSteamElement(*e))) continue;
+                if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || e->isSteamElement())) continue;
                 if (!result || e->priority > result->priority ||
                     (e->priority == result->priority && e->latticeOrder_ < result->latticeOrder_))
                     result = e;
