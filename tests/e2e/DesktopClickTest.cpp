@@ -69,8 +69,9 @@ bool needDisplay(const char* testName) {
 // The real game binary on one scene in a 540 x 960 window, with F12 screenshots.
 class GameWindow {
 public:
-    // `storeJson`, when given, is the settings file the game starts from.
-    explicit GameWindow(const std::string& scene, const std::string& storeJson = "")
+    // `storeJson`, when given, is the settings file the game starts from. With `frameLog` the
+    // game logs each second how many frames it drew (see frameCounts).
+    explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false)
         : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
         fs::create_directories(dir_);
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
@@ -78,10 +79,39 @@ public:
         if (game_ == 0) {
             const std::string store = (dir_ / "store.json").string();
             const std::string shotPath = shot_.string();
+            if (frameLog) {
+                std::FILE* log = std::fopen((dir_ / "game.log").c_str(), "w");
+                if (log) ::dup2(::fileno(log), STDERR_FILENO);
+            }
             ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
-                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
+                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", "--frame-log", frameLog ? "1" : "0",
+                    static_cast<char*>(nullptr));
             std::_Exit(127);
         }
+    }
+    // The frames drawn in each whole second so far, from the game's log.
+    std::vector<int> frameCounts() const {
+        std::vector<int> counts;
+        std::ifstream in(dir_ / "game.log");
+        std::string line;
+        while (std::getline(in, line)) {
+            int drawn = 0, stepped = 0;
+            const size_t at = line.find("frames drawn ");
+            if (at != std::string::npos && std::sscanf(line.c_str() + at, "frames drawn %d of %d", &drawn, &stepped) == 2)
+                counts.push_back(drawn);
+        }
+        return counts;
+    }
+    // Polls the log until it holds `seconds` whole seconds after the first `skip`.
+    std::vector<int> waitForSeconds(size_t skip, size_t seconds, std::chrono::seconds limit) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::vector<int> counts;
+        while (std::chrono::steady_clock::now() < end) {
+            counts = frameCounts();
+            if (counts.size() >= skip + seconds) return std::vector<int>(counts.begin() + static_cast<long>(skip), counts.begin() + static_cast<long>(skip + seconds));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
     }
     ~GameWindow() {
         if (game_ > 0) {
@@ -181,6 +211,24 @@ TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
     EXPECT_TRUE(game.click(270, 882));
     EXPECT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g < 60 && c.b < 80; }, std::chrono::seconds(15)))
         << "the signal should be hidden after the click";
+}
+
+// Nothing moves on the controls sample once its beams have faded in: the window draws nothing
+// for seconds on end, and a click that turns a mirror draws the frames of its turn and fade.
+TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
+    if (!needDisplay("AnIdleBoardDrawsNothingUntilAClickChangesIt")) return;
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    GameWindow game("sample_controls", "", true);
+    ASSERT_TRUE(game.started());
+    // The first two seconds start the game and fade the beams in; three idle seconds follow.
+    const std::vector<int> idle = game.waitForSeconds(2, 3, std::chrono::seconds(40));
+    ASSERT_EQ(idle.size(), 3u) << "the game logged no frame counts";
+    EXPECT_EQ(idle[0] + idle[1] + idle[2], 0) << "frames drawn in three idle seconds: " << idle[0] << ", " << idle[1] << ", " << idle[2];
+    const size_t before = game.frameCounts().size();
+    EXPECT_TRUE(game.click(390, 540));
+    const std::vector<int> after = game.waitForSeconds(before, 2, std::chrono::seconds(20));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_GT(after[0] + after[1], 0) << "the turned mirror and its beams were never drawn";
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
