@@ -125,7 +125,7 @@ GameObject& World::createGameObject(std::string name, GameObject* parent) {
 }
 
 GameObject& World::createDetached(std::string name) {
-    detached_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    hold(detached_, std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     return *detached_.back();
 }
 
@@ -145,25 +145,36 @@ void World::attach(GameObject& object, GameObject* parent) {
         o->attached_ = true;
         for (auto& c : o->children_) stack.push_back(c.get());
     }
-    if (parent) parent->children_.push_back(std::move(owned));
-    else roots_.push_back(std::move(owned));
+    if (parent) hold(parent->children_, std::move(owned));
+    else hold(roots_, std::move(owned));
     object.updateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
 
+void World::hold(std::vector<std::unique_ptr<GameObject>>& list, std::unique_ptr<GameObject> object) {
+    object->holderIndex_ = list.size();
+    list.push_back(std::move(object));
+}
+
 std::unique_ptr<GameObject> World::takeOwnership(GameObject& object) {
-    auto takeFrom = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].get() == &object) {
-                std::unique_ptr<GameObject> owned = std::move(list[i]);
-                list.erase(list.begin() + static_cast<long>(i));
-                return owned;
+    auto takeFrom = [&](std::vector<std::unique_ptr<GameObject>>& list, bool keepOrder) -> std::unique_ptr<GameObject> {
+        size_t i = object.holderIndex_;
+        if (i >= list.size() || list[i].get() != &object) return nullptr;
+        std::unique_ptr<GameObject> owned = std::move(list[i]);
+        if (keepOrder) {
+            list.erase(list.begin() + static_cast<long>(i));
+            for (; i < list.size(); ++i) list[i]->holderIndex_ = i;
+        } else {
+            if (i + 1 != list.size()) {
+                list[i] = std::move(list.back());
+                list[i]->holderIndex_ = i;
             }
+            list.pop_back();
         }
-        return nullptr;
+        return owned;
     };
-    if (object.parent_) return takeFrom(object.parent_->children_);
-    if (auto owned = takeFrom(roots_)) return owned;
-    return takeFrom(detached_);
+    if (object.parent_) return takeFrom(object.parent_->children_, true);
+    if (auto owned = takeFrom(roots_, true)) return owned;
+    return takeFrom(detached_, false);
 }
 
 GameObject* World::find(std::string_view path) const {

@@ -203,7 +203,11 @@ private:
     void runDestroyHooks(GameObject& object);
     void processDestroyQueue();
     void replaceScene(std::unique_ptr<PreparedScene> prepared, const std::string& sceneName);
+    // Ownership lists know each object's place (GameObject::holderIndex_), so taking an object
+    // out of one costs no search: the roots and children keep their order (the ones after it
+    // move up), the detached list, whose order means nothing, fills the hole with its last.
     std::unique_ptr<GameObject> takeOwnership(GameObject& object);
+    static void hold(std::vector<std::unique_ptr<GameObject>>& list, std::unique_ptr<GameObject> object);
 
     Time time_;
     Random random_;
