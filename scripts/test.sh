@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build (warnings are errors), once built
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer. The sanitizer tree also builds the
+# fuzz harnesses (tests/fuzz): its libraries carry the fuzzer's coverage instrumentation, so
+# fuzzing needs no third tree, and CTest runs each harness a short fixed number of times.
 #
 # Both trees are built from clean in CI, often on two cores, so both are compiled in batches and
 # keep their debug info to line tables (-g1: stack traces still name files and lines), and the
@@ -17,10 +19,19 @@ start=$SECONDS
 echo "test: normal build ($((SECONDS - start)) s so far)"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_SANITIZE=ON -DHALFLIGHT_WERROR=ON \
-  -DHALFLIGHT_BENCH=OFF -DHALFLIGHT_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+# A sanitizer tree configured with another compiler keeps it in its cache: start that tree afresh.
+if [ -f "$root/build-asan/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER_ID:INTERNAL=Clang\|clang++" "$root/build-asan/CMakeCache.txt"; then
+  echo "test: build-asan was configured with another compiler; configuring it again with clang"
+  rm -rf "$root/build-asan"
+fi
+CC=clang CXX=clang++ "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALFLIGHT_SANITIZE=ON \
+  -DHALFLIGHT_FUZZ=ON -DHALFLIGHT_WERROR=ON -DHALFLIGHT_BENCH=OFF -DHALFLIGHT_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 echo "test: sanitizer build ($((SECONDS - start)) s so far)"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE fuzz
+echo "test: sanitizer tests ($((SECONDS - start)) s so far); fuzzing each harness briefly"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -L fuzz
 echo "test: all passed ($((SECONDS - start)) s)"

@@ -49,15 +49,29 @@ void finishWorldSetup(engine::World& world) {
     if (auto* pending = world.findService<PendingSounds>()) pending->finish(world);
 }
 
-std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options) {
-    world.random().setSeed(options.seed);
-    engine::Log::info("seed " + std::to_string(options.seed));
-
+std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options, std::string* error) {
+    const std::string contentDir = options.contentDir.empty() ? std::string(HALFLIGHT_CONTENT_DIR) : options.contentDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        if (error) *error = "the content folder " + contentDir + " is not a readable directory";
+        return nullptr;
+    }
     // The store comes first: everything after may read saved settings.
     std::filesystem::path storePath = options.storePath;
     if (storePath.empty() && !options.memoryStore) storePath = engine::Store::defaultPath();
-    if (storePath.empty()) world.service<engine::Store>();
-    else world.install<engine::Store>(engine::Store::openFile(world, storePath.string()));
+    if (storePath.empty()) {
+        world.service<engine::Store>();
+    } else {
+        std::string refused;
+        std::unique_ptr<engine::Store> store = engine::Store::openFile(world, storePath.string(), &refused);
+        if (!store) {
+            if (error) *error = refused;
+            return nullptr;
+        }
+        world.install<engine::Store>(std::move(store));
+    }
+    world.random().setSeed(options.seed);
+    engine::Log::info("seed " + std::to_string(options.seed));
 
     world.service<engine::Input>();
     // World-space interface (drag handles, board overlays) maps through the board camera once
@@ -72,18 +86,17 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
         return camera ? camera->worldToScreenPoint(point) : fallback(point);
     };
 
-    const std::string contentDir = options.contentDir.empty() ? std::string(HALFLIGHT_CONTENT_DIR) : options.contentDir;
     auto library = std::make_shared<engine::ContentLibrary>(contentDir);
     for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);
     world.setSceneSource(std::make_unique<engine::ContentSceneSource>(library));
 
-    std::string error;
-    if (!game::ArtLibrary::registerArt(world, contentDir, error)) engine::Log::error(error);
+    std::string artError;
+    if (!game::ArtLibrary::registerArt(world, contentDir, artError)) engine::Log::error(artError);
 
     if (options.audioDevice) engine::installAudioDevice(world);
     else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
-    if (options.soundsInBackground) world.service<PendingSounds>().start();
-    else game::registerSounds(world);
+    if (options.sounds && options.soundsInBackground) world.service<PendingSounds>().start();
+    else if (options.sounds) game::registerSounds(world);
 
     // Analytics events go next to the store; a memory-only world keeps them in memory.
     if (storePath.empty()) {

@@ -22,11 +22,17 @@ struct WorldSetupOptions {
     // Synthesize the sounds on a worker thread while the caller opens its window; they are in
     // the clip library by the first frame (or by finishWorldSetup, whichever comes first).
     bool soundsInBackground = false;
+    // Harnesses that set up thousands of worlds skip synthesizing the sounds (each world would
+    // make them anew); the game then plays nothing, as with a sound missing from the bank.
+    bool sounds = true;
     uint64_t seed = 1;
 };
 
-// Returns the content library the scene source reads from.
-std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options);
+// Returns the content library the scene source reads from; nullptr, with one line in `error`,
+// when the world cannot be set up as asked (the store path is a directory or a device, the
+// content folder is missing).
+std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options,
+                                                   std::string* error = nullptr);
 // Waits for work setUpWorld left running (the sounds); call before loading the first scene.
 void finishWorldSetup(engine::World& world);
 

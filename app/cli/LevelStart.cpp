@@ -14,8 +14,8 @@ std::unique_ptr<engine::World> startLevel(const LevelStartOptions& options, std:
     if (!options.contentDir.empty()) setup.contentDir = options.contentDir;
     setup.memoryStore = true;
     setup.seed = options.seed;
-    app::setUpWorld(*world, setup);
-    if (!world->loadSceneNow(options.scene, &error)) return nullptr;
+    if (!app::setUpWorld(*world, setup, &error)) return nullptr;
+    if (!world->loadSceneNow(options.scene, &error) || !builtAsWritten(*world, error)) return nullptr;
     if (!world->findObjectOfType<game::LevelManager>()) {
         error = "scene \"" + options.scene + "\" has no LevelManager, so it cannot be won";
         return nullptr;

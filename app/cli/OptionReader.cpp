@@ -1,5 +1,6 @@
 #include "app/cli/OptionReader.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace cli {
@@ -23,9 +24,11 @@ bool OptionReader::wholeNumber(uint64_t& out, uint64_t max) {
     std::string text;
     if (!value(text)) return false;
     char* end = nullptr;
+    errno = 0;
     const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || text[0] == '-' || n > max) {
-        fail(current_ + " expects a whole number, not \"" + text + "\"");
+    // strtoull reads "99999999999999999999" as its largest value and says so only in errno.
+    if (text.empty() || *end != '\0' || text.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE || n > max) {
+        fail(current_ + " expects a whole number from 0 to " + std::to_string(max) + ", not \"" + text + "\"");
         return false;
     }
     out = n;

@@ -38,7 +38,7 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std
         else if (*a == "--seed") {
             if (reader.wholeNumber(n)) options.seed = n;
         } else if (*a == "--frames") {
-            if (reader.wholeNumber(n, 10'000'000)) options.frames = static_cast<int>(n);
+            if (reader.wholeNumber(n, kMaxFrames)) options.frames = static_cast<int>(n);
         } else if (*a == "--size") {
             std::string size;
             if (reader.value(size) && !parseScreenSize(size, options.width, options.height))
@@ -73,13 +73,16 @@ int runCommand(const std::vector<std::string>& args) {
     setup.storePath = options.storePath;
     setup.memoryStore = true;
     setup.seed = options.seed;
-    app::setUpWorld(world, setup);
+    if (!app::setUpWorld(world, setup, &error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitFailed;
+    }
     if (options.width > 0) {
         engine::Screen& screen = world.service<engine::Screen>();
         screen.width = options.width;
         screen.height = options.height;
     }
-    if (!world.loadSceneNow(options.scene, &error)) {
+    if (!world.loadSceneNow(options.scene, &error) || !builtAsWritten(world, error)) {
         std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
         return kExitFailed;
     }

@@ -74,7 +74,10 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
     app::WorldSetupOptions setup;
     setup.contentDir = contentDir;
     setup.memoryStore = true;
-    app::setUpWorld(world, setup);
+    if (!app::setUpWorld(world, setup, &error)) {
+        std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+        return kExitFailed;
+    }
     if (!world.loadSceneNow(scene, &error)) {
         std::fprintf(stderr, "screenshot: cannot load scene %s: %s\n", scene.c_str(), error.c_str());
         return kExitFailed;

@@ -3,13 +3,22 @@
 //   frames N | seconds T | settle [MAX_FRAMES] | tap X Y | tap-object PATH | drag X1 Y1 X2 Y2 [FRAMES] | key NAME
 //   store-set KEY int|float|string VALUE | resize W H | load SCENE | dump [LABEL] | quit
 // The whole script is checked before anything runs, so a typo on line 40 costs no time.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace cli {
 
-// The largest screen side, in pixels, a script or an option may ask for.
+// The bounds every number of a script and of the options is checked against.
+// The largest screen side, in pixels.
 constexpr int kMaxScreenSide = 8192;
+// The most frames one command or option may step (`--frames`, `frames`, `settle`, a drag's
+// frames): about 46 hours at 60 frames a second.
+constexpr int kMaxFrames = 10'000'000;
+// The largest board coordinate, in world units, a tap or a drag may name (a board is a few units).
+constexpr double kMaxBoardCoordinate = 1e6;
+// The largest script file that is read.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 // "WxH" (as in --size) into a width and a height, each 1 to kMaxScreenSide; false otherwise.
 bool parseScreenSize(const std::string& text, int& width, int& height);
 

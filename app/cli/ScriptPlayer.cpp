@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/cli/ScriptInput.h"
+#include "engine/content/ContentSceneSource.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
@@ -23,6 +24,14 @@ constexpr int kDefaultDragFrames = 10;
 float number(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 }  // namespace
+
+bool builtAsWritten(engine::World& world, std::string& error) {
+    const auto* source = dynamic_cast<const engine::ContentSceneSource*>(world.sceneSource());
+    const engine::ContentProblem* problem = source ? source->lastReport().firstUnbuilt() : nullptr;
+    if (!problem) return true;
+    error = "scene \"" + world.currentSceneName() + "\" cannot be built as written: " + problem->line();
+    return false;
+}
 
 ScriptPlayer::ScriptPlayer(engine::World& world, std::string scriptName) : world_(world), scriptName_(std::move(scriptName)) {}
 
@@ -115,6 +124,7 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         if (load->failed) return fail(c, "scene \"" + c.args[0] + "\" did not load: " + load->error, error);
         if (!load->isDone)
             return fail(c, "scene \"" + c.args[0] + "\" was still loading after " + std::to_string(kLoadFrameLimit) + " frames", error);
+        if (std::string unbuilt; !builtAsWritten(world_, unbuilt)) return fail(c, unbuilt, error);
     } else if (c.verb == "dump") {
         dump(c.args.empty() ? "" : c.args[0]);
     } else if (c.verb == "quit") {

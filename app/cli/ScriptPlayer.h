@@ -22,6 +22,11 @@ class World;
 
 namespace cli {
 
+// False, with `error`, when the world's current scene had to leave something out because it
+// cannot be built as written (a template cycle, an unknown template, nesting too deep): playing
+// on with a stand-in would report success for a scene that is not there.
+bool builtAsWritten(engine::World& world, std::string& error);
+
 class ScriptPlayer {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -65,7 +65,8 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         else if (*a == "--out") reader.value(o.outPath);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
         else if (*a == "--seed") {
-            if (reader.positiveNumber(n)) o.seed = static_cast<uint64_t>(n);
+            uint64_t seed = 0;
+            if (reader.wholeNumber(seed)) o.seed = seed;
         } else if (*a == "--max-states") {
             if (reader.positiveNumber(n)) o.limits.maxStates = static_cast<size_t>(n);
         } else if (*a == "--max-seconds") {
@@ -178,7 +179,12 @@ std::string why(const game::SearchResult& r, const SolveOptions& o) {
         case game::SearchOutcome::StateLimit:
             return "gave up after " + std::to_string(o.limits.maxStates) + " states (--max-states)";
         case game::SearchOutcome::TimeLimit:
-            return "gave up after " + std::to_string(static_cast<long>(o.limits.maxSeconds)) + " s (--max-seconds)";
+        {
+            // As given: 0.5 s is not "0 s".
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", o.limits.maxSeconds);
+            return std::string("gave up after ") + seconds + " s (--max-seconds)";
+        }
         case game::SearchOutcome::Failed: return r.error;
         case game::SearchOutcome::Solved: break;
     }

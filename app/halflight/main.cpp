@@ -3,6 +3,7 @@
 //             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2] [--frame-log 1]
 // F12 writes the frame to the --screenshot file; with --screenshot-after the game writes it
 // after that many frames and quits.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,8 +37,10 @@ struct Options {
 
 bool wholeNumber(const std::string& text, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0';
+    // Out of range is an error, not the nearest number strtoll can give.
+    return !text.empty() && *end == '\0' && errno != ERANGE;
 }
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
@@ -98,7 +101,10 @@ int main(int argc, char** argv) {
     setup.audioDevice = true;
     setup.soundsInBackground = true;
     setup.seed = options.seed;
-    app::setUpWorld(world, setup);
+    if (!app::setUpWorld(world, setup, &error)) {
+        std::fprintf(stderr, "halflight: %s\n", error.c_str());
+        return 1;
+    }
     if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
 
     engine::ShellOptions shell;

@@ -148,15 +148,17 @@ std::unique_ptr<ContentNode> ContentBuilder::planTemplateRoot(const std::string&
 
 std::unique_ptr<ContentNode> ContentBuilder::planObject(const json& object, const std::string& file, ContentNode* parent,
                                                         ContentNode* base, std::vector<std::string>& templates, bool templateRoot) {
-    const std::string where = parent ? parent->path() : "";
+    // Paths are made only for a report: made for every object, they cost the square of the depth.
     if (!object.is_object()) {
-        report_.add(file, where, "", std::string("expected an object, found ") + detail::jsonKindName(object));
+        report_.add(file, parent ? parent->path() : "", "", std::string("expected an object, found ") + detail::jsonKindName(object));
         return nullptr;
     }
+    if (!depthAllowed(parent, file)) return nullptr;
     if (object.contains("template")) return planInstance(object, file, parent, base, templates, templateRoot);
 
     auto node = std::make_unique<ContentNode>();
     node->parent = parent;
+    node->depth = parent ? parent->depth + 1 : 0;
     // A template's own references start at its root (the outermost object of its file).
     ContentNode* ownBase = templateRoot ? node.get() : base;
     if (!nextName_.empty()) {
@@ -189,7 +191,7 @@ std::unique_ptr<ContentNode> ContentBuilder::planObject(const json& object, cons
 
 std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, const std::string& file, ContentNode* parent,
                                                           ContentNode* base, std::vector<std::string>& templates, bool templateRoot) {
-    const std::string where = parent ? parent->path() + "/" : "";
+    auto where = [parent] { return parent ? parent->path() + "/" : std::string(); };
     const json& templateName = object["template"];
     std::string instanceName = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
     if (!nextName_.empty()) {
@@ -197,7 +199,7 @@ std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, co
         nextName_.clear();
     }
     if (!templateName.is_string()) {
-        report_.add(file, where + instanceName, "template", "expected a template name");
+        report_.addUnbuilt(file, where() + instanceName, "template", "expected a template name");
         return nullptr;
     }
     const std::string name = templateName.get<std::string>();
@@ -206,20 +208,33 @@ std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, co
     if (std::find(templates.begin(), templates.end(), name) != templates.end()) {
         std::string cycle;
         for (const std::string& t : templates) cycle += t + " -> ";
-        report_.add(file, where + instanceName, "template", "template cycle: " + cycle + name);
+        report_.addUnbuilt(file, where() + instanceName, "template", "template cycle: " + cycle + name);
     } else if (const std::string* templateFile = library_.templatePath(name)) {
         node = planTemplateRoot(name, *templateFile, parent, instanceName, templates);
     } else {
-        report_.add(file, where + instanceName, "template", "unknown template \"" + name + "\"");
+        report_.addUnbuilt(file, where() + instanceName, "template", "unknown template \"" + name + "\"");
     }
     if (!node) {
         // An empty stand-in keeps the instance's name and place, so references to it still resolve.
         node = std::make_unique<ContentNode>();
         node->parent = parent;
+        node->depth = parent ? parent->depth + 1 : 0;
         node->name = instanceName;
     }
     applyOverrides(*node, object, file, templateRoot ? node.get() : base, templates, true);
     return node;
+}
+
+bool ContentBuilder::depthAllowed(ContentNode* parent, const std::string& file) {
+    if (!parent || parent->depth + 1 <= ContentNode::kMaxDepth) return true;
+    // Reported once for the object whose children are too deep; it stays and they are cut.
+    if (!parent->depthReported) {
+        parent->depthReported = true;
+        report_.addUnbuilt(file, parent->path(), "children",
+                           "objects are nested more than " + std::to_string(ContentNode::kMaxDepth) +
+                               " deep; the objects below this one are left out");
+    }
+    return false;
 }
 
 void ContentBuilder::applyOverrides(ContentNode& node, const json& overrides, const std::string& file, ContentNode* base,

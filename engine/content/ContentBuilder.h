@@ -38,6 +38,11 @@ struct ContentComponent {
 };
 
 struct ContentNode {
+    // Objects nested deeper than this (children of children ..., templates included) are not
+    // built: the planner, the builder and activation all walk the tree, and a file nested
+    // thousands deep would run them out of stack.
+    static constexpr int kMaxDepth = 100;
+
     std::string name;
     std::string tag = "Untagged";
     bool active = true;
@@ -48,6 +53,8 @@ struct ContentNode {
     std::vector<ContentComponent> components;
     std::vector<std::unique_ptr<ContentNode>> children;
     ContentNode* parent = nullptr;
+    int depth = 0;  // 0 for a root
+    bool depthReported = false;
     GameObject* built = nullptr;
 
     std::string path() const;
@@ -86,6 +93,7 @@ private:
                                                   const std::string& instanceName, std::vector<std::string>& templates);
     void applyOverrides(ContentNode& node, const nlohmann::json& json, const std::string& file, ContentNode* base,
                         std::vector<std::string>& templates, bool isInstance);
+    bool depthAllowed(ContentNode* parent, const std::string& file);
     bool readTransformKey(ContentNode& node, const std::string& key, const nlohmann::json& value, const std::string& file);
     void addComponentList(ContentNode& node, const nlohmann::json& list, const std::string& file, ContentNode* base);
     const TypeInfo* componentType(const nlohmann::json& name, const std::string& file, const std::string& object,

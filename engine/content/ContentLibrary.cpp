@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/ContentBuilder.h"
+#include "engine/core/FileRead.h"
 #include "engine/object/Ref.h"
 #include "engine/object/World.h"
 
@@ -93,14 +92,14 @@ const std::string* ContentLibrary::templatePath(const std::string& name) const {
 
 bool ContentLibrary::parse(const std::string& relativePath, nlohmann::json& out, ContentProblem& problem) const {
     problem = {relativePath, "", "", ""};
-    std::ifstream in(fs::path(directory_) / relativePath, std::ios::binary);
-    if (!in) {
-        problem.message = "cannot be read";
+    std::string text;
+    const FileReadResult read = readRegularFile((fs::path(directory_) / relativePath).string(), kMaxFileBytes, text);
+    if (!read.ok()) {
+        problem.message = read.status == FileReadStatus::TooLarge ? read.problem + ", the most a content file may hold"
+                          : read.status == FileReadStatus::NotRegular ? read.problem
+                                                                      : "cannot be read";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
     try {
         out = nlohmann::json::parse(text);
         return true;

@@ -20,6 +20,10 @@ class World;
 
 class ContentLibrary {
 public:
+    // The largest content file that is read (the biggest shipped one is well under 1 MiB); a
+    // larger one is refused with that message, as a file that is not a regular file is.
+    static constexpr size_t kMaxFileBytes = size_t{8} << 20;
+
     explicit ContentLibrary(std::string directory = HALFLIGHT_CONTENT_DIR);
 
     const std::string& directory() const { return directory_; }

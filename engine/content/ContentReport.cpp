@@ -15,6 +15,16 @@ void ContentReport::add(std::string file, std::string object, std::string field,
 
 void ContentReport::add(const ContentProblem& problem) { problems_.push_back(problem); }
 
+void ContentReport::addUnbuilt(std::string file, std::string object, std::string field, std::string message) {
+    problems_.push_back({std::move(file), std::move(object), std::move(field), std::move(message), true});
+}
+
+const ContentProblem* ContentReport::firstUnbuilt() const {
+    for (const ContentProblem& p : problems_)
+        if (p.unbuilt) return &p;
+    return nullptr;
+}
+
 void ContentReport::append(const ContentReport& other) {
     problems_.insert(problems_.end(), other.problems_.begin(), other.problems_.end());
 }

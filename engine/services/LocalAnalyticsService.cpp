@@ -45,6 +45,12 @@ void LocalAnalyticsService::designEvent(std::string_view name, std::optional<flo
 void LocalAnalyticsService::append(std::string line) {
     lines_.push_back(line);
     if (!file_) return;
+    if (!folderMade_) {
+        // The log lives beside the settings file, whose folder may not exist before its first save.
+        folderMade_ = true;
+        std::error_code ec;
+        if (file_->has_parent_path()) std::filesystem::create_directories(file_->parent_path(), ec);
+    }
     std::ofstream out(*file_, std::ios::app | std::ios::binary);
     if (out) out << line << '\n';
     out.flush();

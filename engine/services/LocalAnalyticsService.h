@@ -38,6 +38,7 @@ private:
     std::vector<std::string> lines_;
     bool initialized_ = false;
     bool warned_ = false;
+    bool folderMade_ = false;
 };
 
 }  // namespace engine

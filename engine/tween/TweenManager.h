@@ -99,7 +99,7 @@ private:
 
 class TweenManager final : public WorldService {
 public:
-    explicit TweenManager(World& world) : world_(world) {}
+    explicit TweenManager(World&) {}
     ~TweenManager() override;
 
     // ---- transforms (positions and angles in world units and degrees) -------------------------
@@ -165,7 +165,6 @@ private:
 
     void compact();
 
-    World& world_;
     // Running tweens in start order, then spares. Records stay where they are while callbacks
     // run (a callback may start tweens and grow the pool).
     std::vector<std::unique_ptr<Record>> records_;

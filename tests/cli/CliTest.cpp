@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,6 +206,129 @@ TEST_F(CliTest, ValidateRefusesABlackHolePointWithoutItsHoleOrWithoutAStep) {
     EXPECT_THAT(r.out, HasSubstr("scenes/holes.json: hole/lost: components.BlackHolePoint.center: a black-hole point needs its center"));
     EXPECT_THAT(r.out, HasSubstr("scenes/holes.json: hole/flat: components.BlackHolePoint.step: must be positive, found -1\n"));
     EXPECT_THAT(r.out, HasSubstr("2 problems in "));
+}
+
+}  // namespace
+
+namespace {
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(CliTest, OutOfBoundNumbersAndTextThatIsNotUtf8AreRefusedBeforeTheRun) {
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string message;
+    };
+    auto script = [&](const std::string& name, const std::string& text) { return "run objects_and_hooks --script " + file(name, text); };
+    const Case cases[] = {
+        {"a seed beyond 64 bits", "run objects_and_hooks --seed 18446744073709551616", "--seed expects a whole number from 0 to 18446744073709551615"},
+        {"a solve seed beyond 64 bits", "solve level01 --seed 18446744073709551616", "--seed expects a whole number"},
+        {"too many frames as an option", "run objects_and_hooks --frames 10000001", "--frames expects a whole number from 0 to 10000000"},
+        {"too many frames in a script", script("f.txt", "frames 999999999\n"), "f.txt:1: \"999999999\" is not a frame count from 0 to 10000000"},
+        {"seconds beyond any frame count", script("s.txt", "seconds 1e300\n"), "s.txt:1: \"1e300\" is not a number of seconds from 0 to 166666"},
+        {"a settle bound beyond the frame bound", script("t.txt", "settle 20000000\n"), "t.txt:1: \"20000000\" is not a frame count from 1 to 10000000"},
+        {"a tap far off the board", script("p.txt", "tap 1e300 0\n"), "p.txt:1: \"1e300\" is off the board"},
+        {"a drag of too many frames", script("d.txt", "drag 0 0 1 1 99999999\n"), "d.txt:1: \"99999999\" is not a frame count"},
+        {"a screen drag off the screen", script("g.txt", "drag-screen 0.5 0.5 0.5 7\n"), "g.txt:1: \"7\" is not a screen fraction from 0 to 1"},
+        {"an int beyond int", script("i.txt", "store-set K int 3000000000\n"), "i.txt:1: \"3000000000\" is not an int"},
+        {"a float beyond float", script("x.txt", "store-set X float 1e39\n"), "x.txt:1: \"1e39\" is not a float"},
+        {"a store string that is not UTF-8", script("u.txt", "store-set Name string caf\xc3\n"), "u.txt:1: the line is not valid UTF-8"},
+        {"a dump label that is not UTF-8", script("l.txt", "dump \xff\xfe\n"), "l.txt:1: the line is not valid UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+TEST_F(CliTest, PathsThatAreNotRegularFilesAreRefusedInOneLineAndLeftAsTheyWere) {
+    fs::create_directories(dir / "saves");
+    file("saves/precious.txt", "keep me");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string message;
+    };
+    const std::string pipe = (dir / "pipe").string();
+    const Case cases[] = {
+        {"a directory as the store", "run objects_and_hooks --store " + (dir / "saves").string(), "saves is a directory, not a file"},
+        // Reading a FIFO would block for ever, reading /dev/zero would never end.
+        {"a FIFO as the store", "run objects_and_hooks --store " + pipe, "pipe is a FIFO, not a file"},
+        {"a directory as the script", "run objects_and_hooks --script " + (dir / "saves").string(), "cannot read the script " + (dir / "saves").string() + ": it is a directory"},
+        {"a device as the script", "run objects_and_hooks --script /dev/zero", "cannot read the script /dev/zero: it is a device"},
+        {"a FIFO as the script", "run objects_and_hooks --script " + pipe, "it is a FIFO"},
+        {"a missing content folder", "run objects_and_hooks --content " + (dir / "nowhere").string(), "nowhere is not a readable directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(read(dir / "saves" / "precious.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saves"), fs::directory_iterator()), 1) << "nothing was added beside it";
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+}
+
+TEST_F(CliTest, AScriptedKeyKeepsTheProgressAndAFreshStoreFolderGetsTheFirstAnalyticsLines) {
+    // A level start reports to analytics in the very first frame, before anything is saved.
+    const std::string store = (dir / "fresh" / "store.json").string();
+    const Result first = cli("run level01 --frames 3 --store " + store + " --script " + file("set.txt", "store-set Level int 5\n"));
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_THAT(read(dir / "fresh" / "analytics.jsonl"), HasSubstr("\"status\":\"start\""));
+    const Result second = cli("run level01 --frames 1 --store " + store);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(nlohmann::json::parse(second.out)[0]["store"]["int"]["Level"], 5);
+}
+
+TEST_F(CliTest, ASceneThatCannotBeBuiltAsWrittenFailsTheRunAndValidate) {
+    fs::create_directories(dir / "content" / "templates");
+    file("content/templates/LoopA.json", R"({ "name": "LoopA", "children": [ { "name": "inner", "template": "LoopB" } ] })");
+    file("content/templates/LoopB.json", R"({ "name": "LoopB", "children": [ { "name": "back", "template": "LoopA" } ] })");
+    file("content/loop.json", R"({ "objects": [ { "name": "loop", "template": "LoopA" } ] })");
+    // 20,000 objects each the only child of the one before.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({ "name": "n", "children": [ )";
+    deep += R"({ "name": "leaf" })";
+    for (int i = 0; i < 20000; ++i) deep += " ] }";
+    file("content/deep.json", R"({ "objects": [ )" + deep + " ] }");
+    {
+        std::ofstream big(dir / "content" / "big.json");
+        big << R"({ "objects": [ { "name": "pad", "tag": ")" << std::string((size_t{8} << 20) + 1, 'x') << R"(" } ] })";
+    }
+    struct Case {
+        const char* scene;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"loop", "scene \"loop\" cannot be built as written: templates/LoopB.json: loop/inner/back: template: template cycle: LoopA -> LoopB -> LoopA"},
+        {"deep", "cannot be built as written: deep.json: n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n/n: children: objects are nested more than 100 deep"},
+        {"big", "big.json: is larger than 8 MiB, the most a content file may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const Result r = cli(std::string("run ") + c.scene + " --content " + (dir / "content").string());
+        EXPECT_EQ(r.code, 3) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.out.empty()) << "no dump of a scene that is not there";
+    }
+    const Result validate = cli("validate " + (dir / "content").string());
+    EXPECT_EQ(validate.code, 1);
+    EXPECT_THAT(validate.out, HasSubstr("children: objects are nested more than 100 deep"));
+    EXPECT_THAT(validate.out, HasSubstr("big.json: is larger than 8 MiB"));
+}
+
+TEST_F(CliTest, ASearchCutShortByTimeSaysTheTimeItWasGiven) {
+    const Result r = cli("solve level19 --max-seconds 0.001");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("gave up after 0.001 s (--max-seconds)"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,21 +53,69 @@ Rgb pixel(const fs::path& png, int x, int y) {
 
 int sh(const std::string& command) { return std::system(command.c_str()); }
 
-// Runs this very test again inside a virtual X server when there is no display; true when the
-// caller should go on (a display is there).
-bool needDisplay(const char* testName) {
-    if (std::getenv("DISPLAY")) return true;
-    if (sh("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        std::printf("skipped: no X display and xvfb-run is not installed; the desktop test needs one\n");
-        return false;
+// The first line a command prints, or "" when it printed nothing or failed.
+std::string firstLine(const std::string& command) {
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {};
+    char line[256] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    ::pclose(pipe);
+    if (!got) return {};
+    std::string out = line;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Reads the file until it holds `text` or `limit` runs out (a limit of 0 reads it once).
+bool fileContains(const fs::path& path, const std::string& text, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::stringstream s;
+        s << std::ifstream(path).rdbuf();
+        if (s.str().find(text) != std::string::npos) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+enum class Display { Here, RanUnderXvfb, Missing };
+
+// Without a display this very test runs again inside a virtual X server (Display::RanUnderXvfb:
+// the caller stops, the result is the child's).
+Display needDisplay(const char* testName) {
+    if (std::getenv("DISPLAY")) return Display::Here;
+    if (sh("command -v xvfb-run >/dev/null 2>&1") != 0) return Display::Missing;
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int status = sh("xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=DesktopGame." + testName);
     EXPECT_EQ(status, 0) << "the test failed under xvfb-run (its output is above)";
-    return false;
+    return Display::RanUnderXvfb;
 }
 
-// The real game binary on one scene in a 540 x 960 window, with F12 screenshots.
+#define HALFLIGHT_NEED_DISPLAY(name)                                                                       \
+    switch (needDisplay(name)) {                                                                          \
+        case Display::Here: break;                                                                        \
+        case Display::RanUnderXvfb: return;                                                               \
+        case Display::Missing: GTEST_SKIP() << "no X display, and xvfb-run is not installed to make one"; \
+    }                                                                                                     \
+    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed"
+
+// The GL driver libraries the window loads at run time. Mesa unloads its driver when the GL
+// context goes, before the leak checker looks at exit, and what it still holds could then be
+// attributed to no library (and so suppressed by none); loaded with the program, they stay until
+// the end and their allocations are still reachable from them.
+std::string glDriverLibraries() {
+    std::string list = "libGL.so.1 libGLX_mesa.so.0";
+    std::error_code ec;
+    for (const fs::path root : {"/usr/lib", "/usr/lib64", "/lib"}) {
+        if (fs::exists(root / "dri" / "swrast_dri.so", ec)) list += " " + (root / "dri" / "swrast_dri.so").string();
+        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+            if (fs::exists(it->path() / "dri" / "swrast_dri.so", ec)) list += " " + (it->path() / "dri" / "swrast_dri.so").string();
+    }
+    return list;
+}
+
+// The real game binary on one scene in a 540 x 960 window, with F12 screenshots. Its log goes to
+// a file, so the test can wait for what the game says it has done.
 class GameWindow {
 public:
     // `storeJson`, when given, is the settings file the game starts from. With `frameLog` the
@@ -75,14 +124,21 @@ public:
         : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
         fs::create_directories(dir_);
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
+        const std::string store = (dir_ / "store.json").string();
+        const std::string shotPath = shot_.string();
+        const std::string log = (dir_ / "game.log").string();
+        // Leaks inside the window system's own libraries are theirs; anything of ours still fails.
+        const std::string lsan = std::string("suppressions=") + HALFLIGHT_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+        const std::string preload = glDriverLibraries();
         game_ = ::fork();
         if (game_ == 0) {
-            const std::string store = (dir_ / "store.json").string();
-            const std::string shotPath = shot_.string();
-            if (frameLog) {
-                std::FILE* log = std::fopen((dir_ / "game.log").c_str(), "w");
-                if (log) ::dup2(::fileno(log), STDERR_FILENO);
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                ::dup2(fd, 1);
+                ::dup2(fd, 2);
             }
+            ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+            if (!preload.empty()) ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
                     store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", "--frame-log", frameLog ? "1" : "0",
                     static_cast<char*>(nullptr));
@@ -113,44 +169,74 @@ public:
         }
         return {};
     }
+    // Every test ends with the game quitting cleanly: in a sanitizer build a leak or an error
+    // found at exit fails the test that ran it.
     ~GameWindow() {
-        if (game_ > 0) {
-            ::kill(game_, SIGTERM);
-            int status = 0;
-            ::waitpid(game_, &status, 0);
-        }
+        const bool running = game_ > 0;
+        const int status = stop();
+        if (running && status != 0) ADD_FAILURE() << "the game exited with " << status << " when asked to quit:\n" << log();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    bool started() const { return game_ > 0; }
+    // Waits until the game has drawn its first frame and its window can be found.
+    bool started() {
+        if (game_ <= 0) return false;
+        const auto limit = std::chrono::seconds(60);  // a sanitizer build on a busy machine is slow to start
+        if (!fileContains(logPath(), "first frame drawn", limit)) return false;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        // By process id: another test's game may have a window of the same title.
+        while (window_.empty() && std::chrono::steady_clock::now() < end) {
+            window_ = firstLine("xdotool search --pid " + std::to_string(game_) + " --name '^Halflight$' 2>/dev/null");
+            if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return !window_.empty();
+    }
+    // Asks the game to quit as a window manager would and returns its exit status (0: a clean
+    // exit, which in a sanitizer build also means no leak and no error was found).
+    int stop() {
+        if (game_ <= 0) return stopped_;
+        ::kill(game_, SIGTERM);
+        int status = 0;
+        ::waitpid(game_, &status, 0);
+        game_ = -1;
+        stopped_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return stopped_;
+    }
+    std::string log() const {
+        std::stringstream s;
+        s << std::ifstream(logPath()).rdbuf();
+        return s.str();
+    }
     // Takes a screenshot and returns its path, or an empty path when none came.
     fs::path screenshot() {
         fs::remove(shot_);
-        if (sh("xdotool key --window " + window() + " F12") != 0) return {};
+        if (sh("xdotool key --window " + window_ + " F12") != 0) return {};
         return waitForPng(shot_, std::chrono::seconds(20)) ? shot_ : fs::path{};
     }
     fs::path storePath() const { return dir_ / "store.json"; }
     // Presses at the first point, moves through the others a little at a time as a finger does,
     // and lets go at the last.
     bool drag(int x, int y0, int y1, int steps) {
-        std::string command = "xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y0) + " mousedown 1";
+        std::string command = "xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y0) + " mousedown 1";
         for (int i = 1; i <= steps; ++i)
-            command += " sleep 0.03 mousemove --window " + window() + " " + std::to_string(x) + " " +
+            command += " sleep 0.03 mousemove --window " + window_ + " " + std::to_string(x) + " " +
                        std::to_string(y0 + (y1 - y0) * i / steps);
         return sh(command + " sleep 0.03 mouseup 1") == 0;
     }
     bool resize(int width, int height) {
-        return sh("xdotool windowsize " + window() + " " + std::to_string(width) + " " + std::to_string(height)) == 0;
+        return sh("xdotool windowsize " + window_ + " " + std::to_string(width) + " " + std::to_string(height)) == 0;
     }
     bool click(int x, int y) {
-        return sh("xdotool mousemove --window " + window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
+        return sh("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
     }
 
 private:
-    static std::string window() { return "$(xdotool search --sync --name '^Halflight$' | head -n 1)"; }
+    fs::path logPath() const { return dir_ / "game.log"; }
     fs::path dir_;
     fs::path shot_;
     pid_t game_ = -1;
+    int stopped_ = -1;
+    std::string window_;
 };
 
 // Screenshots until `holds` is true of the pixel, or `limit` runs out.
@@ -182,26 +268,13 @@ bool waitForBand(GameWindow& game, int width, int x, int y0, int y1, Test holds,
     return false;
 }
 
-// Reads the file until it holds `text` or `limit` runs out (a limit of 0 reads it once).
-bool fileContains(const fs::path& path, const std::string& text, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        std::stringstream s;
-        s << std::ifstream(path).rdbuf();
-        if (s.str().find(text) != std::string::npos) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
-
 // A beam's core glows nearly white with its hue; the board around it is deep blue-black.
 bool isBeam(Rgb c) { return c.b > 200 && c.g > 150; }
 
 TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
-    if (!needDisplay("ClickingTheButtonHidesTheSignal")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("ClickingTheButtonHidesTheSignal");
     GameWindow game("render_showcase");
-    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
     // The signal disc sits at the board point (0, -4.5): pixel (270, 750) of a 540 x 960 window.
     ASSERT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g > 180 && c.b > 180 && c.r < 160; }, std::chrono::seconds(20)))
@@ -232,10 +305,9 @@ TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
-    if (!needDisplay("ClickingAMirrorTurnsItAndMovesTheBeam")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("ClickingAMirrorTurnsItAndMovesTheBeam");
     GameWindow game("sample_controls");
-    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
     // The controls sample: the blue beam runs right to the turning mirror "turner" at window
     // pixel (390, 540), which sends it down past (390, 600) to a catcher.
@@ -251,8 +323,7 @@ TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
 }
 
 TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
-    if (!needDisplay("TheMapScrollsByDragAndAClickOnAStampStartsItsLevel")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("TheMapScrollsByDragAndAClickOnAStampStartsItsLevel");
     // Levels 1 to 8 won: the map opens on level 9, far up the path from level 2.
     std::string won = R"({"float": {)";
     std::string ints = R"("Tutorial": 1, "Level": 9, "Graphics": 1, "Audio": 0, "Music": 0, "Hints": 1, "FPSProfiler": 0)";
@@ -261,7 +332,7 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
         ints += ", \"NoHint" + std::to_string(i) + "\": 1, \"LevelCompleted" + std::to_string(i) + "\": " + std::to_string(i);
     }
     GameWindow game("MainMenu", won + "}, \"int\": {" + ints + "}, \"string\": {}}");
-    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
     // A 540 x 960 window shows 13 world units; at the bottom of the path level 2's stamp sits
     // at window pixel (180, 607), its green ring reaching to about x 210.
@@ -285,10 +356,9 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
 }
 
 TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
-    if (!needDisplay("UndoAndRestartBringTheBeamBackAfterAMirrorTurns")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("UndoAndRestartBringTheBeamBackAfterAMirrorTurns");
     GameWindow game("level02");
-    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
     // Level 2 in a 540 x 960 window: the caster's beam runs up to mirror-a at pixel (95, 390),
     // which sends it left to the board's edge at x = 52, past (62, 390). Undo and Restart sit at the bottom left: canvas
@@ -310,10 +380,9 @@ TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
 }
 
 TEST(DesktopGame, AResizedWindowRefitsTheBoardAndItsBeams) {
-    if (!needDisplay("AResizedWindowRefitsTheBoardAndItsBeams")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("AResizedWindowRefitsTheBoardAndItsBeams");
     GameWindow game("level07");
-    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
     // Level 7's red beam leaves its mirror at board (-2, 1) for the border on the board's left
     // edge (-2.5). In the 540 x 960 window (87.3 pixels a unit) that is pixels 95 to 52.
     auto red = [](Rgb c) { return c.r > 180 && c.r > c.g + 60 && c.r > c.b + 40; };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -65,12 +66,27 @@ TEST(LocalAnalyticsServiceTest, MemoryModeAndAnUnwritableFileKeepEventsWithoutTr
 
     std::vector<std::string> logged;
     auto previous = engine::Log::setSink([&](engine::LogLevel, std::string_view l) { logged.emplace_back(l); });
-    LocalAnalyticsService broken(w.world(), std::filesystem::path(testing::TempDir()) / "no-such-dir" / "a.jsonl");
+    // No folder can be made in the kernel's process file system.
+    LocalAnalyticsService broken(w.world(), std::filesystem::path("/proc/self/no-such-dir/a.jsonl"));
     EXPECT_NO_THROW(sendSample(broken));
     engine::Log::setSink(previous);
     EXPECT_EQ(broken.lines().size(), 3u);
     ASSERT_EQ(logged.size(), 1u) << "one warning, not one per event";
     EXPECT_NE(logged[0].find("no-such-dir"), std::string::npos);
+}
+
+TEST(LocalAnalyticsServiceTest, TheFirstEventsReachAFileWhoseFolderIsNotMadeYet) {
+    // The log sits beside the settings file, whose folder appears only with the first save.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("analytics-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    testsupport::TestWorld w;
+    LocalAnalyticsService service(w.world(), folder / "saves" / "analytics.jsonl");
+    sendSample(service);
+    std::ifstream in(folder / "saves" / "analytics.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 3);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

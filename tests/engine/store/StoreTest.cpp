@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,7 +129,7 @@ TEST_F(StoreFileTest, UnreadableFilesAreSetAsideAndKept) {
     const Case cases[] = {
         {"torn JSON", "{\"int\": {\"Level\": 3"},
         {"not the store's shape", "[1, 2, 3]"},
-        {"a value of the wrong type", "{\"int\": {\"Level\": \"three\"}}"},
+        {"an unknown section", "{\"ints\": {\"Level\": 3}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +150,129 @@ TEST_F(StoreFileTest, UnreadableFilesAreSetAsideAndKept) {
         EXPECT_EQ(Store::openFile(w.world(), path)->getInt("Level"), 1);
         EXPECT_EQ(asideFiles().size(), 1u);
     }
+}
+
+TEST_F(StoreFileTest, AFileWithSomeBadKeysKeepsEveryGoodOneAndSetsOnlyTheBadOnesAside) {
+    // 1e39 is beyond float, 1e12 beyond int, 5 is no string: each alone used to cost the whole file.
+    writeRaw(R"({"float": {"T": 1e39, "LevelTime2": 12.5}, "int": {"Level": 4, "Big": 1000000000000}, "string": {"S": 5, "Name": "ok"}})");
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    EXPECT_EQ(store.getInt("Level"), 4);
+    EXPECT_EQ(store.getFloat("LevelTime2"), 12.5f);
+    EXPECT_EQ(store.getString("Name"), "ok");
+    EXPECT_FALSE(store.hasKey("T"));
+    EXPECT_FALSE(store.hasKey("Big"));
+    EXPECT_FALSE(store.hasKey("S"));
+    EXPECT_TRUE(asideFiles().empty()) << "the file as a whole was usable";
+
+    std::vector<fs::path> setAside;
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        if (e.path().filename().string().find(".set-aside-") != std::string::npos) setAside.push_back(e.path());
+    ASSERT_EQ(setAside.size(), 1u);
+    const nlohmann::json kept = nlohmann::json::parse(read(setAside[0]));
+    EXPECT_EQ(kept["float"]["T"], 1e39);
+    EXPECT_EQ(kept["int"]["Big"], 1000000000000);
+    EXPECT_EQ(kept["string"]["S"], 5);
+    EXPECT_NE(logged.find("float T = 1e+39"), std::string::npos) << logged;
+
+    // The next frame writes the file without them: a second start is quiet and keeps the progress.
+    w.step();
+    logged.clear();
+    auto again = Store::openFile(w.world(), path);
+    EXPECT_EQ(again->getInt("Level"), 4);
+    EXPECT_EQ(logged, "");
+}
+
+TEST_F(StoreFileTest, ValuesTheFileCannotHoldAreRefusedAndNeverCostTheSavedProgress) {
+    {
+        testsupport::TestWorld w;
+        Store& store = w->install<Store>(Store::openFile(w.world(), path));
+        store.setInt("Level", 6);
+        store.setFloat("LevelTime1", 20.0f);
+        EXPECT_FALSE(store.setFloat("LevelTime1", std::numeric_limits<float>::infinity()));
+        EXPECT_FALSE(store.setFloat("X", std::numeric_limits<float>::quiet_NaN()));
+        EXPECT_FALSE(store.setString("Name", "caf\xc3"));  // a torn two-byte character
+        EXPECT_FALSE(store.setString("\xff", "fine"));
+        EXPECT_TRUE(store.setString("Name", "caf\xc3\xa9"));
+        EXPECT_EQ(store.getFloat("LevelTime1"), 20.0f) << "a refused value leaves the key as it was";
+        EXPECT_FALSE(store.hasKey("X"));
+        w.step();
+        EXPECT_NE(logged.find("not a finite number"), std::string::npos) << logged;
+    }
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    EXPECT_EQ(store.getInt("Level"), 6);
+    EXPECT_EQ(store.getFloat("LevelTime1"), 20.0f);
+    EXPECT_EQ(store.getString("Name"), "caf\xc3\xa9");
+    EXPECT_TRUE(asideFiles().empty()) << logged;
+}
+
+TEST_F(StoreFileTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "folder" / "precious.txt") << "keep me";
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* kind;
+    };
+    const Case cases[] = {{(dir / "folder").string(), "a directory"}, {(dir / "pipe").string(), "a FIFO"}, {"/dev/null", "a device"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::World world;
+        std::string error;
+        // A FIFO is not opened at all: reading it would wait for a writer for ever.
+        EXPECT_EQ(Store::openFile(world, c.path, &error), nullptr);
+        EXPECT_NE(error.find(c.path + " is " + c.kind), std::string::npos) << error;
+    }
+    EXPECT_EQ(read(dir / "folder" / "precious.txt"), "keep me");
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(StoreFileTest, AFileTooLargeToBeTheSettingsIsSetAsideWithoutBeingRead) {
+    writeRaw("{");
+    fs::resize_file(path, Store::kMaxFileBytes + 1);  // sparse: costs no disk
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    EXPECT_TRUE(store.values().empty());
+    ASSERT_EQ(asideFiles().size(), 1u);
+    EXPECT_NE(logged.find("larger than 16 MiB"), std::string::npos) << logged;
+}
+
+TEST_F(StoreFileTest, ASaveThatKeepsFailingIsLoggedOnceRetriedLessOftenAndReportedWhenItWorksAgain) {
+    {
+        // No folder can be made in the kernel's process file system, whoever runs the test.
+        testsupport::TestWorld w;
+        Store& store = w->install<Store>(Store::openFile(w.world(), "/proc/self/halflight/store.json"));
+        for (int frame = 0; frame < 120; ++frame) {
+            store.setInt("Frame", frame);
+            w.step();
+        }
+        EXPECT_EQ(store.getInt("Frame"), 119) << "the keys stay in memory";
+        EXPECT_TRUE(store.changed());
+        size_t lines = 0;
+        for (size_t at = logged.find("could not be saved"); at != std::string::npos; at = logged.find("could not be saved", at + 1)) ++lines;
+        EXPECT_EQ(lines, 1u) << logged;
+        // Tried after 1, 2, 4, 8, 16, 32, 64 frames: 7 or 8 tries in 120 frames, not 120.
+        EXPECT_GE(store.failedSaves(), 6);
+        EXPECT_LE(store.failedSaves(), 8);
+    }
+    // A folder that is a file for now: saving fails until it is cleared away.
+    logged.clear();
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocker") << "in the way";
+    const std::string blocked = (dir / "blocker" / "store.json").string();
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), blocked));
+    store.setInt("Level", 3);
+    w.step();
+    EXPECT_EQ(store.failedSaves(), 1);
+    fs::remove(dir / "blocker");
+    for (int frame = 0; frame < 600 && store.changed(); ++frame) w.step();
+    EXPECT_FALSE(store.changed());
+    EXPECT_EQ(store.failedSaves(), 0);
+    EXPECT_EQ(Store::openFile(w.world(), blocked)->getInt("Level"), 3);
+    EXPECT_NE(logged.find("saved to " + blocked + " again"), std::string::npos) << logged;
 }
 
 TEST_F(StoreFileTest, LeftoverTemporaryFileIsIgnored) {

@@ -207,7 +207,7 @@ TEST(LasersManagerTest, AClosedRingOfElementsIsCutOffWithOneWarningAndTheGameGoe
     b.caster("caster", {0, -2}, {0, 1}, 0);
     const std::pair<Vec2, Vec2> ring[] = {{{0, 0}, {1, 0}}, {{2, 0}, {0, 1}}, {{2, 2}, {-1, 0}}, {{0, 2}, {0, -1}}};
     for (const auto& [at, out] : ring)
-        b.place<Turnstile>("turn", at, {}, 6, [out](Turnstile& t) { t.out = out; });
+        b.place<Turnstile>("turn", at, {}, 6, [out = out](Turnstile& t) { t.out = out; });
     b.stepToFirstPicture();
     EXPECT_EQ(b.lasers->completedRecalculations(), 1);
     EXPECT_FALSE(b.segments().empty());

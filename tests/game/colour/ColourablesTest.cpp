@@ -20,11 +20,7 @@ public:
     }
 };
 
-}  // namespace
-
 HL_REGISTER_OBJECT(TransitionRecorder, engine::Component) { type.implements("IColorTransitionPlayer"); }
-
-namespace {
 
 using boardtest::Board;
 using engine::Vec2;
