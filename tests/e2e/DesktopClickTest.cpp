@@ -289,10 +289,9 @@ TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
 // Nothing moves on the controls sample once its beams have faded in: the window draws nothing
 // for seconds on end, and a click that turns a mirror draws the frames of its turn and fade.
 TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
-    if (!needDisplay("AnIdleBoardDrawsNothingUntilAClickChangesIt")) return;
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    HALFLIGHT_NEED_DISPLAY("AnIdleBoardDrawsNothingUntilAClickChangesIt");
     GameWindow game("sample_controls", "", true);
-    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
     // The first two seconds start the game and fade the beams in; three idle seconds follow.
     const std::vector<int> idle = game.waitForSeconds(2, 3, std::chrono::seconds(40));
     ASSERT_EQ(idle.size(), 3u) << "the game logged no frame counts";
