@@ -46,11 +46,32 @@ bool readFloatArray(const nlohmann::json& in, float* out, size_t count, size_t m
             return false;
         }
         out[i] = in[i].get<float>();
+        if (!std::isfinite(out[i])) {
+            context.error("entry " + std::to_string(i) + " (" + in[i].dump() + ") is out of range for float");
+            return false;
+        }
     }
     return true;
 }
 
 namespace {
+
+// "#rrggbb" or "#rrggbbaa", every digit checked: a partial parse would read a typo as another colour.
+bool parseHexColor(const std::string& text, uint32_t& raw) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    raw = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+        raw = (raw << 4) | digit;
+    }
+    if (text.size() == 7) raw = (raw << 8) | 0xFF;
+    return true;
+}
 
 template <class T>
 ValueCodec copyable(std::string name) {
@@ -118,9 +139,8 @@ const ValueCodec& colorCodec() {
             // [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
             if (in.is_string()) {
                 const std::string text = in.get<std::string>();
-                if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
-                    unsigned long raw = std::stoul(text.substr(1), nullptr, 16);
-                    if (text.size() == 7) raw = (raw << 8) | 0xFF;
+                uint32_t raw = 0;
+                if (parseHexColor(text, raw)) {
                     *static_cast<Color*>(v) = {((raw >> 24) & 0xFF) / 255.0f, ((raw >> 16) & 0xFF) / 255.0f,
                                                ((raw >> 8) & 0xFF) / 255.0f, (raw & 0xFF) / 255.0f};
                     return;
@@ -268,7 +288,9 @@ void readArithmetic(const ValueCodec&, void* v, const nlohmann::json& in, ReadCo
         *value = in.get<bool>();
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!in.is_number()) return context.error(std::string("expected a number, found ") + jsonKindName(in));
-        *value = in.get<T>();
+        const T read = in.get<T>();
+        if (!std::isfinite(read)) return context.error(in.dump() + " is out of range for " + arithmeticName<T>());
+        *value = read;
     } else {
         if (!in.is_number()) return context.error(std::string("expected a whole number, found ") + jsonKindName(in));
         const double d = in.get<double>();

@@ -80,7 +80,8 @@ AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<
             auto it = cells_.find(key(x, y));
             if (it == cells_.end()) continue;
             for (AObstacle* e : it->second) {
-                if (e->disabled) continue;
+                // Every kind's own answer: a deactivated mirror or prism is off the board.
+                if (e->isDisabled()) continue;
                 if (!LasersMath::areEqual(e->Position, pos)) continue;
                 if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
                 if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || e->isSteamElement())) continue;

@@ -26,7 +26,7 @@ inline ScanAnswer scanRegistry(engine::Vec2 pos, bool ignoreLasers = false,
     game::AObstacle* result = nullptr;
     const std::vector<game::AObstacle*>& list = game::ObstacleContainer::obstacles;
     for (game::AObstacle* e : list) {
-        if (e->disabled || !game::LasersMath::areEqual(e->Position, pos)) continue;
+        if (e->isDisabled() || !game::LasersMath::areEqual(e->Position, pos)) continue;
         if (std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
         if (ignoreLasers && (e->type().isA(game::LaserKnee::staticType()) || e->type().isA(game::SteamObstacle::staticType())))
             continue;
