@@ -35,10 +35,12 @@ function(halflight_use_pch target)
   endif()
 endfunction()
 
-# halflight_module(NAME name [DIRS dir...] [DEPS module...] [LIBS lib...])
-# DIRS are relative to the current folder (default: the folder itself).
+# halflight_module(NAME name [DIRS dir...] [DEPS module...] [LIBS lib...]
+#                  [WEB_EXCLUDE file...] [WEB_LIBS lib...])
+# DIRS are relative to the current folder (default: the folder itself). The web build leaves out
+# the WEB_EXCLUDE files (relative to the current folder) and links WEB_LIBS in place of LIBS.
 function(halflight_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;LIBS;WEB_EXCLUDE;WEB_LIBS" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ".")
   endif()
@@ -47,6 +49,13 @@ function(halflight_module)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  if(EMSCRIPTEN)
+    foreach(file IN LISTS M_WEB_EXCLUDE)
+      string(REPLACE "." "\\." pattern "/${file}")
+      list(FILTER sources EXCLUDE REGEX "${pattern}$")
+    endforeach()
+    set(M_LIBS ${M_WEB_LIBS})
+  endif()
   if(NOT sources)
     # A module whose sources are still to be written configures all the same.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/hl_${M_NAME}_placeholder.cpp")
