@@ -13,6 +13,9 @@ namespace engine {
 // Counts of the last frame, for benchmarks and the frame-rate overlay.
 struct RenderStats {
     int drawCalls = 0;
+    // Times the renderer switched to another material instance (each one ends a batch).
+    int materialChanges = 0;
+    int shadows = 0;
     int sprites = 0;
     int lines = 0;
     int particles = 0;
@@ -32,6 +35,18 @@ public:
         (void)rgba; (void)width; (void)height;
         return false;
     }
+    // Drawing on demand (the shells of the game ask for it): a frame is drawn only when it would
+    // look different from the last one drawn (a tween, a transition, a particle, a fading beam, a
+    // new text, a camera move, a resize...). An idle board then draws nothing, and a shell
+    // that sees no frame drawn waits for input or the next frame's time instead of presenting.
+    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool drawOnDemand() const { return drawOnDemand_; }
+    // The next frame step draws whatever it finds (the window was uncovered, its picture lost).
+    void requestRedraw() { redrawRequested_ = true; }
+    // Whether the last frame step drew (and presented) a frame.
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // Frame steps that drew nothing because nothing visible had changed.
+    uint64_t framesSkipped() const { return skipped_; }
     // The effect volumes were switched: the next frame re-evaluates which volumes apply.
     void refreshVolumes() { ++volumeRefreshes_; }
     uint64_t volumeRefreshCount() const { return volumeRefreshes_; }
@@ -39,6 +54,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 protected:
+    bool drawOnDemand_ = false;
+    bool redrawRequested_ = false;
+    bool drewLastFrame_ = false;
+    uint64_t skipped_ = 0;
     uint64_t frames_ = 0;
     uint64_t volumeRefreshes_ = 0;
     RenderStats stats_;

@@ -1,7 +1,8 @@
 #pragma once
 // What there is to draw: every enabled renderer, light, camera and effect volume of the world,
 // kept up to date by the components themselves (they join when enabled and leave when disabled),
-// so a backend never walks the object tree and never allocates in a steady frame.
+// so a backend never walks the object tree and never allocates in a steady frame. Lights, cameras
+// and volumes keep the order they were enabled in, which decides between equals.
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,7 @@ class Light2D;
 class Camera;
 class PostProcessVolume;
 class BlurVolume;
+class ShadowCaster2D;
 
 class RenderScene final : public WorldService {
 public:
@@ -21,6 +23,7 @@ public:
 
     const std::vector<Renderer*>& renderers() const { return renderers_; }
     const std::vector<Light2D*>& lights() const { return lights_; }
+    const std::vector<ShadowCaster2D*>& shadowCasters() const { return casters_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<PostProcessVolume*>& postProcessVolumes() const { return volumes_; }
     const std::vector<BlurVolume*>& blurVolumes() const { return blurs_; }
@@ -32,10 +35,14 @@ public:
     // The strongest enabled blur volume, or nullptr.
     BlurVolume* activeBlur() const;
 
-    void add(Renderer* r) { addTo(renderers_, r); }
-    void remove(Renderer* r) { removeFrom(renderers_, r); }
+    // Renderers are drawn in an order of their own (sortedRenderers), so their list's order means
+    // nothing and joining or leaving it takes no search (pooled beams do both many times a frame).
+    void add(Renderer* r);
+    void remove(Renderer* r);
     void add(Light2D* l) { addTo(lights_, l); }
     void remove(Light2D* l) { removeFrom(lights_, l); }
+    void add(ShadowCaster2D* s) { addTo(casters_, s); }
+    void remove(ShadowCaster2D* s) { removeFrom(casters_, s); }
     void add(Camera* c) { addTo(cameras_, c); }
     void remove(Camera* c) { removeFrom(cameras_, c); }
     void add(PostProcessVolume* v) { addTo(volumes_, v); }
@@ -61,6 +68,7 @@ private:
 
     std::vector<Renderer*> renderers_;
     std::vector<Light2D*> lights_;
+    std::vector<ShadowCaster2D*> casters_;
     std::vector<Camera*> cameras_;
     std::vector<PostProcessVolume*> volumes_;
     std::vector<BlurVolume*> blurs_;
