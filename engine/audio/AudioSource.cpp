@@ -31,7 +31,12 @@ void AudioSource::play() {
     stop();
     auto data = resolvedClip();
     if (!data) {
-        if (!clip.empty() && warnedClip_ != clip) {
+        // A world with no clips at all is silent on purpose (tools, harnesses) or has not made
+        // its sounds yet (the window makes them after its first frame): only a name missing from
+        // a filled library is worth a line.
+        const auto* library = world().findService<AudioClipLibrary>();
+        const bool silentWorld = !library || library->size() == 0;
+        if (!clip.empty() && !silentWorld && warnedClip_ != clip) {
             warnedClip_ = clip;
             Log::warning("audio: " + gameObject().path() + " has no clip named \"" + clip + "\"");
         }
