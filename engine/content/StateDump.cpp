@@ -68,7 +68,7 @@ void dumpObject(const GameObject& object, const DumpWriter& writer, ordered_json
         c["type"] = component->type().name;
         ordered_json fields = ordered_json::object();
         component->type().forEachField(component.get(), [&](const FieldInfo& field, void* address) {
-            if (!field.codec->write) return;
+            if (!field.codec->writes()) return;
             json value;
             field.codec->write(address, value, writer);
             fields[field.name] = ordered_json(value);

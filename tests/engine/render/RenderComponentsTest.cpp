@@ -231,6 +231,12 @@ TEST(RenderScene, TracksEnabledComponentsAndSortsRenderers) {
     EXPECT_EQ(order, (std::vector<Renderer*>{&back, &late}));
     tw->DestroyImmediate(back.gameObject());
     EXPECT_EQ(scene.renderers().size(), 1u);
+    // Enabled again (twice) they are drawn once each, in the same order as before.
+    line.setEnabled(true);
+    line.setEnabled(true);
+    front.gameObject().SetActive(true);
+    scene.sortedRenderers(order);
+    EXPECT_EQ(order, (std::vector<Renderer*>{&front, &line, &late}));
 
     auto& low = tw.makeWith<PostProcessVolume>("low");
     auto& high = tw.makeWith<PostProcessVolume>("high");
