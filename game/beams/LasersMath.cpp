@@ -1,5 +1,6 @@
 #include "game/beams/LasersMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/PerWorld.h"
@@ -43,8 +44,12 @@ float LasersMath::getDifferenceBetweenRotations(float a, float b) {
 }
 
 int16_t LasersMath::Round(float f) {
+    // Authored angles and counts can be anything a file holds; a value past the 16-bit range
+    // saturates rather than wrapping into an unrelated one (and NaN counts as zero).
+    if (std::isnan(f)) return 0;
     const float rest = std::fmod(f, 1.0f);
-    return static_cast<int16_t>(rest <= 0.49f ? std::floor(f) : std::ceil(f));
+    const float rounded = rest <= 0.49f ? std::floor(f) : std::ceil(f);
+    return static_cast<int16_t>(std::clamp(rounded, -32768.0f, 32767.0f));
 }
 
 float LasersMath::RoundPrecise(float f) {
