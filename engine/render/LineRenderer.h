@@ -2,6 +2,10 @@
 // A polyline drawn as an anti-aliased strip with a soft glow. The drawn width is
 // `width × widthMultiplier` (fading a beam is tweening widthMultiplier to 0). Colour is `color`
 // times the material's "_BaseColor", with "_EmissionColor" brightening the glow.
+// Marks: with a `markSprite` and a `markSpacing` above 0, that sprite is drawn upright in the
+// line's colour and glow every `markSpacing` world units along it, the first `markPhase` from its
+// start, `markOffset` to the left of the direction of travel; marks shrink with widthMultiplier.
+#include <string>
 #include <vector>
 
 #include "engine/core/Vec3.h"
@@ -20,6 +24,11 @@ public:
     bool useWorldSpace = true;
     // How far the glow reaches beyond the core, in widths (0 = no glow).
     float glow = 2.0f;
+    std::string markSprite;
+    float markSpacing = 0.0f;
+    float markSize = 0.15f;
+    float markOffset = 0.0f;
+    float markPhase = 0.0f;
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     void setPositionCount(int count);

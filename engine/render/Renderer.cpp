@@ -37,6 +37,11 @@ HL_REGISTER_OBJECT(LineRenderer, Renderer) {
     type.field<&LineRenderer::color>("color");
     type.field<&LineRenderer::useWorldSpace>("useWorldSpace");
     type.field<&LineRenderer::glow>("glow");
+    type.field<&LineRenderer::markSprite>("markSprite");
+    type.field<&LineRenderer::markSpacing>("markSpacing");
+    type.field<&LineRenderer::markSize>("markSize");
+    type.field<&LineRenderer::markOffset>("markOffset");
+    type.field<&LineRenderer::markPhase>("markPhase");
 }
 
 const MaterialPtr& Renderer::sharedMaterial() {

@@ -11,6 +11,9 @@
 //   Cross       [0] thickness                   Dot       [0] radius (0..0.5)
 //   Lock        [0] shackle thickness           Star      [0] points, [1] inner radius ratio
 //   FaceHappy / FaceSad: a disc body with eyes and mouth cut darker by [0] (0..1)
+//   Polygon     [0] sides (3 or more; 4 by default), [1] turn in degrees (0 = a side at the
+//               top), [2] corner radius; its corners touch the square's inscribed circle
+//   Plus        [0] thickness                   Check     [0] stroke thickness (a tick mark)
 // `softness` is the width of the edge fade in shape units; 0 gives an anti-aliased hard edge.
 #include <array>
 #include <cstdint>
@@ -22,11 +25,11 @@ namespace engine {
 
 enum class SpriteShapeKind : int32_t {
     Square, Disc, Ring, RoundedBox, Bar, Triangle, Arrow, Arc, Swirl, Puff, Cross, Dot, Lock, Star,
-    FaceHappy, FaceSad, Count
+    FaceHappy, FaceSad, Polygon, Plus, Check, Count
 };
 HL_ENUM(SpriteShapeKind, {"Square", 0}, {"Disc", 1}, {"Ring", 2}, {"RoundedBox", 3}, {"Bar", 4},
         {"Triangle", 5}, {"Arrow", 6}, {"Arc", 7}, {"Swirl", 8}, {"Puff", 9}, {"Cross", 10},
-        {"Dot", 11}, {"Lock", 12}, {"Star", 13}, {"FaceHappy", 14}, {"FaceSad", 15})
+        {"Dot", 11}, {"Lock", 12}, {"Star", 13}, {"FaceHappy", 14}, {"FaceSad", 15}, {"Polygon", 16}, {"Plus", 17}, {"Check", 18})
 
 struct SpriteShape {
     HL_RECORD(SpriteShape)

@@ -82,6 +82,20 @@ HL_INLINE float sdStar(vec2 p, float points, float inner) {
     vec2 v = vec2(cos(sector * 0.5), sin(sector * 0.5)) * (0.5 * inner);
     return sdSegmentSide(q, vec2(0.5, 0.0), v);
 }
+HL_INLINE float sdSegment(vec2 p, vec2 a, vec2 b) {
+    vec2 e = b - a;
+    vec2 w = p - a;
+    float h = clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+    return length(w - e * h);
+}
+HL_INLINE float sdPolygon(vec2 p, float sides, float turn, float corner) {
+    float sector = 6.2831853 / sides;
+    float a = atan(p.x, p.y) + turn * 0.01745329;
+    float b = mod(a + sector * 0.5, sector) - sector * 0.5;
+    float r = length(p);
+    float apothem = (0.5 - corner) * cos(sector * 0.5);
+    return r * cos(b) - apothem - corner;
+}
 HL_INLINE float sdPuff(vec2 p, float lobes, float lobe) {
     float sector = 6.2831853 / lobes;
     float r = length(p);
@@ -136,6 +150,16 @@ HL_INLINE float shapeDistance(int kind, vec2 p, vec4 prm) {
     }
     if (kind == 13) return sdStar(p, prm.x > 0.0 ? prm.x : 5.0, prm.y > 0.0 ? prm.y : 0.45);
     if (kind == 14 || kind == 15) return length(p) - 0.5;
+    if (kind == 16) return sdPolygon(p, prm.x >= 3.0 ? prm.x : 4.0, prm.y, clamp(prm.z, 0.0, 0.2));
+    if (kind == 17) {
+        float t = prm.x > 0.0 ? prm.x : 0.3;
+        return min(sdBox(p, vec2(0.5, t * 0.5), 0.0), sdBox(p, vec2(t * 0.5, 0.5), 0.0));
+    }
+    if (kind == 18) {
+        float t = prm.x > 0.0 ? prm.x : 0.16;
+        vec2 knee = vec2(-0.1, -0.3);
+        return min(sdSegment(p, vec2(-0.42, 0.0), knee), sdSegment(p, knee, vec2(0.42, 0.34))) - t * 0.5;
+    }
     return sdBox(p, vec2(0.5, 0.5), 0.0);
 }
 HL_INLINE float shapeDetail(int kind, vec2 p) {

@@ -3,12 +3,17 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/AObstacle.h"
+#include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
 #include "game/presentation/sprite_container.h"
 
 namespace game {
 
 void Blob::onStart() {
+    // A blob is written out in each level rather than taken from a template, so its symbol (on
+    // its forehead, above the eyes) is added here.
+    if (AColorableObject* colour = myColorController.get(); colour && !gameObject().GetComponentInChildren<ColorSymbol>(true))
+        ColorSymbol::attachTo(*colour, {0.0f, 0.31f, 0.0f}, 0.26f, 6);
     if (anim_) anim_->uptodate("Blob");
     if (sprite_container* sprites = sprite_container::instance) {
         if (HappySprite)

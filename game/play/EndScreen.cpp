@@ -7,6 +7,7 @@
 #include "engine/store/Store.h"
 #include "game/play/ExactDecimal.h"
 #include "game/play/LevelManager.h"
+#include "game/play/MissionTokenLabel.h"
 #include "game/presentation/DoubleSideDelayTransition.h"
 #include "game/presentation/animationcontroller.h"
 #include "game/presentation/audiodata.h"
@@ -65,6 +66,7 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
             const float offset = (static_cast<float>(i) - static_cast<float>(currentScene.levelTasks.size() - 1) / 2.0f) * MissionSpacing;
             token.transform().localPosition.x += offset;
         }
+        if (auto* label = token.GetComponentInChildren<MissionTokenLabel>(true)) label->Show(currentScene.levelTasks[i]);
         auto* transition = token.GetComponentInChildren<DoubleSideDelayTransition>(true);
         if (!transition) continue;
         const bool completed = SceneContainer::instance && SceneContainer::instance->isAchievmentCompleted(currentScene.levelTasks[i]);

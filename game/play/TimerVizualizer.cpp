@@ -8,6 +8,8 @@
 #include "game/progression/SceneContainer.h"
 
 #include <charconv>
+#include <cstdio>
+#include <string>
 
 namespace game {
 
@@ -24,8 +26,13 @@ void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int curre
     }
     secondsTarget = target;
     if (colorController) {
-        colorController->currentColor(static_cast<int16_t>(world().random().range(0, 3)));
+        colorController->currentColor(ClockColor);
         colorController->UpdateColor();
+    }
+    if (TargetLabel) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(target));
+        TargetLabel->text = std::string("Win in ") + seconds + " s";
     }
     StartRoutine(update());
 }
@@ -55,6 +62,8 @@ HL_REGISTER_OBJECT(TimerVizualizer, engine::Component) {
     type.field<&TimerVizualizer::ResultTransition>("ResultTransition");
     type.field<&TimerVizualizer::secondsTarget>("secondsTarget");
     type.field<&TimerVizualizer::colorController>("colorController");
+    type.field<&TimerVizualizer::ClockColor>("ClockColor");
+    type.field<&TimerVizualizer::TargetLabel>("TargetLabel");
     type.implements("IRealtimeTask");
 }
 

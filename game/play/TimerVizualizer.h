@@ -5,6 +5,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/colour/AColorableObject.h"
 #include "game/presentation/DoubleSideClickTransition.h"
 #include "game/progression/IRealtimeTask.h"
@@ -20,6 +21,11 @@ public:
     engine::Ref<DoubleSideClickTransition> ResultTransition;
     float secondsTarget = 0.0f;
     engine::Ref<AColorableObject> colorController;
+    // The clock's colour value. One fixed, calm colour: a clock drawn in a random hue read as
+    // danger when it came up red with all its time left.
+    int16_t ClockColor = 6;
+    // Optional: the label that says what the clock asks ("Win in 40 s").
+    engine::Ref<engine::Text> TargetLabel;
 
     void Initialize(const levelAchievment& levAchievment, int currentLevel) override;
 

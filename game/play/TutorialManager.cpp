@@ -21,11 +21,18 @@ void TutorialManager::onCreate() {
         // which keeps its place on the first visit after the win; the next start of the game
         // still goes straight into level 1.
         if (!catalogue || asked) return;
-        // A corrupt "Level" below 1 still means the first level, never a secret one.
-        catalogue->LoadLevelInstant(std::max(level, 1));
+        if (!OnTitle.persistentCalls().empty() || OnTitle.listenerCount() > 0) OnTitle.invoke();
+        else PlayFirstLevel();
         return;
     }
     if (seen == 0) StartRoutine(MenuTutorial());
+}
+
+void TutorialManager::PlayFirstLevel() {
+    SceneContainer* catalogue = SceneContainer::instance;
+    if (!catalogue) return;
+    // A corrupt "Level" below 1 still means the first level, never a secret one.
+    catalogue->LoadLevelInstant(std::max(world().service<engine::Store>().getInt("Level", 1), 1));
 }
 
 engine::Routine TutorialManager::MenuTutorial() {
@@ -36,8 +43,10 @@ engine::Routine TutorialManager::MenuTutorial() {
 }
 
 HL_REGISTER_OBJECT(TutorialManager, engine::Component) {
+    type.field<&TutorialManager::OnTitle>("OnTitle");
     type.field<&TutorialManager::OnMenuTutorial>("OnMenuTutorial");
     type.field<&TutorialManager::OffMenuTutorial>("OffMenuTutorial");
+    type.method<&TutorialManager::PlayFirstLevel>("PlayFirstLevel");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
+#include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
 #include "game/presentation/audiodata.h"
 #include "game/progression/BlurRequest.h"
@@ -37,6 +38,7 @@ void Settings::Enable() {
         if (MusicValue) MusicValue->text = percentText(MusicSlider->value);
     }
     if (FPSToggle) FPSToggle->setIsOnWithoutNotify(store.getInt("FPSProfiler", 0) == 1);
+    if (ColorBlindToggle) ColorBlindToggle->setIsOnWithoutNotify(ColorSymbol::shown(world()));
     GameData::RequestClickPermissionChange(static_cast<int32_t>(instanceId()), false);
 }
 
@@ -84,6 +86,10 @@ void Settings::FPSProfilerOff() {
     ReflectedCall::invoke(world(), "FPSProfilerManager", "Sync");
 }
 
+void Settings::ColorBlindOn() { ColorSymbol::setShown(world(), true); }
+
+void Settings::ColorBlindOff() { ColorSymbol::setShown(world(), false); }
+
 void Settings::EnableBlur() { BlurRequest::request(*this, true); }
 
 void Settings::DisableBlur() { BlurRequest::revert(*this); }
@@ -97,6 +103,7 @@ HL_REGISTER_OBJECT(Settings, engine::Component) {
     type.field<&Settings::High>("High");
     type.field<&Settings::Extreme>("Extreme");
     type.field<&Settings::FPSToggle>("FPSToggle");
+    type.field<&Settings::ColorBlindToggle>("ColorBlindToggle");
     type.field<&Settings::OnChangeGraphics>("OnChangeGraphics");
     type.method<&Settings::Enable>("Enable");
     type.method<&Settings::Disable>("Disable");
@@ -106,6 +113,9 @@ HL_REGISTER_OBJECT(Settings, engine::Component) {
     type.method<&Settings::FPSProfilerOn>("FPSProfilerOn");
     type.method<&Settings::FPSProfilerOff>("FPSProfilerOff");
     type.method<&Settings::SetFPSProfiler>("SetFPSProfiler");
+    type.method<&Settings::ColorBlindOn>("ColorBlindOn");
+    type.method<&Settings::ColorBlindOff>("ColorBlindOff");
+    type.method<&Settings::SetColorBlind>("SetColorBlind");
     type.method<&Settings::EnableBlur>("EnableBlur");
     type.method<&Settings::DisableBlur>("DisableBlur");
 }

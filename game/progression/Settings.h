@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen: effects and music volume, graphics tier, frame-rate overlay.
+// The settings screen: effects and music volume, graphics tier, frame-rate overlay, colour symbols.
 #include <string>
 
 #include "engine/object/Component.h"
@@ -23,6 +23,7 @@ public:
     engine::Ref<DoubleSideClickTransition> High;
     engine::Ref<DoubleSideClickTransition> Extreme;
     engine::Ref<engine::Toggle> FPSToggle;
+    engine::Ref<engine::Toggle> ColorBlindToggle;
     engine::Event OnChangeGraphics;
 
     void Enable();
@@ -34,6 +35,10 @@ public:
     void FPSProfilerOff();
     // For the on/off switch, which reports its new state.
     void SetFPSProfiler(bool on) { on ? FPSProfilerOn() : FPSProfilerOff(); }
+    // The colour-blind setting: every hue also shows its symbol.
+    void ColorBlindOn();
+    void ColorBlindOff();
+    void SetColorBlind(bool on) { on ? ColorBlindOn() : ColorBlindOff(); }
     void EnableBlur();
     void DisableBlur();
 

@@ -74,41 +74,65 @@ protected:
     fs::path dir;
 };
 
-TEST_F(MapCli, FirstStartGoesIntoLevelOneAndTheFirstMapVisitShowsTheTutorialOnce) {
+TEST_F(MapCli, FirstStartShowsTheTitleAndTheFirstMapVisitShowsTheTutorialOnce) {
     const struct {
         const char* name;
         const char* store;
-        const char* scene;
+        bool title;
         bool tutorialShown;
         int tutorialAfter;
     } cases[] = {
-        {"fresh install", "", "level01", false, 0},
-        {"after winning level 1", "store-set Level int 2\nstore-set Tutorial int 0\n", "MainMenu", true, 1},
-        {"tutorial seen, progress reset", "store-set Level int 1\nstore-set Tutorial int 1\n", "MainMenu", false, 1},
+        {"fresh install", "", true, false, 0},
+        {"after winning level 1", "store-set Level int 2\nstore-set Tutorial int 0\n", false, true, 1},
+        {"tutorial seen, progress reset", "store-set Level int 1\nstore-set Tutorial int 1\n", false, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto dumps = run(std::string(c.store) + "load MainMenu\nframes 10\ndump entered\nseconds 5.1\ndump later\n");
         ASSERT_TRUE(dumps.count("entered") && dumps.count("later"));
-        EXPECT_EQ(dumps["entered"]["scene"], c.scene);
-        if (std::string(c.scene) != "MainMenu") continue;
+        EXPECT_EQ(dumps["entered"]["scene"], "MainMenu");
+        EXPECT_EQ(object(dumps["entered"], "Interface/Title")["activeInHierarchy"], c.title);
         EXPECT_EQ(object(dumps["entered"], "Interface/Tutorial")["activeInHierarchy"], c.tutorialShown);
         EXPECT_EQ(object(dumps["later"], "Interface/Tutorial")["activeInHierarchy"], false);
         EXPECT_EQ(dumps["later"]["store"]["int"].value("Tutorial", -1), c.tutorialAfter);
     }
 }
 
+TEST_F(MapCli, TheTitlesPlayButtonLeadsIntoLevelOneInOneTapWithTheColourSymbolsChosenThere) {
+    // Symbols shown on the level's elements: a "symbol" child whose sprite is drawn.
+    auto symbolsShown = [](const nlohmann::json& dump) {
+        int shown = 0;
+        for (const auto& o : dump["objects"]) {
+            const std::string path = o["path"];
+            if (path.size() < 7 || path.compare(path.size() - 7, 7, "/symbol") != 0) continue;
+            for (const auto& c : o["components"])
+                if (c["type"] == "SpriteRenderer" && c["fields"]["enabled"] == true) ++shown;
+        }
+        return shown;
+    };
+    auto plain = run("frames 10\ntap-ui Interface/Title/Play\nframes 30\ndump played\n");
+    EXPECT_EQ(plain["played"]["scene"], "level01");
+    EXPECT_EQ(symbolsShown(plain["played"]), 0);
+
+    auto symbols = run("frames 10\ntap-ui Interface/Title/SymbolsToggle\ntap-ui Interface/Title/Play\nframes 30\ndump played\n");
+    EXPECT_EQ(symbols["played"]["scene"], "level01");
+    EXPECT_EQ(symbols["played"]["store"]["int"].value("ColorBlind", -1), 1);
+    EXPECT_GT(symbolsShown(symbols["played"]), 0);
+}
+
 TEST_F(MapCli, OnTheFirstRunTheLevelsMapButtonOpensTheMap) {
-    // The game's start sends a fresh install into level 1; the player's "Map" there opens the map,
-    // leaves the tutorial for the first visit after the win, and the next start goes back into level 1.
-    auto dumps = run("frames 10\ndump started\ntap-ui LevelShell/Interface/Hud/MapButton\nframes 30\ndump map\n"
+    // The game's start shows a fresh install the title, whose Play leads into level 1; the
+    // player's "Map" there opens the map, leaves the tutorial for the first visit after the win,
+    // and the next start shows the title again.
+    auto dumps = run("frames 10\ntap-ui Interface/Title/Play\nframes 10\ndump started\ntap-ui LevelShell/Interface/Hud/MapButton\nframes 30\ndump map\n"
                      "seconds 5.1\ndump later\nload MainMenu\nframes 10\ndump restarted\n");
     EXPECT_EQ(dumps["started"]["scene"], "level01");
     EXPECT_EQ(dumps["map"]["scene"], "MainMenu");
+    EXPECT_EQ(object(dumps["map"], "Interface/Title")["activeInHierarchy"], false) << "the map the player asked for";
     EXPECT_EQ(object(dumps["map"], "Interface/Tutorial")["activeInHierarchy"], false);
     EXPECT_EQ(dumps["later"]["scene"], "MainMenu") << "the map stays";
     EXPECT_EQ(dumps["later"]["store"]["int"].value("Tutorial", -1), 0);
-    EXPECT_EQ(dumps["restarted"]["scene"], "level01") << "a start of the game that is not the player's request";
+    EXPECT_EQ(object(dumps["restarted"], "Interface/Title")["activeInHierarchy"], true) << "a start of the game that is not the player's request";
 }
 
 TEST_F(MapCli, AClosedStampSaysWhyAndStaysOnTheMap) {

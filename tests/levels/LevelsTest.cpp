@@ -105,8 +105,8 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
     }
 
-    // The whole game from a fresh store, as a player goes through it: the first start opens
-    // level 1, its win leads to the map, the map scrolls and replays level 1 without moving
+    // The whole game from a fresh store, as a player goes through it: the first start shows the
+    // title, whose Play opens level 1, its win leads to the map, the map scrolls and replays level 1 without moving
     // progress back, the play button and "Next level" go on to the last level, and "Next level"
     // there shows the no-more-levels screen, whose button leads back to the map.
     auto solution = [&](const CatalogueLevel& level) {
@@ -114,7 +114,7 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         return text;
     };
     const std::string menu = "tap-ui LevelShell/Interface/EndScreen/Overlay/MenuButton\nframes 30\n";
-    std::string play = "frames 10\n" + solution(levels.front()) + menu + "dump map\n" +
+    std::string play = "frames 10\ntap-ui Interface/Title/Play\nframes 10\n" + solution(levels.front()) + menu + "dump map\n" +
                        "drag-screen 0.5 0.6 0.5 0.4 10\nframes 90\ntap-object Map/Stamps/Stamp" +
                        std::to_string(levels.front().index) + "\nframes 30\ndump replay\n" + solution(levels.front()) + menu +
                        "dump replayed\ntap-ui Interface/PlayPanel/Play\nframes 30\n";

@@ -292,6 +292,29 @@ void GlRenderer::drawLine(const LineRenderer& line, Color color, Color emission)
                     i + 2 < count ? direction(i + 1) : Vec2{});
 }
 
+void GlRenderer::drawLineMarks(const LineRenderer& line, const SpriteShape& shape, Color color, Color emission) {
+    const float scale = std::clamp(line.widthMultiplier, 0.0f, 1.0f);
+    const float size = line.markSize * scale * pixelsPerUnit_;
+    const float spacing = line.markSpacing * pixelsPerUnit_;
+    // A mark every couple of pixels would only be a smear (and a huge number of quads).
+    if (size < 1.0f || spacing < 4.0f) return;
+    const float offset = line.markOffset * pixelsPerUnit_;
+    float next = std::max(line.markPhase, 0.0f) * pixelsPerUnit_;
+    float walked = 0.0f;
+    for (int i = 0; i + 1 < line.positionCount(); ++i) {
+        const Vec2 a = toPixels(line.worldPosition(i).xy()), b = toPixels(line.worldPosition(i + 1).xy());
+        const float length = (b - a).magnitude();
+        if (length < 1e-4f) continue;
+        const Vec2 dir = (b - a) / length;
+        for (; next <= walked + length; next += spacing) {
+            const Vec2 at = a + dir * (next - walked) + perp(dir) * offset;
+            drawShapeQuad(shape, at, {size, 0.0f}, {0.0f, size}, color, emission);
+            ++stats_.sprites;
+        }
+        walked += length;
+    }
+}
+
 void GlRenderer::drawLight(const Light2D& light) {
     const float radius = light.radius * pixelsPerUnit_;
     if (radius < 0.5f || light.intensity <= 0.0f) return;
@@ -333,6 +356,7 @@ void GlRenderer::drawRenderer(World& world, Renderer& renderer) {
         ++stats_.sprites;
     } else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
         drawLine(*line, mul(line->color, base), emission);
+        if (!line->markSprite.empty() && line->markSpacing > 0.0f) drawLineMarks(*line, sprites.get(line->markSprite), mul(line->color, base), emission);
         ++stats_.lines;
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(&renderer)) {
         const SpriteShape& shape = sprites.get(ps->sprite);

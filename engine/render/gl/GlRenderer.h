@@ -66,6 +66,7 @@ private:
     void drawRenderer(World& world, Renderer& renderer);
     void drawLight(const Light2D& light);
     void drawLine(const LineRenderer& line, Color color, Color emission);
+    void drawLineMarks(const LineRenderer& line, const SpriteShape& shape, Color color, Color emission);
     // One piece of a strip. `before` and `after` are the directions of the neighbouring pieces
     // (zero at a free end): the glow is split with them along the joint's bisector.
     void drawSegment(Vec2 a, Vec2 b, float widthPixels, float glow, Color color, Color emission, Vec2 before = {},

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestWorld.h"
@@ -124,6 +125,33 @@ TEST_F(GlBackendTest, LineWidthFollowsItsMultiplier) {
     line.widthMultiplier = 0.0f;
     tw.step();
     EXPECT_LT(at(0, 0).g, 10);
+}
+
+TEST_F(GlBackendTest, LineMarksStandBesideTheLineAtTheirSpacingAndShrinkWithIt) {
+    auto& line = tw.makeWith<LineRenderer>("beam");
+    line.positions = {{-4, 0, 0}, {0, 0, 0}, {0, -6, 0}};
+    line.width = 0.2f;
+    line.glow = 0.0f;
+    line.color = Color{0, 1, 0, 1};
+    line.markSpacing = 2.0f;
+    line.markSize = 0.6f;
+    line.markOffset = 1.0f;
+    line.markPhase = 1.0f;
+    tw.step();
+    EXPECT_LT(at(-3, 1).g, 10) << "no sprite, no marks";
+
+    line.markSprite = "Disc";
+    tw.step();
+    // Every 2 units from 1 unit in, on the left of the way the line runs: above the first piece,
+    // to the right of the second (which runs down), the spacing carried round the corner.
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-3, 1}, {-1, 1}, {1, -1}, {1, -3}, {1, -5}})
+        EXPECT_GT(at(x, y).g, 200) << x << "," << y;
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{-2, 1}, {-3, -1}, {1, -2}, {-1, -1}})
+        EXPECT_LT(at(x, y).g, 10) << x << "," << y;
+
+    line.widthMultiplier = 0.0f;
+    tw.step();
+    EXPECT_LT(at(-3, 1).g, 10) << "a faded line takes its marks with it";
 }
 
 TEST_F(GlBackendTest, BeamGlowOnlyAddsLightAndFadesOutRound) {

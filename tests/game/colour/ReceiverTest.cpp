@@ -4,6 +4,7 @@
 #include "game/beams/Prism.h"
 #include "game/colour/ColoredLaserReceiver.h"
 #include "game/colour/ColoredPrism.h"
+#include "game/colour/ReceiverMark.h"
 #include "tests/game/beams/BoardFixture.h"
 
 namespace {
@@ -54,6 +55,26 @@ TEST(ColoredLaserReceiverTest, FiresOnMatchAndOnUnMatchOnlyWhenTheStateChanges) 
     EXPECT_EQ(b.unmatches, 1);
     EXPECT_EQ(b.body->material()->color(), b.receiver->Colors[2].baseColor) << "it always shows the colour it wants";
     EXPECT_EQ(halo.currentColor(), 2) << "and so do its associated objects";
+}
+
+TEST(ColoredLaserReceiverTest, ItsMarkIsACrossUntilTheWantedColourArrivesThenATick) {
+    ReceiverBoard b(2, {2, 0});
+    auto& mark = b.w.makeWith<engine::ShapeRenderer>("mark");
+    auto& follower = b.w.makeWith<game::ReceiverMark>("follower");
+    follower.receiver = b.receiver;
+    follower.mark = &mark;
+    b.w.step();
+    EXPECT_EQ(mark.shape, "Cross");
+    b.caster("yellow", {0, 0}, {1, 0}, 1);
+    auto& cyan = b.caster("cyan", {2, -2}, {0, 1}, 3);
+    b.stepToFirstPicture();
+    b.w.step();
+    EXPECT_EQ(mark.shape, "Check") << "yellow and cyan make the green it wants";
+    cyan.isActive = false;
+    b.scheduler->RecalculateAll();
+    b.stepAfterRequest();
+    b.w.step();
+    EXPECT_EQ(mark.shape, "Cross");
 }
 
 TEST(ColoredLaserReceiverTest, AnUnlitReceiverHoldsNoColourAndMatchesOnlyWhenItWantsNone) {

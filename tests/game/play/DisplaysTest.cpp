@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
+#include "game/colour/ColoredObject.h"
 #include "game/play/ColorStatComponent.h"
 #include "game/play/ColorsVizualizer.h"
 #include "game/play/LevelStatsController.h"
@@ -130,6 +131,27 @@ TEST_F(Displays, TimerSucceedsUnderTheLimitAndFailsWhenTheClockReachesIt) {
     late.met = true;
     world().stepSeconds(0.5f);
     EXPECT_EQ(completed2, 0) << "a failed timer stays failed when the level is won after";
+}
+
+TEST_F(Displays, TheClockIsOneCalmColourAndSaysWhatItAsks) {
+    catalogue({}, 1);
+    auto& condition = world().makeWith<playtest::SwitchCondition>("Condition");
+    manager({data(1, {&condition})});
+    game::levelAchievment mission;
+    mission.monitoringData = game::dataType::float_;
+    mission.requiredValue = "42.5";
+    // Whatever the run's random numbers, the clock takes its authored colour.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        world()->random().setSeed(seed);
+        auto& t = world().makeWith<game::TimerVizualizer>("Clock");
+        auto& face = world().makeWith<game::ColoredObject>("Face", &t.gameObject());
+        t.colorController = &face;
+        t.ClockColor = 3;
+        t.TargetLabel = &world().makeWith<engine::Text>("Label", &t.gameObject());
+        t.Initialize(mission, 1);
+        EXPECT_EQ(face.currentColor(), 3) << "seed " << seed;
+        EXPECT_EQ(t.TargetLabel->text, "Win in 42.5 s");
+    }
 }
 
 TEST_F(Displays, TimerWithAnUnreadableLimitStaysAway) {

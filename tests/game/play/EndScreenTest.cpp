@@ -1,12 +1,16 @@
 // The end screen: the time counting up to the level time, the colours appearing one by one, the
 // next level's number only when it is new, and the mission tokens lighting in turn.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/anim/TransitionPlayer.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/play/EndScreen.h"
 #include "game/play/IStatController.h"
+#include "game/play/MissionTokenLabel.h"
 #include "game/presentation/DoubleSideDelayTransition.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -164,6 +168,45 @@ TEST_F(EndScreenTest, CompletedMissionTokensLightInTurn) {
     EXPECT_TRUE(playing(2, "Forward"));
     EXPECT_FALSE(playing(1, "Backward"));
     EXPECT_FALSE(playing(0, "Forward"));
+}
+
+TEST_F(EndScreenTest, MissionTokensSayWhatTheyWereFor) {
+    engine::GameObject& token = tokenTemplate();
+    auto& label = token.AddComponent<game::MissionTokenLabel>();
+    engine::GameObject& icon = world()->createDetached("Icon");
+    label.Icon = &icon.AddComponent<engine::Image>();
+    icon.setParent(&token, false);
+    engine::GameObject& caption = world()->createDetached("Caption");
+    label.Caption = &caption.AddComponent<engine::Text>();
+    caption.GetComponent<engine::Text>()->text = "authored";
+    caption.setParent(&token, false);
+    screen->MissionMiniature = &token;
+    // The map's icon of a time mission, whose "Symbol" image the token borrows.
+    engine::GameObject& mapIcon = world()->createDetached("MissionTime");
+    engine::GameObject& symbol = world()->createDetached("Symbol");
+    symbol.AddComponent<engine::Image>().sprite = "ArcRotate";
+    symbol.setParent(&mapIcon, false);
+
+    const struct {
+        const char* key;
+        const char* value;
+        const char* text;
+    } cases[] = {{"LevelTime3", "40", "In 40 s"}, {"Level3AchieveColorsCount", "6", "6 colours"}, {"NoHint3", "1", "No hint"},
+                 {"SomethingElse", "2", "authored"}};
+    game::LevelAndScene scene;
+    for (const auto& c : cases) {
+        game::levelAchievment task;
+        task.MonitoringStoreKey = c.key;
+        task.requiredValue = c.value;
+        if (std::string(c.key) == "LevelTime3") task.AchievmentPrefab = &mapIcon;
+        scene.levelTasks.push_back(task);
+    }
+    screen->Show(3, scene);
+    ASSERT_EQ(tokens->childCount(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(tokens->child(i)->find("Caption")->GetComponent<engine::Text>()->text, cases[i].text) << cases[i].key;
+    EXPECT_EQ(tokens->child(0)->find("Icon")->GetComponent<engine::Image>()->sprite, "ArcRotate");
+    EXPECT_EQ(tokens->child(1)->find("Icon")->GetComponent<engine::Image>()->sprite, "") << "no map icon, none borrowed";
 }
 
 TEST_F(EndScreenTest, TheWinShowsTheScreenAfterTwoPointSevenSeconds) {
