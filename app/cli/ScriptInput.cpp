@@ -14,14 +14,11 @@ engine::Vec2 boardToScreen(engine::World& world, engine::Vec3 board) {
     return {board.x + static_cast<float>(screen.width) * 0.5f, board.y + static_cast<float>(screen.height) * 0.5f};
 }
 
-bool hasInput() { return true; }
-
-bool injectTouch(engine::World& world, Phase phase, engine::Vec2 screen) {
+void injectTouch(engine::World& world, Phase phase, engine::Vec2 screen) {
     const engine::TouchPhase touchPhase = phase == Phase::Began ? engine::TouchPhase::Began
                                           : phase == Phase::Moved ? engine::TouchPhase::Moved
                                                                   : engine::TouchPhase::Ended;
     world.service<engine::Input>().injectTouch(0, touchPhase, screen);
-    return true;
 }
 
 bool injectKey(engine::World& world, const std::string& name, bool down) {

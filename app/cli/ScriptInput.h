@@ -17,11 +17,9 @@ enum class Phase { Began, Moved, Ended };
 
 // Screen pixels of a board position: through the main camera, else 1:1 around the screen centre.
 engine::Vec2 boardToScreen(engine::World& world, engine::Vec3 board);
-// False when this build has no input module.
-bool injectTouch(engine::World& world, Phase phase, engine::Vec2 screen);
+void injectTouch(engine::World& world, Phase phase, engine::Vec2 screen);
+// False for a name that is no key (the script checker refuses those before a script runs).
 bool injectKey(engine::World& world, const std::string& name, bool down);
-// Whether `name` is a key the input module knows (always true without an input module).
 bool isKeyName(const std::string& name);
-bool hasInput();
 
 }  // namespace cli

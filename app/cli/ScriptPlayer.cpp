@@ -107,7 +107,7 @@ bool ScriptPlayer::execute(const ScriptCommand& c, bool& quit, std::string& erro
         screenTouch(Phase::Ended, to);
         step(1);
     } else if (c.verb == "key") {
-        if (!injectKey(world_, c.args[0], true)) warnNoInput();
+        injectKey(world_, c.args[0], true);
         step(1);
         injectKey(world_, c.args[0], false);
         step(1);
@@ -155,19 +155,9 @@ bool ScriptPlayer::fail(const ScriptCommand& c, const std::string& what, std::st
     return false;
 }
 
-void ScriptPlayer::warnNoInput() {
-    if (warned_) return;
-    warned_ = true;
-    engine::Log::warning("this build has no input module; touches and keys are not delivered");
-}
+void ScriptPlayer::touch(Phase phase, engine::Vec3 board) { injectTouch(world_, phase, boardToScreen(world_, board)); }
 
-void ScriptPlayer::touch(Phase phase, engine::Vec3 board) {
-    if (!injectTouch(world_, phase, boardToScreen(world_, board))) warnNoInput();
-}
-
-void ScriptPlayer::screenTouch(Phase phase, engine::Vec2 screen) {
-    if (!injectTouch(world_, phase, screen)) warnNoInput();
-}
+void ScriptPlayer::screenTouch(Phase phase, engine::Vec2 screen) { injectTouch(world_, phase, screen); }
 
 void ScriptPlayer::tapScreen(const engine::UiRect& rect) {
     engine::Vec2 corners[4];

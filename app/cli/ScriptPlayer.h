@@ -51,7 +51,6 @@ public:
 
 private:
     bool fail(const ScriptCommand& command, const std::string& what, std::string& error) const;
-    void warnNoInput();
     void touch(Phase phase, engine::Vec3 board);
     void screenTouch(Phase phase, engine::Vec2 screen);
     void tap(engine::Vec3 board);
@@ -60,7 +59,6 @@ private:
     engine::World& world_;
     std::string scriptName_;
     nlohmann::ordered_json dumps_ = nlohmann::ordered_json::array();
-    bool warned_ = false;
     std::function<void(int, int)> resizer_;
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <random>
 #include <string>
@@ -73,6 +74,41 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+int run(const Options& options) {
+    // The shell is made before the world and so outlives it: the world's GL objects and the
+    // context go while the window system is still up, and the window closes last.
+    engine::DesktopShell desktop;
+    engine::World world;
+    app::WorldSetupOptions setup;
+    setup.contentDir = options.contentDir;
+    setup.storePath = options.storePath;
+    setup.audioDevice = true;
+    setup.soundsInBackground = true;
+    setup.seed = options.seed;
+    std::string error;
+    if (!app::setUpWorld(world, setup, &error)) {
+        std::fprintf(stderr, "halflight: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
+
+    engine::ShellOptions shell;
+    shell.width = options.width;
+    shell.height = options.height;
+    shell.screenshotPath = options.screenshot;
+    shell.screenshotAfterFrames = options.screenshotAfter;
+    if (!desktop.open(world, shell, error)) {
+        std::fprintf(stderr, "halflight: %s\n", error.c_str());
+        return 1;
+    }
+    app::finishWorldSetup(world);
+    if (!world.loadSceneNow(options.scene, &error)) {
+        std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", options.scene.c_str(), error.c_str());
+        return 1;
+    }
+    return desktop.run(world);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,35 +125,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "halflight: no display; run headless with halflight-cli (halflight-cli run SCENE, halflight-cli screenshot SCENE --out FILE.png)\n");
         return 1;
     }
-
-    engine::World world;
     if (!options.seedGiven) options.seed = std::random_device{}();
-    app::WorldSetupOptions setup;
-    setup.contentDir = options.contentDir;
-    setup.storePath = options.storePath;
-    setup.audioDevice = true;
-    setup.soundsInBackground = true;
-    setup.seed = options.seed;
-    if (!app::setUpWorld(world, setup, &error)) {
-        std::fprintf(stderr, "halflight: %s\n", error.c_str());
+    // Content faults are reported where scenes are built; this is the last guard, so that the
+    // program ends with a line that says why instead of an abort.
+    try {
+        return run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "halflight: stopped: %s\n", e.what());
         return 1;
     }
-    if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
-
-    engine::ShellOptions shell;
-    shell.width = options.width;
-    shell.height = options.height;
-    shell.screenshotPath = options.screenshot;
-    shell.screenshotAfterFrames = options.screenshotAfter;
-    engine::DesktopShell desktop;
-    if (!desktop.open(world, shell, error)) {
-        std::fprintf(stderr, "halflight: %s\n", error.c_str());
-        return 1;
-    }
-    app::finishWorldSetup(world);
-    if (!world.loadSceneNow(options.scene, &error)) {
-        std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", options.scene.c_str(), error.c_str());
-        return 1;
-    }
-    return desktop.run(world);
 }

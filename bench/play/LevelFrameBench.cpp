@@ -1,10 +1,12 @@
-// What a level costs per frame once it is running: the whole frame, the level manager's win test
-// alone, and the frame with the level manager and the live mission displays switched off (the
+// What a level costs per frame once it is running: the whole frame (with colour symbols off and
+// on: the difference is what following the setting costs), the level manager's win test alone,
+// and the frame with the level manager and the live mission displays switched off (the
 // difference is their share).
 #include <benchmark/benchmark.h>
 
 #include "app/boot/WorldSetup.h"
 #include "engine/object/World.h"
+#include "game/colour/ColorSymbol.h"
 #include "game/play/ColorsVizualizer.h"
 #include "game/play/LevelManager.h"
 #include "game/play/TimerVizualizer.h"
@@ -22,12 +24,15 @@ bool loadLevel(engine::World& world) {
     return game::LevelManager::instance != nullptr;
 }
 
+// Argument: 1 with colour symbols shown.
 void BM_LevelFrame(benchmark::State& state) {
     engine::World world;
     if (!loadLevel(world)) return state.SkipWithError("the level did not load");
+    game::ColorSymbol::setShown(world, state.range(0) == 1);
+    for (int i = 0; i < 5; ++i) world.frame(1.0f / 60.0f);
     for (auto _ : state) world.frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_LevelFrame);
+BENCHMARK(BM_LevelFrame)->ArgName("symbols")->Arg(0)->Arg(1);
 
 void BM_LevelFrameWithoutManagerAndDisplays(benchmark::State& state) {
     engine::World world;

@@ -1,6 +1,8 @@
 #include "engine/content/ContentBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <exception>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/object/World.h"
@@ -26,6 +28,10 @@ bool readVec(const json& value, Vec3& out, size_t minCount, std::string& error) 
             return false;
         }
         v[i] = value[i].get<float>();
+        if (!std::isfinite(v[i])) {
+            error = "entry " + std::to_string(i) + " (" + value[i].dump() + ") is out of range for float";
+            return false;
+        }
     }
     out = {v[0], v[1], v[2]};
     return true;
@@ -330,12 +336,14 @@ bool ContentBuilder::readTransformKey(ContentNode& node, const std::string& key,
         if (readVec(value, p, 2, error)) node.position = p;
     } else if (key == "rotation") {
         Vec3 r{};
-        if (value.is_number()) node.rotation = {0.0f, 0.0f, value.get<float>()};
+        if (value.is_number() && !std::isfinite(value.get<float>())) error = value.dump() + " is out of range for float";
+        else if (value.is_number()) node.rotation = {0.0f, 0.0f, value.get<float>()};
         else if (readVec(value, r, 3, error)) node.rotation = r;
         else error = "expected degrees about z (a number) or [x, y, z]";
     } else if (key == "scale") {
         Vec3 s{1.0f, 1.0f, 1.0f};
-        if (value.is_number()) node.scale = {value.get<float>(), value.get<float>(), value.get<float>()};
+        if (value.is_number() && !std::isfinite(value.get<float>())) error = value.dump() + " is out of range for float";
+        else if (value.is_number()) node.scale = {value.get<float>(), value.get<float>(), value.get<float>()};
         else if (readVec(value, s, 2, error)) node.scale = s;
     } else {
         return false;
@@ -453,7 +461,13 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
                     continue;
                 }
                 FieldScope scope(reader, field.name);
-                info->codec->read(info->address(static_cast<Object*>(component.built)), *field.value, reader);
+                // Codecs report through the reader; anything that still throws is a value no
+                // codec foresaw, and it stays a report line rather than ending the program.
+                try {
+                    info->codec->read(info->address(static_cast<Object*>(component.built)), *field.value, reader);
+                } catch (const std::exception& e) {
+                    reader.error(std::string("cannot be read: ") + e.what());
+                }
             }
         }
     });
@@ -564,7 +578,13 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
     if (placement == Placement::Attach) {
         for (auto& root : plan.roots) {
             if (root->keepAcrossScenes) root->built->keepAcrossScenes();
-            world.attach(*root->built);
+            // A component that throws while it is created or enabled takes down its own object's
+            // set-up, never the program; the rest of the scene is still placed.
+            try {
+                world.attach(*root->built);
+            } catch (const std::exception& e) {
+                report_.add(plan.file, root->path(), "", std::string("could not be set up: ") + e.what());
+            }
         }
     }
     return plan.roots.front()->built;

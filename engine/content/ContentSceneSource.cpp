@@ -1,6 +1,8 @@
 #include "engine/content/ContentSceneSource.h"
 
 #include "engine/content/ContentBuilder.h"
+
+#include <exception>
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -19,7 +21,11 @@ public:
     void instantiate(World& world) override {
         const size_t first = report_->size();
         ContentBuilder builder(*library_, *report_);
-        builder.build(world, *plan_, ContentBuilder::Placement::Attach);
+        try {
+            builder.build(world, *plan_, ContentBuilder::Placement::Attach);
+        } catch (const std::exception& e) {
+            report_->add(plan_->file, "", "", std::string("the scene could not be built: ") + e.what());
+        }
         if (log_) logFrom(*report_, first);
     }
 
@@ -46,7 +52,12 @@ std::unique_ptr<PreparedScene> ContentSceneSource::prepare(const std::string& sc
         }
     }
     ContentBuilder builder(*library_, *lastReport_);
-    std::unique_ptr<ContentPlan> plan = builder.planScene(sceneName);
+    std::unique_ptr<ContentPlan> plan;
+    try {
+        plan = builder.planScene(sceneName);
+    } catch (const std::exception& e) {
+        lastReport_->add(*library_->scenePath(sceneName), "", "", std::string("the scene could not be read: ") + e.what());
+    }
     if (!plan) {
         error = lastReport_->empty() ? "scene \"" + sceneName + "\" cannot be read" : lastReport_->problems().front().line();
         return nullptr;

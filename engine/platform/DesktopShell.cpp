@@ -25,7 +25,15 @@ const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_
 class WindowSurface final : public GlSurface {
 public:
     WindowSurface(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
-    ~WindowSurface() override { SDL_GL_DeleteContext(context_); }
+    ~WindowSurface() override {
+        // The world owning the renderer must go before the shell that made its window; a
+        // context deleted after SDL_Quit is a call into a window system that has shut down.
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            Log::error("the GL context outlived the desktop shell (destroy the world before the shell)");
+            return;
+        }
+        SDL_GL_DeleteContext(context_);
+    }
     void makeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
     void size(int& width, int& height) const override { SDL_GL_GetDrawableSize(window_, &width, &height); }
     unsigned framebuffer() const override { return 0; }

@@ -41,11 +41,32 @@ bool readFloatArray(const nlohmann::json& in, float* out, size_t count, size_t m
             return false;
         }
         out[i] = in[i].get<float>();
+        if (!std::isfinite(out[i])) {
+            context.error("entry " + std::to_string(i) + " (" + in[i].dump() + ") is out of range for float");
+            return false;
+        }
     }
     return true;
 }
 
 namespace {
+
+// "#rrggbb" or "#rrggbbaa", every digit checked: a partial parse would read a typo as another colour.
+bool parseHexColor(const std::string& text, uint32_t& raw) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    raw = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+        raw = (raw << 4) | digit;
+    }
+    if (text.size() == 7) raw = (raw << 8) | 0xFF;
+    return true;
+}
 
 template <class T>
 ValueCodec copyable(std::string name) {
@@ -113,9 +134,8 @@ const ValueCodec& colorCodec() {
             // [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
             if (in.is_string()) {
                 const std::string text = in.get<std::string>();
-                if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
-                    unsigned long raw = std::stoul(text.substr(1), nullptr, 16);
-                    if (text.size() == 7) raw = (raw << 8) | 0xFF;
+                uint32_t raw = 0;
+                if (parseHexColor(text, raw)) {
                     *static_cast<Color*>(v) = {((raw >> 24) & 0xFF) / 255.0f, ((raw >> 16) & 0xFF) / 255.0f,
                                                ((raw >> 8) & 0xFF) / 255.0f, (raw & 0xFF) / 255.0f};
                     return;

@@ -77,7 +77,9 @@ void readArithmetic(T* value, const nlohmann::json& in, ReadContext& context) {
         *value = in.get<bool>();
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!in.is_number()) return context.error(std::string("expected a number, found ") + jsonKindName(in));
-        *value = in.get<T>();
+        const T read = in.get<T>();
+        if (!std::isfinite(read)) return context.error(in.dump() + " is out of range for " + arithmeticName<T>());
+        *value = read;
     } else {
         if (!in.is_number()) return context.error(std::string("expected a whole number, found ") + jsonKindName(in));
         const double d = in.get<double>();

@@ -80,6 +80,17 @@ engine::Vec2 AObstacle::threeRadiusHit(engine::Vec2 d, float Radius, float Norma
     return Position - u * radius;
 }
 
+void AObstacle::presenceChanged(bool enabled) {
+    const bool change = !enabled || everEnabled_;
+    if (enabled) everEnabled_ = true;
+    if (!change) return;
+    // Off the board, the element keeps no beams and shows no colour they gave it: a switched-off
+    // lamp reads as unlit to the level and the blobs, not as it was last lit. The recalculation
+    // skips disabled elements, so this is the one place their picture is let go.
+    if (!enabled) Reset();
+    if (ModifiableObjectsContainer* scheduler = ModifiableObjectsContainer::instance) scheduler->RecalculateAll();
+}
+
 void AObstacle::registerRecalculatable() {
     auto* self = dynamic_cast<IRecalculatable*>(this);
     if (self) ModifiableObjectsContainer::add(*self);

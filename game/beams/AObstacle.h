@@ -68,9 +68,18 @@ protected:
     engine::Vec2 threeRadiusHit(engine::Vec2 direction, float Radius, float NormalRadius, float DiagonalRadius,
                                 bool exactNormalTest = false) const;
     void readTransform();
+    // Element kinds call this from their enable and disable hooks. A deactivated element is off
+    // the board (the registry and the casters skip it; it drops its beams and falls back to its
+    // default colour), so the beams are rebuilt when it goes and when it comes back; the first
+    // enabling, as the element is created, is no change. Pooled markers do not call it: the beam
+    // manager takes and returns them inside a recalculation.
+    void presenceChanged(bool enabled);
     // Appends to / removes from the recalculation registry.
     void registerRecalculatable();
     void unregisterRecalculatable();
+
+private:
+    bool everEnabled_ = false;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@ void BlackHole::onDestroy() {
 
 void BlackHole::onEnable() {
     disabled = false;
+    presenceChanged(true);
     StartRoutine(firstCheck());
 }
 

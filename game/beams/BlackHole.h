@@ -31,7 +31,7 @@ public:
     // The animation routine is dropped with the object's other routines when it is switched
     // off, so it starts again whenever the hole comes back.
     void onEnable() override;
-    void onDisable() override { disabled = true; }
+    void onDisable() override { disabled = true; presenceChanged(false); }
 
 private:
     engine::Routine firstCheck();

@@ -25,6 +25,14 @@ public:
 
     void onCreate() override;
     void onDestroy() override;
+    void onEnable() override {
+        AObstacle::onEnable();
+        presenceChanged(true);
+    }
+    void onDisable() override {
+        AObstacle::onDisable();
+        presenceChanged(false);
+    }
 };
 
 }  // namespace game

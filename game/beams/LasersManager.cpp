@@ -155,6 +155,9 @@ void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 dire
     std::vector<Vec2>& linking = linkingStack[static_cast<size_t>(chainLength)];
 
     auto link = [&](Laser& segment) {
+        // An element so close that its hit point lies behind the origin's rim gets a segment
+        // drawn backwards; the beam still arrives along the walk, and that is what it accepts.
+        if (!LasersMath::areEqual(segment.Direction.normalized(), direction.normalized())) segment.Direction = direction;
         lasers.push_back(&segment);
         origin.outcomingLasers().emplace_back(&segment);
         e->incomingLasers().emplace_back(&segment);
@@ -221,10 +224,10 @@ void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 dire
 
 void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
     if (++colourVisits > kMaxColourVisits) {
-        if (!guardLogged)
-            engine::Log::warning("LasersManager: colours stopped after " + std::to_string(kMaxColourVisits) +
-                                 " element visits (a closed ring of elements?)");
-        guardLogged = true;
+        if (!colourGuardLogged)
+            engine::Log::warning("LasersManager: a caster's colours stopped after " + std::to_string(kMaxColourVisits) +
+                                 " element visits (a ring of elements feeding itself?)");
+        colourGuardLogged = true;
         return;
     }
     const bool isCaster = obst.type().isA(LaserCaster::staticType());
@@ -286,7 +289,7 @@ void LasersManager::castRehearsal(int depth) {
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];
-        if (caster->isActive) castLaser(*caster, caster->Position, caster->Rotation, depth);
+        if (caster->isActive && !caster->isDisabled()) castLaser(*caster, caster->Position, caster->Rotation, depth);
     }
 }
 
@@ -308,6 +311,7 @@ void LasersManager::Recalculate() {
 
 void LasersManager::beginRecalculation() {
     guardLogged = false;
+    colourGuardLogged = false;
     chainLength = 0;
     colourVisits = 0;
 }
@@ -323,7 +327,7 @@ void LasersManager::castFinalPicture(int depth) {
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];
-        if (caster->isActive) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
+        if (caster->isActive && !caster->isDisabled()) castLaser2(*caster, caster->Position, caster->Rotation, depth + 1);
     }
 }
 
@@ -334,10 +338,12 @@ void LasersManager::colourFinalPicture() {
     // every steam pass on the colour its machine ends with, whatever the casters' order.
     const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines->size(), kMaxColourWalks - 1));
     for (int walk = 0; walk < walks; ++walk) {
-        colourVisits = 0;
         for (size_t i = 0; i < casters.size(); ++i) {
             LaserCaster* caster = casters[i];
-            if (caster->isActive) DeepCalculateColors(*caster, 0);
+            // Each caster has a budget of its own: a ring that exhausts one caster's walk must not
+            // leave the beams of the casters after it uncoloured.
+            colourVisits = 0;
+            if (caster->isActive && !caster->isDisabled()) DeepCalculateColors(*caster, 0);
         }
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();

@@ -38,7 +38,7 @@ public:
     static constexpr int kMaxWalkSteps = 400;
     static constexpr int kMaxChainLength = 64;
     static constexpr int kMaxColorDepth = 15;
-    // Colour visits of one recalculation; only a ring of elements feeding itself comes near it.
+    // Colour visits of one caster's walk; only a ring of elements feeding itself comes near it.
     static constexpr int kMaxColourVisits = 20000;
     // Colour walks of one recalculation on a board with many machines feeding each other.
     static constexpr int kMaxColourWalks = 8;
@@ -104,6 +104,7 @@ private:
     int chainLength = 0;
     int colourVisits = 0;
     bool guardLogged = false;
+    bool colourGuardLogged = false;
     std::vector<std::vector<engine::Vec2>> linkingStack;
 };
 

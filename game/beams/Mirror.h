@@ -22,8 +22,8 @@ public:
 
     void onCreate() override;
     void onDestroy() override;
-    void onEnable() override { disabled = false; }
-    void onDisable() override { disabled = true; }
+    void onEnable() override { disabled = false; presenceChanged(true); }
+    void onDisable() override { disabled = true; presenceChanged(false); }
 
 private:
     bool parallelToSurface(engine::Vec2 v) const;

@@ -71,7 +71,8 @@ bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObsta
     const std::vector<AObstacle*>& list = obstacles;
     for (size_t i = 0; i < list.size(); ++i) {
         AObstacle* e = list[i];
-        if (e->disabled) continue;
+        // Every kind's own answer: a deactivated mirror or prism is off the board.
+        if (e->isDisabled()) continue;
         if (!LasersMath::areEqual(e->Position, pos)) continue;
         if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
         if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || isSteam(*e))) continue;

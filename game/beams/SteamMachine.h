@@ -39,8 +39,8 @@ public:
 
     void onCreate() override;
     void onDestroy() override;
-    void onEnable() override { disabled = false; }
-    void onDisable() override { disabled = true; }
+    void onEnable() override { disabled = false; presenceChanged(true); }
+    void onDisable() override { disabled = true; presenceChanged(false); }
 
 private:
     engine::Routine recastPS();

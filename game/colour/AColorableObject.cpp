@@ -9,25 +9,6 @@
 
 namespace game {
 
-namespace {
-
-// Visits every live associated colourable in order, dropping the destroyed ones as it meets
-// them; the list may grow while a visit runs, so it is walked by index.
-template <class Visit>
-void visitAssociated(std::vector<engine::Ref<AColorableObject>>& associated, Visit visit) {
-    for (size_t i = 0; i < associated.size();) {
-        AColorableObject* entry = associated[i].get();
-        if (!entry) {
-            associated.erase(associated.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        visit(*entry);
-        ++i;
-    }
-}
-
-}  // namespace
-
 HL_REGISTER_OBJECT(AColorableObject, engine::Component) {
     type.field<&AColorableObject::associatedObjects>("associatedObjects");
     type.field<&AColorableObject::AcceptingVector>("AcceptingVector");
@@ -60,13 +41,42 @@ void AColorableObject::InvokeColorTransition(const std::string& trName) {
     (void)trName;
 }
 
+bool AColorableObject::isPreserved(size_t index) const {
+    return std::find(PreservedAssociatedObjects.begin(), PreservedAssociatedObjects.end(), static_cast<int32_t>(index)) !=
+           PreservedAssociatedObjects.end();
+}
+
+// The authored marks are indices, so they move with the entries: an authored entry that goes
+// takes its mark with it, and the marks after it step down, so a run-time marker appended later
+// never slides into an authored place.
+void AColorableObject::eraseAssociated(size_t index) {
+    associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto at = static_cast<int32_t>(index);
+    std::erase(PreservedAssociatedObjects, at);
+    for (int32_t& mark : PreservedAssociatedObjects)
+        if (mark > at) --mark;
+}
+
+template <class Visit>
+void AColorableObject::visitAssociated(Visit visit) {
+    // The list may grow while a visit runs, so it is walked by index; destroyed entries are
+    // dropped as they are met.
+    for (size_t i = 0; i < associatedObjects.size();) {
+        AColorableObject* entry = associatedObjects[i].get();
+        if (!entry) {
+            eraseAssociated(i);
+            continue;
+        }
+        visit(*entry);
+        ++i;
+    }
+}
+
 void AColorableObject::prune() {
     for (size_t i = 0; i < associatedObjects.size();) {
         AColorableObject* entry = associatedObjects[i].get();
-        const bool preserved = std::find(PreservedAssociatedObjects.begin(), PreservedAssociatedObjects.end(),
-                                         static_cast<int32_t>(i)) != PreservedAssociatedObjects.end();
-        if (!preserved && (!entry || entry->isDisabled())) {
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!isPreserved(i) && (!entry || entry->isDisabled())) {
+            eraseAssociated(i);
             continue;
         }
         ++i;
@@ -75,9 +85,7 @@ void AColorableObject::prune() {
 
 void AColorableObject::dropRuntimeAssociations() {
     for (size_t i = associatedObjects.size(); i-- > 0;)
-        if (std::find(PreservedAssociatedObjects.begin(), PreservedAssociatedObjects.end(), static_cast<int32_t>(i)) ==
-            PreservedAssociatedObjects.end())
-            associatedObjects.erase(associatedObjects.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!isPreserved(i)) eraseAssociated(i);
 }
 
 void AColorableObject::Respawn() {
@@ -113,7 +121,7 @@ bool AColorableObject::combineIncoming(const std::vector<engine::Ref<Laser>>& in
 }
 
 void AColorableObject::passOn(int16_t value) {
-    visitAssociated(associatedObjects, [value](AColorableObject& entry) { entry.currentColor(value); });
+    visitAssociated([value](AColorableObject& entry) { entry.currentColor(value); });
 }
 
 void AColorableObject::registerColored() {
@@ -125,14 +133,14 @@ void AColorableObject::unregisterColored() {
 }
 
 void AColorableObject::repaintAssociated(int16_t value) {
-    visitAssociated(associatedObjects, [value](AColorableObject& entry) {
+    visitAssociated([value](AColorableObject& entry) {
         entry.currentColor(value);
         entry.UpdateColor();
     });
 }
 
 void AColorableObject::repaintAssociated(int16_t value, bool HighestPriority) {
-    visitAssociated(associatedObjects, [value, HighestPriority](AColorableObject& entry) {
+    visitAssociated([value, HighestPriority](AColorableObject& entry) {
         entry.currentColor(value);
         entry.UpdateColor(HighestPriority);
     });

@@ -73,9 +73,16 @@ protected:
     void repaintAssociated(int16_t value, bool HighestPriority);
     void registerColored();
     void unregisterColored();
+    // Removes one associated entry, keeping the authored marks on the entries they were made for.
+    void eraseAssociated(size_t index);
 
     std::vector<int16_t> coloredLasers;
     std::vector<int16_t> actualcoloredLasers;
+
+private:
+    bool isPreserved(size_t index) const;
+    template <class Visit>
+    void visitAssociated(Visit visit);
 };
 
 }  // namespace game

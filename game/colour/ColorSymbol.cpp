@@ -51,7 +51,9 @@ void ColorSymbol::onCreate() {
 }
 
 void ColorSymbol::onLateUpdate() {
-    if ((shown(world()) ? 1 : 0) != appliedMode) apply();
+    // A colour handed on without a repaint (a colourable painting itself when created) still
+    // reaches the drawing within the frame.
+    if ((shown(world()) ? 1 : 0) != appliedMode || currentColorValue != appliedValue) apply();
     else if (appliedMode == 1) standUpright();
 }
 
@@ -68,6 +70,7 @@ void ColorSymbol::standUpright() {
 void ColorSymbol::apply() {
     const bool on = shown(world());
     appliedMode = on ? 1 : 0;
+    appliedValue = currentColorValue;
     const std::string name = on ? spriteName(currentColorValue) : std::string();
     const bool visible = !name.empty();
     engine::Color hue = engine::Color::white();

@@ -67,6 +67,7 @@ private:
     void standUpright();
 
     int8_t appliedMode = -1;
+    int16_t appliedValue = -1;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/content/StateDump.h"
 #include "engine/object/World.h"
+#include "engine/object/WorldService.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace game {
@@ -31,25 +32,61 @@ namespace {
 
 }  // namespace
 
-void GameData::RequestClickPermissionChange(int32_t ID, bool newValue) {
-    std::vector<changeRequester>& requesters = GameData::requesters;
+namespace {
+
+// Sweeps the wishes of destroyed requesters once destruction has run, every frame.
+class RequestOwnersSweep final : public engine::WorldService {
+public:
+    explicit RequestOwnersSweep(engine::World&) {}
+    void onFrameEnd(engine::World&) override { GameData::DropRequestsOfDestroyed(); }
+};
+
+void watchOwners() {
+    if (engine::World* world = engine::currentWorld()) world->service<RequestOwnersSweep>();
+}
+
+template <class List, class Value>
+void requestIn(List& list, uint64_t ID, const Value& value, engine::ObjectHandle owner) {
     bool found = false;
-    for (changeRequester& r : requesters)
+    for (auto& r : list)
         if (r.ID == ID) {
-            r.value = newValue;
+            r.value = value;
             found = true;
         }
-    if (!found) requesters.emplace_back(ID, newValue);
+    if (!found) list.emplace_back(ID, value, owner);
+}
+
+template <class List>
+void revertIn(List& list, uint64_t ID) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].ID == ID) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+}
+
+template <class List>
+bool dropRequestsOfDestroyed(List& list) {
+    return std::erase_if(list, [](const auto& r) { return r.owner.index != 0 && !engine::Object::resolve(r.owner); }) > 0;
+}
+
+}  // namespace
+
+void GameData::RequestClickPermissionChange(const engine::Object& requester, bool newValue) {
+    watchOwners();
+    requestIn(requesters.get(), requester.instanceId(), newValue, requester.handle());
     RecalculateClickPermission();
 }
 
-void GameData::RevertClickPermission(int32_t ID) {
-    std::vector<changeRequester>& requesters = GameData::requesters;
-    for (size_t i = 0; i < requesters.size(); ++i)
-        if (requesters[i].ID == ID) {
-            requesters.erase(requesters.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
+void GameData::RevertClickPermission(const engine::Object& requester) { RevertClickPermission(requester.instanceId()); }
+
+void GameData::RequestClickPermissionChange(uint64_t ID, bool newValue) {
+    requestIn(requesters.get(), ID, newValue, engine::ObjectHandle{});
+    RecalculateClickPermission();
+}
+
+void GameData::RevertClickPermission(uint64_t ID) {
+    revertIn(requesters.get(), ID);
     RecalculateClickPermission();
 }
 
@@ -58,25 +95,23 @@ void GameData::RecalculateClickPermission() {
     AllowClicks = requesters.empty() ? true : requesters.back().value;
 }
 
-void GameData::RequestColorOverrideChange(int32_t ID, const std::vector<ColorOverride>& newValue) {
-    std::vector<ColorOverrideRequester>& colorRequesters = GameData::colorRequesters;
-    bool found = false;
-    for (ColorOverrideRequester& r : colorRequesters)
-        if (r.ID == ID) {
-            r.value = newValue;
-            found = true;
-        }
-    if (!found) colorRequesters.emplace_back(ID, newValue);
+void GameData::RequestColorOverrideChange(const engine::Object& requester, const std::vector<ColorOverride>& newValue) {
+    watchOwners();
+    requestIn(colorRequesters.get(), requester.instanceId(), newValue, requester.handle());
     RecalculateColorOverride();
 }
 
-void GameData::RevertColorOverridePermission(int32_t ID) {
-    std::vector<ColorOverrideRequester>& colorRequesters = GameData::colorRequesters;
-    for (size_t i = 0; i < colorRequesters.size(); ++i)
-        if (colorRequesters[i].ID == ID) {
-            colorRequesters.erase(colorRequesters.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
+void GameData::RevertColorOverridePermission(const engine::Object& requester) {
+    RevertColorOverridePermission(requester.instanceId());
+}
+
+void GameData::RequestColorOverrideChange(uint64_t ID, const std::vector<ColorOverride>& newValue) {
+    requestIn(colorRequesters.get(), ID, newValue, engine::ObjectHandle{});
+    RecalculateColorOverride();
+}
+
+void GameData::RevertColorOverridePermission(uint64_t ID) {
+    revertIn(colorRequesters.get(), ID);
     RecalculateColorOverride();
 }
 
@@ -84,6 +119,11 @@ void GameData::RecalculateColorOverride() {
     const std::vector<ColorOverrideRequester>& colorRequesters = GameData::colorRequesters;
     if (colorRequesters.empty()) currentOverrides->clear();
     else currentOverrides = colorRequesters.back().value;
+}
+
+void GameData::DropRequestsOfDestroyed() {
+    if (dropRequestsOfDestroyed(requesters.get())) RecalculateClickPermission();
+    if (dropRequestsOfDestroyed(colorRequesters.get())) RecalculateColorOverride();
 }
 
 float GameData::TimeScale(engine::World& world) { return world.time().timeScale; }

@@ -13,6 +13,7 @@
 #include "game/colour/changeRequester.h"
 
 namespace engine {
+class Object;
 class World;
 }
 
@@ -30,12 +31,22 @@ public:
     static inline engine::PerWorld<std::vector<ColorOverride>> currentOverrides;
     static inline engine::PerWorld<std::vector<ColorOverrideRequester>> colorRequesters;
 
-    static void RequestClickPermissionChange(int32_t ID, bool newValue);
-    static void RevertClickPermission(int32_t ID);
+    // A component asks for itself: its wish is keyed by its instance id and dropped at the end
+    // of the frame in which it is destroyed, so a panel that goes without reverting never
+    // leaves the clicks blocked or the colours pulled.
+    static void RequestClickPermissionChange(const engine::Object& requester, bool newValue);
+    static void RevertClickPermission(const engine::Object& requester);
+    static void RequestColorOverrideChange(const engine::Object& requester, const std::vector<ColorOverride>& newValue);
+    static void RevertColorOverridePermission(const engine::Object& requester);
+    // Wishes keyed by a plain id, kept until reverted.
+    static void RequestClickPermissionChange(uint64_t ID, bool newValue);
+    static void RevertClickPermission(uint64_t ID);
+    static void RequestColorOverrideChange(uint64_t ID, const std::vector<ColorOverride>& newValue);
+    static void RevertColorOverridePermission(uint64_t ID);
     static void RecalculateClickPermission();
-    static void RequestColorOverrideChange(int32_t ID, const std::vector<ColorOverride>& newValue);
-    static void RevertColorOverridePermission(int32_t ID);
     static void RecalculateColorOverride();
+    // Drops the wishes of components destroyed since; run by the world at the end of each frame.
+    static void DropRequestsOfDestroyed();
 
     // The world's global time scale.
     static float TimeScale(engine::World& world);

@@ -71,7 +71,7 @@ bool ControllerPieces::isOccupied(const AObstacle* moved, engine::Vec2 position,
     group.push_back(const_cast<AObstacle*>(moved));
     for (const engine::Ref<AObstacle>& ref : dependants) {
         const AObstacle* cell = ref.get();
-        if (!cell || cell->disabled) continue;
+        if (!cell || const_cast<AObstacle*>(cell)->isDisabled()) continue;
         const auto* point = dynamic_cast<const BlackHolePoint*>(cell);
         const auto* platform = dynamic_cast<const PlatformPoint*>(cell);
         const bool follows = (point && point->center.get() == moved) || (platform && platform->center.get() == moved);

@@ -155,6 +155,14 @@ void PositionController::MoveNoRec() {
 }
 
 void PositionController::MoveTo(engine::Vec2 position) {
+    // Elements that follow one another round a loop (a rail's dependants tracking back to the
+    // rail) would place each other for ever; a controller being placed is not placed again.
+    if (following_) return;
+    following_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{following_};
     for (size_t k = 0; k < possiblePositions.size(); ++k)
         if (LasersMath::areEqual(possiblePositions[k], position)) currentPosition = static_cast<int32_t>(k);
     place(position);

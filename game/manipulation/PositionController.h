@@ -62,6 +62,8 @@ private:
     void place(engine::Vec2 position);
     void visualizeRail();
     engine::Routine wiggle(int tweenID, int32_t curPos);
+
+    bool following_ = false;
 };
 
 }  // namespace game

@@ -64,6 +64,14 @@ void RotationController::Rotate() {
 
 void RotationController::Rotate(int32_t rotation) {
     if (rotation < 0 || rotation >= static_cast<int32_t>(possibleRotations.size())) return;
+    // Followers that follow each other (authored as a ring) would turn one another for ever:
+    // a controller already turning takes no second turn from inside its own.
+    if (turning_) return;
+    turning_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{turning_};
     currentRotation = rotation;
     const AssociatedVector& orientation = possibleRotations[static_cast<size_t>(rotation)];
     if (AObstacle* element = controlledObject.get()) element->Rotation = orientation.directionalVector;

@@ -49,6 +49,8 @@ public:
 private:
     engine::GameObject* picture() const;
     void visualizeLimits();
+
+    bool turning_ = false;
 };
 
 }  // namespace game

@@ -16,21 +16,12 @@
 #include "game/play/Blob.h"
 #include "game/play/EndScreen.h"
 #include "game/presentation/CameraController.h"
-#include "game/progression/IRealtimeTask.h"
-#include "game/progression/SceneContainer.h"
-
 #include "game/play/PauseCanvas.h"
 #include "game/play/TipsManager.h"
-
-// Managers that come with later parts of the game; the level reaches them when they exist.
-#if __has_include("game/services/AnalyticsManager.h")
-#include "game/services/AnalyticsManager.h"
-#define HALFLIGHT_HAS_ANALYTICS 1
-#endif
-#if __has_include("game/services/AdsManager.h")
+#include "game/progression/IRealtimeTask.h"
+#include "game/progression/SceneContainer.h"
 #include "game/services/AdsManager.h"
-#define HALFLIGHT_HAS_ADS 1
-#endif
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -90,7 +81,10 @@ std::vector<int16_t> LevelManager::targetColors() const {
         if (!blob || !blob->myColorController) continue;
         const int16_t color = blob->myColorController->currentColor();
         if (std::find(colors.begin(), colors.end(), color) != colors.end()) continue;
-        for (int i = 0; i < blob->requiredLightsQuantity; ++i) colors.push_back(color);
+        // A blob asking for more lamps than any board holds can never be met; the row shows a
+        // board's worth rather than counting up to the number written.
+        const int wanted = std::min(blob->requiredLightsQuantity, kMaxTargetLamps);
+        for (int i = 0; i < wanted; ++i) colors.push_back(color);
     }
     return colors;
 }
@@ -102,7 +96,7 @@ void LevelManager::InitializeLevel() {
     engine::Store& store = world().service<engine::Store>();
     const std::string attempts = "Attempts" + std::to_string(currentLevel);
     store.setInt(attempts, store.getInt(attempts, 0) + 1);
-    GameData::RequestColorOverrideChange(id(), currentLevelData.overrides);
+    GameData::RequestColorOverrideChange(*this, currentLevelData.overrides);
     currentLevelData.OnThisLevel.invoke();
     const std::vector<int16_t> targets = targetColors();
     if (PauseCanvas::instance) PauseCanvas::instance->VizualizeTargetColors(targets);
@@ -114,9 +108,7 @@ void LevelManager::InitializeLevel() {
         engine::GameObject& copy = world().Instantiate(component->gameObject(), RealtimeTasksParent.get());
         if (auto* display = copy.GetComponentInChildren<IRealtimeTask>(true)) display->Initialize(task, currentLevel);
     }
-#ifdef HALFLIGHT_HAS_ANALYTICS
     if (AnalyticsManager::instance) AnalyticsManager::instance->LevelStarted(currentLevel);
-#endif
 }
 
 bool LevelManager::CheckWinConditions() {
@@ -139,7 +131,7 @@ void LevelManager::collectLampColors() {
 
 void LevelManager::confirmWin() {
     FillInAchievmentData();
-    GameData::RequestClickPermissionChange(id(), false);
+    GameData::RequestClickPermissionChange(*this, false);
     engine::Store& store = world().service<engine::Store>();
     const int progress = store.getInt("Level", 0);
     // A level numbered at the very end of the int range has no next level to open.
@@ -201,16 +193,12 @@ void LevelManager::FillInAchievmentData() {
 
 engine::Routine LevelManager::Win() {
     GameData::TimeScale(world(), 1.0f);
-#ifdef HALFLIGHT_HAS_ANALYTICS
     if (AnalyticsManager::instance)
         AnalyticsManager::instance->LevelCompleted(currentLevel, static_cast<int>(std::floor(elapsedTimeValue)));
-#endif
     co_await engine::Seconds{0.2f};
     if (GameData::gameCount > 3) {
         GameData::gameCount = 0;
-#ifdef HALFLIGHT_HAS_ADS
         if (AdsManager::instance) AdsManager::instance->StartRoutine(AdsManager::instance->ShowInterstitial());
-#endif
     }
     co_await engine::Seconds{2.5f};
     if (EndScreen::instance) EndScreen::instance->Show(currentLevel, currentSceneData);
@@ -232,12 +220,12 @@ void LevelManager::ReturnToMenu() {
 
 void LevelManager::StopTimer() {
     TimerStopped = true;
-    GameData::RequestClickPermissionChange(id(), false);
+    GameData::RequestClickPermissionChange(*this, false);
 }
 
 void LevelManager::ResumeTimer() {
     TimerStopped = false;
-    GameData::RevertClickPermission(id());
+    GameData::RevertClickPermission(*this);
 }
 
 HL_REGISTER_OBJECT(LevelManager, engine::Component) {

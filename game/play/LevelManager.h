@@ -52,7 +52,9 @@ public:
     void ElapsedTime(float value) { elapsedTimeValue = value; }
     // Whether the catalogue has an entry for the level being played.
     bool hasSceneData() const { return hasSceneData_; }
-    // One colour per lamp a blob needs, for the pause screen's target row.
+    // One colour per lamp a blob needs, for the pause screen's target row (at most
+    // kMaxTargetLamps a blob).
+    static constexpr int kMaxTargetLamps = 64;
     std::vector<int16_t> targetColors() const;
 
     void onCreate() override;
@@ -60,7 +62,6 @@ public:
     void onRoutinesDropped() override { confirming_ = false; }
 
 private:
-    int32_t id() const { return static_cast<int32_t>(instanceId()); }
     void collectLampColors();
     void confirmWin();
     int currentRecalculation() const;

@@ -8,9 +8,9 @@
 
 namespace game {
 
-void NoHintsCanvas::TurnOn() { GameData::RequestClickPermissionChange(static_cast<int32_t>(instanceId()), false); }
+void NoHintsCanvas::TurnOn() { GameData::RequestClickPermissionChange(*this, false); }
 
-void NoHintsCanvas::TurnOff() { GameData::RevertClickPermission(static_cast<int32_t>(instanceId())); }
+void NoHintsCanvas::TurnOff() { GameData::RevertClickPermission(*this); }
 
 void NoHintsCanvas::EnableBlur() { BlurRequest::request(*this, true); }
 

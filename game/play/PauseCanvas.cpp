@@ -35,12 +35,12 @@ void PauseCanvas::TogglePause() {
         paused = false;
         if (PauseTransition) PauseTransition->StartReverseTransition();
         applyTimeScale();
-        GameData::RevertClickPermission(id());
+        GameData::RevertClickPermission(*this);
     } else {
         paused = true;
         if (PauseTransition) PauseTransition->StartForwardTransition();
         applyTimeScale();
-        GameData::RequestClickPermissionChange(id(), false);
+        GameData::RequestClickPermissionChange(*this, false);
         // The counter labels stand still with the game's time: they show the count as it is now.
         RefreshHintCount();
     }
@@ -56,9 +56,9 @@ void PauseCanvas::SettingsClosed() {
     applyTimeScale();
 }
 
-void PauseCanvas::ClickOff() { GameData::RequestClickPermissionChange(id(), false); }
+void PauseCanvas::ClickOff() { GameData::RequestClickPermissionChange(*this, false); }
 
-void PauseCanvas::RevertClisk() { GameData::RevertClickPermission(id()); }
+void PauseCanvas::RevertClisk() { GameData::RevertClickPermission(*this); }
 
 bool PauseCanvas::levelHasHint() const {
     const TipsManager* tips = TipsManager::instance;

@@ -57,7 +57,6 @@ public:
 
 private:
     engine::Routine syncHintCount();
-    int32_t id() const { return static_cast<int32_t>(instanceId()); }
     // Time stands still while the pause screen or the settings are open.
     void applyTimeScale();
     int currentLevel() const;

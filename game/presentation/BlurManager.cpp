@@ -20,7 +20,7 @@ void BlurManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void BlurManager::RequestBlurChange(int32_t ID, bool newValue) {
+void BlurManager::RequestBlurChange(uint64_t ID, bool newValue) {
     bool found = false;
     for (blurRequester& r : requesters)
         if (r.ID == ID) {
@@ -31,7 +31,7 @@ void BlurManager::RequestBlurChange(int32_t ID, bool newValue) {
     RecalculateBlur();
 }
 
-void BlurManager::RevertBlur(int32_t ID) {
+void BlurManager::RevertBlur(uint64_t ID) {
     for (size_t i = 0; i < requesters.size();) {
         if (requesters[i].ID == ID) {
             requesters.erase(requesters.begin() + static_cast<std::ptrdiff_t>(i));

@@ -19,8 +19,8 @@ public:
     engine::Ref<engine::GameObject> BlurVolumeObject;
     std::vector<blurRequester> requesters;
 
-    void RequestBlurChange(int32_t ID, bool newValue);
-    void RevertBlur(int32_t ID);
+    void RequestBlurChange(uint64_t ID, bool newValue);
+    void RevertBlur(uint64_t ID);
     void RecalculateBlur();
 
     void onCreate() override;

@@ -3,10 +3,10 @@
 
 namespace game {
 
-// One overlay's wish for the board blur, keyed by its instance id.
+// One overlay's wish for the board blur, keyed by its full instance id.
 struct blurRequester {
-    blurRequester(int32_t id, bool v) : ID(id), value(v) {}
-    int32_t ID;
+    blurRequester(uint64_t id, bool v) : ID(id), value(v) {}
+    uint64_t ID;
     bool value;
 };
 

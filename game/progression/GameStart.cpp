@@ -5,12 +5,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
-#include "game/progression/QuitGameManager.h"
-
-#if __has_include("game/presentation/PostProcessingManager.h")
 #include "game/presentation/PostProcessingManager.h"
-#define HALFLIGHT_HAS_POST_PROCESSING_MANAGER 1
-#endif
+#include "game/progression/QuitGameManager.h"
 
 namespace game {
 
@@ -20,13 +16,11 @@ void GameStart::UpdateGraphics() {
     if (tier < 0 || tier > 2) return;
     world().service<engine::QualitySettings>().setLevel(tier);
     world().time().targetFrameRate = 60;
-#ifdef HALFLIGHT_HAS_POST_PROCESSING_MANAGER
     if (PostProcessingManager* effects = PostProcessingManager::instance) {
         effects->ReconsiderResolution(tier);
         if (tier == 0) effects->DeActivatePP();
         else effects->ActivatePP();
     }
-#endif
 }
 
 void GameStart::onCreate() {

@@ -54,7 +54,7 @@ void MenuManager::onCreate() { instance = this; }
 
 void MenuManager::onDestroy() {
     if (instance == this) instance = nullptr;
-    GameData::RevertClickPermission(id());
+    GameData::RevertClickPermission(*this);
 }
 
 engine::GameObject* MenuManager::place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name) {
@@ -140,7 +140,7 @@ void MenuManager::buildPath() {
     if (!catalogue || !LevelStampsParent) return;
     engine::Store& store = world().service<engine::Store>();
     const int progress = store.getInt("Level", 0);
-    GameData::RequestClickPermissionChange(id(), true);
+    GameData::RequestClickPermissionChange(*this, true);
 
     int last = 0;
     for (const LevelAndScene& entry : catalogue->LevelNames) last = entry.LevelIndex;

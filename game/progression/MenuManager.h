@@ -91,7 +91,6 @@ private:
     void applyDecorations();
     void addMissions(LevelStamp& stamp, const LevelAndScene& entry);
     engine::GameObject* place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name);
-    int32_t id() const { return static_cast<int32_t>(instanceId()); }
 
     float frontierHeight_ = 0.0f;
     int closedReasonShown_ = 0;

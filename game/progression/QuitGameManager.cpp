@@ -15,7 +15,7 @@ void QuitGameManager::onUpdate() {
 }
 
 void QuitGameManager::AppQuit() {
-    GameData::RequestClickPermissionChange(static_cast<int32_t>(instanceId()), false);
+    GameData::RequestClickPermissionChange(*this, false);
     if (!onQuit.persistentCalls().empty() || onQuit.listenerCount() > 0) onQuit.invoke();
     else quitGame();
 }
@@ -26,7 +26,7 @@ void QuitGameManager::quitGame() {
 }
 
 void QuitGameManager::stayatGame() {
-    GameData::RevertClickPermission(static_cast<int32_t>(instanceId()));
+    GameData::RevertClickPermission(*this);
     onStay.invoke();
 }
 

@@ -39,10 +39,10 @@ void Settings::Enable() {
     }
     if (FPSToggle) FPSToggle->setIsOnWithoutNotify(store.getInt("FPSProfiler", 0) == 1);
     if (ColorBlindToggle) ColorBlindToggle->setIsOnWithoutNotify(ColorSymbol::shown(world()));
-    GameData::RequestClickPermissionChange(static_cast<int32_t>(instanceId()), false);
+    GameData::RequestClickPermissionChange(*this, false);
 }
 
-void Settings::Disable() { GameData::RevertClickPermission(static_cast<int32_t>(instanceId())); }
+void Settings::Disable() { GameData::RevertClickPermission(*this); }
 
 void Settings::setVolume(const char* key, engine::Slider* slider, engine::Text* label) {
     if (!slider) return;

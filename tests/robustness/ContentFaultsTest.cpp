@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,12 @@
 #include "engine/content/ContentValidator.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "game/colour/GameData.h"
+#include "game/play/LevelRules.h"
 #include "game/presentation/audiodata.h"
 
 namespace {
@@ -149,6 +154,133 @@ TEST_F(ContentFault, TheLastPossibleLevelNumberHasNoNextLevel) {
     play(objects, 60);
     EXPECT_TRUE(game::GameData::Win) << "a level with nothing to meet is won";
     EXPECT_EQ(world.service<engine::Store>().getInt("Level", 0), 1) << "progress is untouched";
+}
+
+// A colour written as text is exactly six or eight hex digits; anything else is a report line
+// naming the file, the object and the field, and the field keeps its default.
+TEST(ContentFaultColour, AColourStringIsReadDigitByDigitAndAMalformedOneIsReported) {
+    struct Case {
+        const char* text;
+        engine::Color read;  // what the field holds afterwards
+        bool reported;
+    };
+    const engine::Color white = engine::Color::white();
+    const Case cases[] = {
+        {"#ff8000", {1.0f, 128 / 255.0f, 0.0f, 1.0f}, false},
+        {"#FF800080", {1.0f, 128 / 255.0f, 0.0f, 128 / 255.0f}, false},
+        {"#zzzzzz", white, true},   // once ended the tools on an uncaught exception
+        {"#12zz56", white, true},   // once read silently as a different colour
+        {"#12345", white, true},
+        {"#-12345", white, true},
+        {"# 12345", white, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FaultScene fixture;
+        fixture.play(json::array({{{"name", "tinted"}, {"components", {{{"type", "SpriteRenderer"}, {"color", c.text}}}}}}), 1);
+        auto* sprite = fixture.world.findObjectOfType<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NEAR(sprite->color.r, c.read.r, 1e-6f);
+        EXPECT_NEAR(sprite->color.g, c.read.g, 1e-6f);
+        EXPECT_NEAR(sprite->color.b, c.read.b, 1e-6f);
+        EXPECT_NEAR(sprite->color.a, c.read.a, 1e-6f);
+        EXPECT_EQ(fixture.logged("fault.json: tinted: components.SpriteRenderer.color: \"" + std::string(c.text) + "\" is not a colour"),
+                  c.reported);
+    }
+}
+
+}  // namespace
+
+// Throws as its object is set up, as game code meeting content it did not foresee might.
+class ThrowsWhenCreated : public engine::Component {
+    HL_OBJECT(ThrowsWhenCreated)
+public:
+    void onCreate() override { throw std::runtime_error("the table it reads is empty"); }
+};
+HL_REGISTER_OBJECT(ThrowsWhenCreated, engine::Component) {}
+
+namespace {
+
+// An exception from building a scene ends neither the game nor the validator: it is a report line
+// naming the file and the object, and the rest of the scene is placed.
+TEST_F(ContentFault, AnExceptionWhileAnObjectIsSetUpIsReportedAndTheRestOfTheSceneLoads) {
+    const json objects = json::array({{{"name", "thrower"}, {"components", {{{"type", "ThrowsWhenCreated"}}}}},
+                                      {{"name", "after"}, {"components", {{{"type", "SpriteRenderer"}}}}}});
+    play(objects, 2);
+    EXPECT_TRUE(logged("fault.json: thrower: could not be set up: the table it reads is empty"));
+    EXPECT_NE(world.findObjectOfType<engine::SpriteRenderer>(), nullptr);
+
+    std::ofstream(dir / "fault.json") << json{{"objects", objects}}.dump();
+    const std::vector<std::string> lines = engine::ContentValidator(dir.string()).run().lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("fault.json: thrower: could not be set up") != std::string::npos;
+    })) << testing::PrintToString(lines);
+}
+
+// A blob asking for two billion lamps once had the level count out a target colour for each.
+TEST_F(ContentFault, ABlobAskingForMoreLampsThanAnyBoardHoldsLoadsAndIsNeverMet) {
+    json objects = scene("scenes/levels/level19.json");
+    bool edited = false;
+    for (json& object : objects)
+        if (object.value("name", "") == "blob")
+            for (json& component : object["components"])
+                if (component.value("type", "") == "Blob") {
+                    component["requiredLightsQuantity"] = 2147483647;
+                    edited = true;
+                }
+    ASSERT_TRUE(edited) << "level19 has no blob to edit";
+    play(objects, 30);
+    EXPECT_FALSE(game::GameData::Win);
+}
+
+// The game's own rules for a level scene, each broken once in level 1 and named precisely.
+TEST(ContentFaultLevelRules, ALevelThatCannotPlayAsAuthoredIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(json& object)> edit;  // applied to every root of level 1
+        std::string expected;                    // empty: no problem at all
+    };
+    auto named = [](const char* name, std::function<void(json&)> edit) {
+        return [name, edit](json& object) {
+            if (object.value("name", "") == name) edit(object);
+        };
+    };
+    auto firstComponent = [](json& object) -> json& { return object["components"][0]; };
+    const Case cases[] = {
+        {"as shipped", [](json&) {}, ""},
+        {"an untagged lamp", named("lamp", [](json& o) { o.erase("tag"); }),
+         "lamp: tag: a lamp must be tagged \"Lamp\" (it is \"Untagged\")"},
+        {"a panel of another board size",
+         named("board", [&](json& o) { firstComponent(o)["size"] = {5.4, 9.4}; }),
+         "LevelManager: components.LevelManager.levels[0].levelDimensions: level 1 is a 4 x 7 board (_4x7), but the panel "
+         "\"board\" is 5.4 x 9.4"},
+        {"a win condition outside the scene",
+         named("LevelManager", [&](json& o) { firstComponent(o)["levels"][0]["winConditions"] = {"$Lamp:Lamp"}; }),
+         "LevelManager: components.LevelManager.levels[0].winConditions[0]: \"Lamp\" is not an element of this scene"},
+        {"a blob that needs more lamps than there are",
+         named("blob", [](json& o) { o["components"][1]["requiredLightsQuantity"] = 3; }),
+         "blob: components.Blob.requiredLightsQuantity: the blob needs 3 lamps but the scene has 1"},
+        {"a caster switched off as the scene loads", named("caster", [](json& o) { o["active"] = false; }),
+         "caster: the beam manager does not know this caster"},
+        {"a hint for a level the scene does not host",
+         named("Hints", [&](json& o) { firstComponent(o)["Levels"][0]["levelIndex"] = 7; }),
+         "Hints: components.TipsManager.Levels[0].levelIndex: the hint is for level 7, which this scene does not host"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultScene fixture;
+        json objects = fixture.scene("scenes/levels/level01.json");
+        for (json& object : objects) c.edit(object);
+        fixture.play(objects, 1);
+        engine::ContentReport report;
+        game::LevelRules::check(fixture.world, report);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(report.empty()) << report.text();
+            continue;
+        }
+        ASSERT_EQ(report.size(), 1u) << report.text();
+        EXPECT_NE(report.lines()[0].find(c.expected), std::string::npos) << report.lines()[0];
+    }
 }
 
 // Managers that read other managers when they are created must come after them; the validator

@@ -1,9 +1,10 @@
 // Bad content never crashes the game. Every scene and template is copied into a scratch content
 // folder and broken one spot at a time — a field deleted or given a value of the wrong JSON type,
-// a reference left dangling, an unknown template, an emptied list, an int far out of the usual
-// range, a whole component removed — then loaded into a world prepared as the game prepares it
-// and played for a couple of seconds with taps on the board. Each broken copy runs in a child
-// process, so one crash or hang does not hide the others and every faulty spot is listed.
+// malformed text where a string belongs, a reference left dangling, an unknown template, an
+// emptied list, an int far out of the usual range, a whole component removed — then loaded into a
+// world prepared as the game prepares it and played for a couple of seconds with taps on the
+// board. Each broken copy runs in a child process, so one crash or hang does not hide the others
+// and every faulty spot is listed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -38,14 +39,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using Pointer = json::json_pointer;
 
-enum class Kind { DeleteField, WrongType, DanglingReference, UnknownTemplate, EmptyList, HugeInt, RemoveComponent };
-constexpr Kind kKinds[] = {Kind::DeleteField, Kind::WrongType,  Kind::DanglingReference, Kind::UnknownTemplate,
-                           Kind::EmptyList,   Kind::HugeInt,    Kind::RemoveComponent};
+enum class Kind { DeleteField, WrongType, MalformedString, DanglingReference, UnknownTemplate, EmptyList, HugeInt, RemoveComponent };
+constexpr Kind kKinds[] = {Kind::DeleteField,     Kind::WrongType, Kind::MalformedString, Kind::DanglingReference,
+                           Kind::UnknownTemplate, Kind::EmptyList, Kind::HugeInt,         Kind::RemoveComponent};
 
 const char* kindName(Kind kind) {
     switch (kind) {
         case Kind::DeleteField: return "delete field";
         case Kind::WrongType: return "wrong type";
+        case Kind::MalformedString: return "malformed string";
         case Kind::DanglingReference: return "dangling reference";
         case Kind::UnknownTemplate: return "unknown template";
         case Kind::EmptyList: return "empty list";
@@ -87,6 +89,14 @@ void writeJson(const fs::path& path, const json& doc) {
 json wrongTypeOf(const json& v) {
     if (v.is_string() || v.is_array() || v.is_null()) return 42;
     return "oops";
+}
+
+// Text of the right JSON type that no field accepts as written: a colour with a bad digit, or a
+// name or key with stray characters round it.
+json malformed(const json& v) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if (!s.empty() && s[0] == '#') return "#12zz56";
+    return " " + s + "#zz\u0001";
 }
 
 bool isReference(const json& v) {
@@ -154,6 +164,7 @@ private:
     // Inside a value: references, ints and lists at any depth (records, event hooks, tables).
     void nested(const json& v, const Pointer& p) {
         if (isReference(v)) add(Kind::DanglingReference, p);
+        else if (v.is_string()) add(Kind::MalformedString, p);
         if (v.is_number_integer()) add(Kind::HugeInt, p);
         if (v.is_array()) {
             if (!v.empty()) add(Kind::EmptyList, p);
@@ -344,6 +355,7 @@ protected:
                     if (kind == Kind::EmptyList) m.value = json::array();
                     if (kind == Kind::HugeInt) m.value = (random() % 2) ? 2147483647 : -2147483647;
                     if (kind == Kind::WrongType) m.value = wrongTypeOf(readJson(dir_ / relative).at(m.where));
+                    if (kind == Kind::MalformedString) m.value = malformed(readJson(dir_ / relative).at(m.where));
                     out.push_back(std::move(m));
                 }
             }

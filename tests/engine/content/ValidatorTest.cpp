@@ -19,7 +19,6 @@ protected:
     engine::Log::Sink previousSink;
 };
 
-#if HAS_ENGINE_RENDER
 TEST_F(ValidatorTest, ReportsEveryProblemOfTheBrokenFixtureOnce) {
     const engine::ContentReport report = engine::ContentValidator(CONTENT_FIXTURES "/broken").run();
     EXPECT_THAT(report.lines(),
@@ -35,7 +34,6 @@ TEST_F(ValidatorTest, ReportsEveryProblemOfTheBrokenFixtureOnce) {
                             "templates/LoopB.json: loop/inner: components.Camera.orthographicSize: expected a number, found a string",
                             "torn.json: line 3, column 38: syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal"));
 }
-#endif
 
 TEST_F(ValidatorTest, RulesRunOnEveryLoadedSceneAndDataFilesAreChecked) {
     ContentDir dir;

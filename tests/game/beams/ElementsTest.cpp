@@ -11,6 +11,7 @@ namespace {
 
 using boardtest::Board;
 using engine::Vec2;
+using game::AObstacle;
 
 TEST(MirrorTest, TurnsBeamsMeetingItsSurfaceAtFortyFiveDegrees) {
     struct Case {
@@ -118,6 +119,79 @@ TEST(LampTest, IsMetWhenItsColourIsTheRequiredOne) {
     b.scheduler->RecalculateAll();
     b.stepAfterRequest();
     EXPECT_FALSE(lamp.IsMet()) << "a lamp takes colour only from beams along its facing";
+}
+
+// Half a cell from a caster the lamp's hit point lies behind the caster's rim: the segment is
+// drawn backwards, but the beam arrives along the lamp's facing.
+TEST(LampTest, ALampRightNextToACasterIsLit) {
+    Board b;
+    b.caster("caster", {0, 0}, {1, 0}, 4, 0.35f);
+    auto& lamp = b.place<game::Lamp>("lamp", {0.5f, 0}, {1, 0}, 6, [](game::Lamp& l) {
+        l.RequiredColor = 4;
+        l.Radius = 0.3f;
+        l.NormalRadius = 0.3f;
+        l.DiagonalRadius = 0.3f;
+    });
+    b.stepToFirstPicture();
+    ASSERT_EQ(lamp.incomingLasers().size(), 1u);
+    EXPECT_TRUE(lamp.IsMet());
+}
+
+// An element whose object (or a parent of it) is switched off leaves the board: beams pass where
+// it stood, a caster stops emitting, and both changes rebuild the beams without being asked.
+TEST(ElementsTest, ADeactivatedElementActsAsIfItWereNotOnTheBoardUntilReactivated) {
+    enum class Piece { Mirror, Prism, Caster, Lamp, MirrorsParent };
+    const Piece pieces[] = {Piece::Mirror, Piece::Prism, Piece::Caster, Piece::Lamp, Piece::MirrorsParent};
+    for (Piece piece : pieces) {
+        SCOPED_TRACE(static_cast<int>(piece));
+        Board b;
+        auto& caster = b.caster("caster", {0, 0}, {1, 0}, 2);
+        AObstacle* element = &caster;
+        if (piece == Piece::Prism) element = &b.place<game::Prism>("prism", {2, 0}, {0, -1});
+        else if (piece == Piece::Lamp)
+            element = &b.place<game::Lamp>("lamp", {2, 0}, {1, 0}, 6, [](game::Lamp& l) { l.RequiredColor = 2; });
+        else if (piece != Piece::Caster) element = &b.place<game::Mirror>("mirror", {2, 0}, {1, -1});
+        auto& floor = b.wall("floor", {2, -3});
+        auto& end = b.wall("end", {5, 0});
+        engine::GameObject* switched = &element->gameObject();
+        if (piece == Piece::MirrorsParent) {
+            switched = &b.w->createDetached("holder");
+            b.w->attach(*switched);
+            element->gameObject().setParent(switched);
+        }
+        auto firstStop = [&]() -> const AObstacle* {
+            game::Laser* first = b.segmentFrom({0.25f, 0});
+            return first ? first->destination.get() : nullptr;
+        };
+        b.stepToFirstPicture(1);
+        const AObstacle* onBoard = piece == Piece::Caster ? &end : element;
+        EXPECT_EQ(firstStop(), onBoard);
+        if (piece == Piece::Mirror) {
+            EXPECT_EQ(element->outcomingLasers().at(0)->destination.get(), &floor);
+        }
+        auto* lamp = dynamic_cast<game::Lamp*>(element);
+        if (lamp) {
+            EXPECT_TRUE(lamp->IsMet());
+        }
+
+        switched->SetActive(false);
+        b.stepAfterRequest(1);
+        if (piece == Piece::Caster) {
+            EXPECT_TRUE(b.segments().empty()) << "a switched-off caster still emits";
+        } else {
+            EXPECT_EQ(firstStop(), &end) << "the beam does not pass where the element stood";
+        }
+        if (lamp) {
+            EXPECT_FALSE(lamp->IsMet()) << "a switched-off lamp still shows the colour it was lit with";
+        }
+
+        switched->SetActive(true);
+        b.stepAfterRequest(1);
+        EXPECT_EQ(firstStop(), onBoard) << "the element does not act again once reactivated";
+        if (lamp) {
+            EXPECT_TRUE(lamp->IsMet());
+        }
+    }
 }
 
 TEST(ElementsTest, ElementsOutsideTheRegistryAreWalkedThrough) {

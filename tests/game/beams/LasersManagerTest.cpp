@@ -217,6 +217,23 @@ TEST(LasersManagerTest, AClosedRingOfElementsIsCutOffWithOneWarningAndTheGameGoe
     EXPECT_EQ(b.lasers->completedRecalculations(), 2);
 }
 
+// A ring spends a whole colour budget; a caster walked after it still colours its own beam.
+TEST(LasersManagerTest, EveryCasterColoursItsBeamsWhenAnEarlierOneFeedsARing) {
+    LogCapture log;
+    Board b;
+    b.caster("ring-feeder", {0, -2}, {0, 1}, 0);
+    const std::pair<Vec2, Vec2> ring[] = {{{0, 0}, {1, 0}}, {{2, 0}, {0, 1}}, {{2, 2}, {-1, 0}}, {{0, 2}, {0, -1}}};
+    for (const auto& [at, out] : ring)
+        b.place<Turnstile>("turn", at, {}, 6, [out](Turnstile& t) { t.out = out; });
+    b.caster("later", {6, 0}, {1, 0}, 2);
+    b.wall("wall", {8, 0});
+    b.stepToFirstPicture();
+    game::Laser* own = b.segmentFrom({6.25f, 0});
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Board::colourOf(*own), 2) << "the later caster's beam was left uncoloured";
+    EXPECT_EQ(log.countContaining("colours stopped"), 1u);
+}
+
 TEST(LasersManagerTest, ABeamThatMeetsNothingIsStoppedWithOneWarning) {
     LogCapture log;
     Board b;

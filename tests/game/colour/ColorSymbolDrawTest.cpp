@@ -107,6 +107,14 @@ TEST_F(ColorSymbolTest, EverySurfaceFollowsTheColourAndTheSetting) {
     EXPECT_FALSE(glyph->enabled());
     EXPECT_FALSE(dotImage.enabled());
     EXPECT_EQ(beamLine.markSprite, "");
+
+    // So does a colour handed on without a repaint, as a colourable painting itself when it is
+    // created does (the settings screen's legend dots).
+    ColorSymbol::setShown(tw.world(), true);
+    dotColour.SetColor(4);
+    tw.step();
+    EXPECT_TRUE(dotImage.enabled());
+    EXPECT_EQ(dotImage.sprite, "Symbol4");
 }
 
 // Rasterises a sprite's shape at `pixels` × `pixels` (pixel centres), as the shader does.

@@ -119,6 +119,27 @@ TEST(ColoredObjectTest, PassesItsColourToAssociatedObjectsAndDropsDestroyedOnes)
     EXPECT_EQ(main.associatedObjects.size(), 1u);
 }
 
+// The authored followers are marked when the colourable is created; one of them going must not
+// hand its mark to a marker added at run time.
+TEST(ColoredObjectTest, AMarkerAddedAfterAnAuthoredFollowerWentIsStillDroppedAsARunTimeOne) {
+    Board b;
+    auto& gone = b.w.makeWith<ColoredObject>("gone");
+    auto& kept = b.w.makeWith<ColoredObject>("kept");
+    auto& marker = b.w.makeWith<ColoredObject>("marker");
+    auto& object = b.w->createDetached("main");
+    auto& main = object.AddComponent<ColoredObject>();
+    main.associatedObjects = {&gone, &kept};
+    b.w->attach(object);
+    b.w->Destroy(gone.gameObject());
+    b.w.step();
+    main.currentColor(5);
+    main.associatedObjects.emplace_back(&marker);
+    main.dropRuntimeAssociations();
+    ASSERT_EQ(main.associatedObjects.size(), 1u) << "the run-time marker took the place of an authored follower";
+    EXPECT_EQ(main.associatedObjects[0].get(), &kept);
+    EXPECT_EQ(main.PreservedAssociatedObjects, std::vector<int32_t>{0});
+}
+
 TEST(ColoredObjectTest, IgnoresNeutralAndUnacceptedBeamsAndFallsBackToItsDefault) {
     Board b;
     b.caster("neutral", {0, 0}, {1, 0}, 6);

@@ -34,6 +34,34 @@ TEST_F(GameDataTest, TheNewestClickRequesterDecides) {
     EXPECT_TRUE(GameData::AllowClicks);
 }
 
+// Instance ids are 64-bit: two requesters that share the low half are still two requesters.
+TEST_F(GameDataTest, RequestsAreKeyedByTheWholeInstanceId) {
+    const uint64_t high = (uint64_t{1} << 32) | 5u;
+    GameData::RequestClickPermissionChange(high, false);
+    GameData::RequestColorOverrideChange(high, {{2, 0.5f}});
+    GameData::RevertClickPermission(uint64_t{5});
+    GameData::RevertColorOverridePermission(uint64_t{5});
+    EXPECT_FALSE(GameData::AllowClicks) << "another requester's revert took back this one's wish";
+    EXPECT_EQ(GameData::currentOverrides->size(), 1u);
+}
+
+// A panel that is destroyed while it blocks the clicks or pulls the colours takes its wish with it.
+TEST_F(GameDataTest, ARequestGoesWithTheComponentThatMadeIt) {
+    auto& panel = w->createDetached("panel");
+    w->attach(panel);
+    GameData::RequestClickPermissionChange(panel, false);
+    GameData::RequestColorOverrideChange(panel, {{2, 0.5f}});
+    GameData::RequestClickPermissionChange(uint64_t{7}, false);
+    GameData::RevertClickPermission(uint64_t{7});
+    w.step();
+    EXPECT_FALSE(GameData::AllowClicks) << "a live requester keeps its wish";
+    w->Destroy(panel);
+    w.step();
+    EXPECT_TRUE(GameData::AllowClicks);
+    EXPECT_TRUE(GameData::currentOverrides->empty());
+    EXPECT_TRUE(GameData::requesters->empty());
+}
+
 TEST_F(GameDataTest, OnlyTheNewestOverrideSetIsInForce) {
     GameData::RequestColorOverrideChange(1, {{2, 0.5f}});
     GameData::RequestColorOverrideChange(2, {{3, 0.1f}, {4, 0.2f}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/beams/RotationProjection.h"
 #include "game/manipulation/PositionController.h"
 #include "tests/game/manipulation/ManipFixture.h"
 
@@ -35,6 +36,29 @@ TEST_F(Rail, PressesShuttleAlongTheRailAndMoveTheBoardPosition) {
         expectNear(Level::drawn(mover), c.possiblePositions[static_cast<size_t>(index)], "drawn position");
     }
     EXPECT_EQ(moves, 5);
+}
+
+// Two rails whose dependants track each other's element once placed one another until the
+// stack ran out; each is now placed once per move.
+TEST_F(Rail, RailsWhoseDependantsFollowEachOtherArePlacedOnceEach) {
+    auto& x = level.element("X", {0.0f, 0.0f});
+    auto& y = level.element("Y", {0.0f, 2.0f});
+    auto& followsY = level.build<game::RotationProjection>("followsY", [&](auto& p, auto&) { p.tracking = &y; });
+    auto& followsX = level.build<game::RotationProjection>("followsX", [&](auto& p, auto&) { p.tracking = &x; });
+    auto& railX = followsY.gameObject().AddComponent<game::PositionController>();
+    railX.controlledObject = &x;
+    railX.possiblePositions = {{0, 0}, {1, 0}};
+    railX.ObjectsToUpdate = {&followsX};
+    auto& railY = followsX.gameObject().AddComponent<game::PositionController>();
+    railY.controlledObject = &y;
+    railY.possiblePositions = {{0, 2}, {1, 2}};
+    railY.ObjectsToUpdate = {&followsY};
+    int moves = 0;
+    railX.OnMove.addListener([&] { ++moves; });
+    railX.MoveTo({1, 0});
+    expectNear(x.Position, {1, 0}, "the rail's own element");
+    expectNear(y.Position, {1, 0}, "the element that follows it");
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(Rail, ABlockedStepWigglesBackAndKeepsTheReversedDirection) {

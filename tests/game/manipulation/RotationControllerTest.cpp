@@ -115,6 +115,24 @@ TEST_F(Turning, FollowersTakeTheLeadersIndexWhateverTheirOwnOrder) {
     EXPECT_NEAR(pictureZ(follower), 0.0f, 1e-3f);
 }
 
+// Two controllers authored to follow each other once turned one another until the stack ran out.
+TEST_F(Turning, ControllersThatFollowEachOtherTurnOnceEach) {
+    auto& a = level.element("A", {0.0f, 0.0f});
+    auto& b = level.element("B", {2.0f, 0.0f});
+    auto& first = turner(a, {0, 90, 180});
+    auto& second = turner(b, {0, 90, 180}, [&](game::RotationController& c) { c.additionalAffectedObjects = {&first}; });
+    first.additionalAffectedObjects = {&second};
+    int turns = 0;
+    second.OnRotated.addListener([&] { ++turns; });
+    first.Rotate();
+    EXPECT_EQ(first.currentRotation, 1);
+    EXPECT_EQ(second.currentRotation, 1);
+    EXPECT_EQ(turns, 1);
+    second.Rotate();
+    EXPECT_EQ(first.currentRotation, 2) << "the ring still leads from either end";
+    EXPECT_EQ(second.currentRotation, 2);
+}
+
 TEST_F(Turning, ReDerivingTheIndexToleratesAFullTurn) {
     auto& element = level.element("Mirror", {0.0f, 0.0f});
     auto& t = turner(element, {90, -1, 45});
