@@ -105,8 +105,12 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
         world.install<engine::LocalAnalyticsService, engine::AnalyticsService>(
             std::make_unique<engine::LocalAnalyticsService>(world, storePath.parent_path() / "analytics.jsonl"));
     }
+    // No advertising network here: interstitial occasions pass with nothing shown, and the
+    // rewarded stand-in that earns a hint stays, labelled as such.
+    engine::LocalAdSettings ads;
+    ads.fillInterstitials = false;
     world.install<engine::LocalAdService, engine::AdService>(
-        std::make_unique<engine::LocalAdService>(world, engine::LocalAdSettings{}, std::make_unique<engine::UiAdOverlay>()));
+        std::make_unique<engine::LocalAdService>(world, ads, std::make_unique<engine::UiAdOverlay>()));
     return library;
 }
 

@@ -3,11 +3,16 @@
 // With --hints it makes
 // the level's hint from that win instead (--write puts it into the level's file); with
 // --check-hints it follows the level's hint from the start and checks that it wins.
+#include <algorithm>
+#include <atomic>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -19,6 +24,7 @@
 #include "app/cli/Command.h"
 #include "app/cli/LevelStart.h"
 #include "app/cli/OptionReader.h"
+#include "app/cli/ParWriter.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
@@ -40,6 +46,7 @@ struct SolveOptions {
     bool hints = false;       // make the level's hint from its shortest win
     bool write = false;       // ... and write it into the level's file
     bool checkHints = false;  // follow the level's hint and check that it wins
+    bool writePar = false;    // write each level's shortest win into the catalogue as its par
 };
 
 int defaultJobs() {
@@ -61,6 +68,7 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         else if (*a == "--hints") o.hints = true;
         else if (*a == "--write") o.write = true;
         else if (*a == "--check-hints") o.checkHints = true;
+        else if (*a == "--write-par") o.writePar = true;
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--out") reader.value(o.outPath);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
@@ -79,6 +87,7 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
     else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
     else if (reader.ok() && o.write && !o.hints) reader.fail("--write writes a level's hint: give --hints too");
     else if (reader.ok() && o.hints && o.all && !o.write) reader.fail("--all --hints needs --write (one hint per level file)");
+    else if (reader.ok() && o.writePar && (o.hints || o.checkHints)) reader.fail("--write-par goes with a plain solve, not with hints");
     error = reader.error();
     return reader.ok();
 }
@@ -95,6 +104,7 @@ struct CatalogueLevel {
     int index = 0;
     std::string scene;
     std::string name;
+    int par = 0;  // stored with the entry; 0 when it has none
 };
 
 bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& out, std::string& error) {
@@ -109,6 +119,7 @@ bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& o
         CatalogueLevel level;
         level.index = entry.value("LevelIndex", 0);
         level.scene = entry.value("SceneName", "");
+        if (entry.contains("par") && entry["par"].is_number_integer()) level.par = entry["par"].get<int>();
         if (data.contains("names") && data["names"].is_array())
             for (const auto& name : data["names"])
                 if (name.value("levelIndex", 0) == level.index) level.name = name.value("LevelName", "");
@@ -158,18 +169,51 @@ LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scen
 game::SearchResult search(const SolveOptions& o, const std::string& scene) {
     const LevelStartOptions start = startOptionsFor(o, scene);
     return game::BoardSearch::shortest(
-        [&](std::string& error) { return startLevel(start, error); }, o.limits, [&](const game::SearchProgress& p) {
+        [&](std::string& error) {
+            // Worlds are set up one at a time, then search side by side: two levels started on two
+            // threads at once were seen to lose the soundtrack's clip ("has no clip named Music"),
+            // so setting up is kept to one thread until that is understood.
+            static std::mutex setUp;
+            const std::lock_guard<std::mutex> lock(setUp);
+            return startLevel(start, error);
+        },
+        o.limits, [&](const game::SearchProgress& p) {
             std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
                          p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);
         });
 }
 
-Solved solveOne(const SolveOptions& o, const std::string& scene) {
-    const OncePerLine quietRepeats;
+Solved solveWithin(const SolveOptions& o, const std::string& scene) {
     Solved solved;
     solved.result = search(o, scene);
     if (solved.result.outcome == game::SearchOutcome::Solved) solved.script = solutionScript(solved.result.solution);
     return solved;
+}
+
+Solved solveOne(const SolveOptions& o, const std::string& scene) {
+    const OncePerLine quietRepeats;
+    return solveWithin(o, scene);
+}
+
+// Every level of the catalogue, several at once: each level's search runs in one world of its
+// own on one of up to `jobs` threads (a level's own search then runs as a single job), so a
+// whole catalogue of small levels is proved in the time of its deepest ones. The results come
+// back in catalogue order.
+std::vector<Solved> solveAll(const SolveOptions& o, const std::vector<CatalogueLevel>& levels) {
+    std::vector<Solved> results(levels.size());
+    const size_t workers = std::min(levels.size(), static_cast<size_t>(std::max(1, o.limits.jobs)));
+    SolveOptions each = o;
+    if (workers > 1) each.limits.jobs = 1;
+    const OncePerLine quietRepeats;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < levels.size(); i = next++) results[i] = solveWithin(each, levels[i].scene);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    return results;
 }
 
 std::string why(const game::SearchResult& r, const SolveOptions& o) {
@@ -264,6 +308,43 @@ bool writeHints(const SolveOptions& o, const std::string& scene, const nlohmann:
         return false;
     }
     return true;
+}
+
+// The pars go into the catalogue's own text, through a new file renamed over the old one.
+bool writePars(const SolveOptions& o, const std::map<int, int>& pars, std::string& error) {
+    const std::filesystem::path path = std::filesystem::path(o.contentDir) / "data" / "catalogue.json";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    std::string updated;
+    if (!splicePar(text.str(), pars, updated, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    const std::filesystem::path temporary = path.string() + ".new";
+    if (!writeFile(temporary.string(), updated)) {
+        error = "cannot write " + temporary.string();
+        return false;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
+        error = "cannot replace " + path.string() + ": " + renamed.message();
+        return false;
+    }
+    return true;
+}
+
+// How hard the search found the level: the branching factor b that a tree of the solution's
+// depth would need to hold every state explored (b^moves = states). Near 1 the level is a
+// corridor; the larger, the more plausible choices at every step.
+double branching(const game::SearchResult& r) {
+    if (r.solution.empty() || r.statesExplored < 2) return 0.0;
+    return std::pow(static_cast<double>(r.statesExplored), 1.0 / static_cast<double>(r.solution.size()));
 }
 
 HintCheckResult checkOne(const SolveOptions& o, const std::string& scene) {
@@ -378,6 +459,24 @@ int solveCommand(const std::vector<std::string>& args) {
             std::fprintf(stderr, "halflight-cli solve: %s: %s\n", scene.c_str(), why(r, o).c_str());
             return kExitProblems;
         }
+        if (o.writePar) {
+            const CatalogueLevel* entry = nullptr;
+            if (levels.empty() && !readCatalogue(o.contentDir, levels, error)) {
+                std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+                return kExitFailed;
+            }
+            for (const CatalogueLevel& level : levels)
+                if (level.scene == scene) entry = &level;
+            if (!entry) {
+                std::fprintf(stderr, "halflight-cli solve: %s is not in the catalogue: it has no par to write\n", scene.c_str());
+                return kExitFailed;
+            }
+            if (!writePars(o, {{entry->index, static_cast<int>(r.solution.size())}}, error)) {
+                std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+                return kExitFailed;
+            }
+            std::fprintf(stderr, "%s: par %zu written\n", scene.c_str(), r.solution.size());
+        }
         const std::string text = "# " + summary(scene, r) + "\n# replay: halflight-cli run " + scene + " --script FILE\n" +
                                  solved.script;
         if (o.outPath.empty()) {
@@ -391,18 +490,33 @@ int solveCommand(const std::vector<std::string>& args) {
 
     if (!o.scriptsDir.empty()) std::filesystem::create_directories(o.scriptsDir);
     int failures = 0;
-    std::printf("%-6s %-12s %-22s %-22s %6s %8s %8s\n", "level", "scene", "name", "result", "moves", "states", "seconds");
-    for (const CatalogueLevel& level : levels) {
-        const Solved solved = solveOne(o, level.scene);
+    std::map<int, int> pars;
+    std::printf("%-6s %-12s %-22s %-10s %6s %4s %8s %8s %9s\n", "level", "scene", "name", "result", "moves", "par", "states",
+                "seconds", "branching");
+    const std::vector<Solved> results = solveAll(o, levels);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const CatalogueLevel& level = levels[i];
+        const Solved& solved = results[i];
         const game::SearchResult& r = solved.result;
         const bool ok = r.outcome == game::SearchOutcome::Solved;
-        std::printf("%-6d %-12s %-22s %-22s %6zu %8zu %8.2f\n", level.index, level.scene.c_str(), level.name.c_str(),
-                    game::outcomeName(r.outcome), r.solution.size(), r.statesExplored, r.seconds);
+        std::printf("%-6d %-12s %-22s %-10s %6zu %4d %8zu %8.2f %9.2f\n", level.index, level.scene.c_str(),
+                    level.name.c_str(), game::outcomeName(r.outcome), r.solution.size(), level.par, r.statesExplored,
+                    r.seconds, branching(r));
         std::fflush(stdout);
         if (!ok) {
             ++failures;
             std::fprintf(stderr, "halflight-cli solve: %s: %s\n", level.scene.c_str(), why(r, o).c_str());
             continue;
+        }
+        const int moves = static_cast<int>(r.solution.size());
+        if (o.writePar) {
+            pars[level.index] = moves;
+        } else if (level.par != moves) {
+            // The player is shown par: a stale one promises a win that cannot be had, or hides a shorter one.
+            ++failures;
+            std::fprintf(stderr, "halflight-cli solve: %s: the catalogue gives par %d, the shortest win takes %d moves "
+                                 "(halflight-cli solve --all --write-par)\n",
+                         level.scene.c_str(), level.par, moves);
         }
         if (!o.scriptsDir.empty()) {
             const std::string path = (std::filesystem::path(o.scriptsDir) / (level.scene + ".txt")).string();
@@ -412,12 +526,19 @@ int solveCommand(const std::vector<std::string>& args) {
             }
         }
     }
+    if (o.writePar && !pars.empty()) {
+        if (!writePars(o, pars, error)) {
+            std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+            return kExitFailed;
+        }
+        std::fprintf(stderr, "par written for %zu levels\n", pars.size());
+    }
     return failures == 0 ? kExitOk : kExitProblems;
 }
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all [--write-par] [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

@@ -1,12 +1,14 @@
 // halflight: the game in a desktop window.
 //   halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]
 //             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2]
-// F12 writes the frame to the --screenshot file; with --screenshot-after the game writes it
-// after that many frames and quits.
+// F12 writes the frame to the --screenshot file, or without it to a new file named after the
+// moment in the game's data folder (beside the saved progress); with --screenshot-after the game
+// writes it after that many frames and quits.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/DesktopShell.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/store/Store.h"
 #include "app/boot/WorldSetup.h"
 
 namespace {
@@ -96,6 +99,10 @@ int run(const Options& options) {
     shell.width = options.width;
     shell.height = options.height;
     shell.screenshotPath = options.screenshot;
+    // Without --screenshot, F12 shots go next to the saved progress: the game's data folder.
+    const std::filesystem::path dataFolder =
+        std::filesystem::path(options.storePath.empty() ? engine::Store::defaultPath() : options.storePath).parent_path();
+    shell.screenshotFolder = dataFolder.empty() ? std::string(".") : dataFolder.string();
     shell.screenshotAfterFrames = options.screenshotAfter;
     if (!desktop.open(world, shell, error)) {
         std::fprintf(stderr, "halflight: %s\n", error.c_str());

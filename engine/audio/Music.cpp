@@ -44,6 +44,10 @@ void Music::fadeTo(float level, float seconds) {
 
 void Music::onEnable() {
     if (!playOnAwake) return;
+    // A copy brought by a later scene and already on its way out (the single sound registry
+    // keeps the first) must not start a second soundtrack over the one playing.
+    for (const GameObject* o = &gameObject(); o; o = o->parent())
+        if (o->isDestroying()) return;
     if (fadeInSeconds > 0.0f) {
         fadeIn(fadeInSeconds);
     } else {

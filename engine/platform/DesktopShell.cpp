@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -185,6 +187,25 @@ void DesktopShell::pumpEvents(World& world) {
     }
 }
 
+std::string DesktopShell::nextScreenshotPath() const {
+    if (!options_.screenshotPath.empty()) return options_.screenshotPath;
+    if (options_.screenshotFolder.empty()) return {};
+    namespace fs = std::filesystem;
+    const fs::path folder = options_.screenshotFolder;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    // Two shots in one second get a counter rather than overwriting each other.
+    fs::path path = folder / ("halflight-" + std::string(stamp) + ".png");
+    for (int n = 2; fs::exists(path, ec) && n < 1000; ++n)
+        path = folder / ("halflight-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return path.string();
+}
+
 bool DesktopShell::screenshot(World& world, const std::string& path) {
     auto* backend = world.findService<RenderBackend>();
     std::vector<uint8_t> rgba;
@@ -217,10 +238,15 @@ int DesktopShell::run(World& world) {
         // The backend swapped in the frame; read back before the next frame draws over it. A
         // double-buffered window keeps the back buffer's content only until the next draw, so
         // the frame is drawn once more for the read.
-        if ((screenshotRequested_ || (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames)) &&
-            !options_.screenshotPath.empty()) {
+        const bool timed = options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames;
+        const std::string shotPath = screenshotRequested_ || timed ? nextScreenshotPath() : std::string();
+        if (screenshotRequested_ && shotPath.empty()) {
+            Log::warning("F12: no screenshot folder to write to");
+            screenshotRequested_ = false;
+        }
+        if ((screenshotRequested_ || timed) && !shotPath.empty()) {
             if (auto* gl = dynamic_cast<GlRenderBackend*>(world.findService<RenderBackend>())) gl->renderNow(world);
-            screenshot(world, options_.screenshotPath);
+            screenshot(world, shotPath);
             screenshotRequested_ = false;
             if (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames) break;
         }

@@ -25,8 +25,11 @@ struct ShellOptions {
     bool vsync = true;
     // Runs once the window and the renderer exist (the audio device starts here).
     std::function<void(World&)> onOpened;
-    // F12 writes the current frame to this PNG when set (the end-to-end tests use it).
+    // F12 writes the current frame to this PNG when set (the end-to-end tests use it)...
     std::string screenshotPath;
+    // ...and otherwise to a new file named after the moment, in this folder (the game's data
+    // folder), created when missing.
+    std::string screenshotFolder;
     // Writes `screenshotPath` after this many frames and quits (0: never).
     int screenshotAfterFrames = 0;
 };
@@ -48,6 +51,8 @@ public:
 
 private:
     void pumpEvents(World& world);
+    // Where the next screenshot goes: the given file, else a new one in the folder ("" if neither).
+    std::string nextScreenshotPath() const;
     ShellOptions options_;
     void* window_ = nullptr;
     bool quit_ = false;

@@ -21,6 +21,7 @@ void AdPanelOverlay::open(World& world, AdKind kind) {
     object.keepAcrossScenes();  // an advertisement outlives a scene load that happens under it
     AdPanel* panel = object.GetComponent<AdPanel>();
     if (!panel) panel = &object.AddComponent<AdPanel>();
+    panel->title = titleFor(kind);
     panel_.reset(panel);
 }
 
@@ -40,6 +41,10 @@ std::string AdPanelOverlay::messageFor(AdKind kind, float secondsLeft) {
     const int seconds = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)));
     if (kind == AdKind::Rewarded) return "Your reward in " + std::to_string(seconds);
     return "Back to the game in " + std::to_string(seconds);
+}
+
+std::string AdPanelOverlay::titleFor(AdKind kind) {
+    return kind == AdKind::Rewarded ? "Reward stand-in: no advertising in this build" : "Advertisement";
 }
 
 GameObject& AdPanelOverlay::build(World& world) {

@@ -17,6 +17,8 @@ public:
     AdPanel* panel() const { return panel_.get(); }
     // What the panel says with `secondsLeft` to go.
     static std::string messageFor(AdKind kind, float secondsLeft);
+    // Its title: a rewarded stand-in says plainly that it is one, and what it earns.
+    static std::string titleFor(AdKind kind);
 
 protected:
     // Builds the panel's object; an interface overlay adds its canvas, image and text here.

@@ -76,7 +76,7 @@ void LocalAdService::onFrameBegin(World& world) {
         case Phase::Loading:
             unit.timer -= dt;
             if (unit.timer > 0.0f) break;
-            if (settings_.fill) {
+            if (settings_.fill && (unit.kind != AdKind::Interstitial || settings_.fillInterstitials)) {
                 unit.phase = Phase::Ready;
             } else {
                 unit.phase = Phase::Idle;

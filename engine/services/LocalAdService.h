@@ -17,6 +17,10 @@ struct LocalAdSettings {
     float loadSeconds = 0.5f;
     float showSeconds = 2.0f;
     bool fill = true;  // false: every load fails with "no advertisement available"
+    // false: interstitial loads fail the same way, while rewarded ones still fill. A build with
+    // no advertising network shows nothing at the interstitial occasions, and keeps the rewarded
+    // stand-in so that a hint can still be earned.
+    bool fillInterstitials = true;
 };
 
 class LocalAdService final : public AdService {

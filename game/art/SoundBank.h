@@ -1,7 +1,8 @@
 #pragma once
-// Every sound the game plays, by the name it is played under: "Click", "Error", "Victory", a hum
-// for each animated element kind ("BlackHole", ...), "Blob" and the music "Music". The table of
-// element voices lives in SoundBank.cpp so it can be retuned in one place.
+// Every sound the game plays, by the name it is played under: "Click" (taps and moves), "Error"
+// (a refused move), "Victory" (the end screen) and the music "Music" (the sound registry's
+// looping soundtrack). No board element has a sound of its own: none is authored with sound
+// frames, so none is made.
 #include <string>
 #include <vector>
 
@@ -15,11 +16,6 @@ namespace game {
 
 class SoundBank {
 public:
-    struct ElementVoice {
-        const char* name;  // the element's object name, which is the sound's name
-        float frequency;
-    };
-    static const std::vector<ElementVoice>& elementVoices();
     // Every clip, made afresh.
     static std::vector<engine::AudioClip> build();
 };

@@ -97,20 +97,6 @@ engine::AudioClip SoundSynth::victory(std::string name) {
     return mono(std::move(name), std::move(out));
 }
 
-engine::AudioClip SoundSynth::hum(std::string name, float frequency) {
-    auto out = silence(0.4);
-    addNote(out, {frequency, 0.0, 0.4, 1.0, 0.04, 0.15, 2, 0.25});
-    normalize(out, 0.3f);
-    return mono(std::move(name), std::move(out));
-}
-
-engine::AudioClip SoundSynth::chirp(std::string name) {
-    auto out = silence(0.16);
-    addNote(out, {700.0, 0.0, 0.16, 1.0, 0.01, 0.08, 2, 0.2, 1500.0});
-    normalize(out, 0.35f);
-    return mono(std::move(name), std::move(out));
-}
-
 engine::AudioClip SoundSynth::musicLoop(std::string name) {
     const int64_t frames = static_cast<int64_t>(kMusicSeconds * kMusicSampleRate);
     // Four chords, four seconds apart, each swelling over eight seconds (a raised cosine that

@@ -19,10 +19,6 @@ public:
     static engine::AudioClip error(std::string name);
     // A bright rising arpeggio for a won level.
     static engine::AudioClip victory(std::string name);
-    // A soft short tone that gives an element kind its voice.
-    static engine::AudioClip hum(std::string name, float frequency);
-    // A quick upward chirp for the blobs.
-    static engine::AudioClip chirp(std::string name);
     // Gentle stereo pads; the last sample runs straight into the first, so it loops without a seam.
     static engine::AudioClip musicLoop(std::string name);
 };

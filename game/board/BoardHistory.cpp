@@ -1,5 +1,7 @@
 #include "game/board/BoardHistory.h"
 
+#include <algorithm>
+
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/LasersManager.h"
@@ -30,17 +32,49 @@ bool BoardHistory::ready() {
     return true;
 }
 
-void BoardHistory::onUpdate() {
-    if (!ready() || !board_->settled()) return;
-    const int recalculation = LasersManager::instance ? LasersManager::instance->completedRecalculations() : 0;
-    if (recalculation == recordedRecalculation_) return;
-    recordedRecalculation_ = recalculation;
-    BoardState state = board_->capture();
-    if (history_.empty() || history_.back() != state) history_.push_back(std::move(state));
+int BoardHistory::Moves() {
+    if (!ready() || history_.empty()) return 0;
+    // A move still settling counts already: the win is confirmed before its board is kept.
+    const int pending = std::max(1, ControllerPieces::touchCount() - countedTouches_);
+    return moves_.back() + (board_->capture() != history_.back() ? pending : 0);
+}
+
+void BoardHistory::onEnable() { StartRoutine(watch()); }
+
+engine::Routine BoardHistory::watch() {
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        keep();
+    }
+}
+
+void BoardHistory::keep() {
+    const bool settled = ready() && board_->settled();
+    if (settled) {
+        const int recalculation = LasersManager::instance ? LasersManager::instance->completedRecalculations() : 0;
+        if (recalculation != recordedRecalculation_) {
+            recordedRecalculation_ = recalculation;
+            BoardState state = board_->capture();
+            if (history_.empty()) {
+                history_.push_back(std::move(state));
+                moves_.push_back(0);
+            } else if (history_.back() != state) {
+                history_.push_back(std::move(state));
+                moves_.push_back(moves_.back() + std::max(1, ControllerPieces::touchCount() - countedTouches_));
+            }
+        }
+        // Touches that settled into no change (a refused step, a tap that turned a piece full
+        // circle before the board settled) are no moves.
+        countedTouches_ = ControllerPieces::touchCount();
+    }
+    // A settled board has been kept; only a board on its way needs a fresh look.
+    if (LevelManager* level = LevelManager::instance)
+        level->playerMoves = settled && !moves_.empty() ? moves_.back() : Moves();
 }
 
 void BoardHistory::backTo(const BoardState& state) {
     ControllerPieces::playSound("Click");
+    countedTouches_ = ControllerPieces::touchCount();
     board_->restore(state);
 }
 
@@ -53,12 +87,14 @@ void BoardHistory::Undo() {
     }
     if (history_.size() < 2) return;
     history_.pop_back();
+    moves_.pop_back();
     backTo(history_.back());
 }
 
 void BoardHistory::Restart() {
     if (IsRefused() || !ready() || history_.empty()) return;
     history_.resize(1);
+    moves_.resize(1);
     backTo(history_.front());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "game/colour/GameData.h"
+#include "game/manipulation/ControllerPieces.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ HL_REGISTER_OBJECT(Button, engine::Component) {
 
 void Button::OnTouch() {
     if (!GameData::AllowClicks) return;
+    ControllerPieces::countTouch();
     OnClick.invoke();
 }
 

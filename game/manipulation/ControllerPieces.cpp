@@ -84,4 +84,15 @@ void ControllerPieces::recalculateAll() {
     if (ModifiableObjectsContainer* scheduler = ModifiableObjectsContainer::instance) scheduler->RecalculateAll();
 }
 
+void ControllerPieces::reinitializeAtLanding(engine::GameObject* drawn, engine::Vec2 cell,
+                                             const std::vector<engine::Ref<AObstacle>>& dependants) {
+    // The picture's tween reads its start when it first advances, later in this frame, so the
+    // picture can stand on its landing cell for the reading and go back unseen.
+    const engine::Vec3 now = drawn ? drawn->transform().position() : engine::Vec3{};
+    if (drawn) drawn->transform().setPosition({cell.x, cell.y, now.z});
+    for (const engine::Ref<AObstacle>& dependant : dependants)
+        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
+    if (drawn) drawn->transform().setPosition(now);
+}
+
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PerWorld.h"
 #include "engine/object/Ref.h"
 
 namespace game {
@@ -36,6 +37,20 @@ public:
                            const std::vector<engine::Ref<AObstacle>>& dependants, AObstacle* const* exceptions,
                            size_t count);
     static void recalculateAll();
+    // Makes each of `dependants` re-read its placement as it will stand once `drawn` has landed
+    // on `cell`: parts that ride on the moved picture are still at the old cell while its tween
+    // runs, and would otherwise stay registered there, letting beams pass through them.
+    static void reinitializeAtLanding(engine::GameObject* drawn, engine::Vec2 cell,
+                                      const std::vector<engine::Ref<AObstacle>>& dependants);
+
+    // The player's touches that reached a board element (a button's tap, a free piece's drop)
+    // since the world began. The level's move count is made from them: a touch that changes
+    // the board is a move, however fast the next one follows it.
+    static void countTouch() { ++touches; }
+    static int touchCount() { return touches; }
+
+private:
+    static inline engine::PerWorld<int> touches{0};
 };
 
 }  // namespace game

@@ -91,6 +91,7 @@ bool FreeMoveController::occupied(engine::Vec2 position) const {
 void FreeMoveController::Move(engine::Vec2 position) {
     const engine::Vec2 t = LasersMath::RoundPosition(position);
     if (!isInBounds(t) || !controlledObject) return;
+    ControllerPieces::countTouch();
     ControllerPieces::playSound("Click");
     if (!occupied(t)) {
         commit(t, kMoveSeconds);
@@ -130,11 +131,11 @@ void FreeMoveController::drawAt(engine::Vec2 cell, float seconds) {
 
 void FreeMoveController::commit(engine::Vec2 cell, float seconds) {
     AObstacle* element = controlledObject.get();
-    if (engine::GameObject* drawn = ControllerPieces::picture(element))
+    engine::GameObject* drawn = ControllerPieces::picture(element);
+    if (drawn)
         world().service<engine::TweenManager>().move(*drawn, {cell.x, cell.y, drawn->transform().position().z}, seconds);
     element->Position = cell;
-    for (const engine::Ref<AObstacle>& dependant : ObjectsToUpdate)
-        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
+    ControllerPieces::reinitializeAtLanding(drawn, cell, ObjectsToUpdate);
     OnMove.invoke();
     ControllerPieces::recalculateAll();
     previousPosition = cell;

@@ -126,11 +126,11 @@ void PositionController::place(engine::Vec2 position) {
     AObstacle* element = controlledObject.get();
     if (!element) return;
     element->Position = position;
-    if (engine::GameObject* drawn = ControllerPieces::picture(element))
+    engine::GameObject* drawn = ControllerPieces::picture(element);
+    if (drawn)
         world().service<engine::TweenManager>().move(*drawn, {position.x, position.y, drawn->transform().position().z},
                                                      kStepSeconds);
-    for (const engine::Ref<AObstacle>& dependant : ObjectsToUpdate)
-        if (AObstacle* other = dependant.get()) other->ReInitializeTransform();
+    ControllerPieces::reinitializeAtLanding(drawn, position, ObjectsToUpdate);
 }
 
 bool PositionController::isMovable() {

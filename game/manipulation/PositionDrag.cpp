@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/TweenManager.h"
 #include "game/beams/LasersMath.h"
+#include "game/colour/GameData.h"
 #include "game/manipulation/FreeMoveController.h"
 
 namespace game {
@@ -73,6 +74,10 @@ void PositionDrag::Initialize(FreeMoveController* controller, engine::Vec2 posit
 
 void PositionDrag::OnBeginDrag() {
     if (!initialized) return;
+    // While clicks are held (the confirmed win, an open panel) the board stays as it is: the
+    // handle may be pulled, but the piece neither lifts nor moves.
+    refused_ = !GameData::AllowClicks;
+    if (refused_) return;
     if (engine::GameObject* drawn = vizuallyAffectedTransform.get())
         world().service<engine::TweenManager>().scale(
             *drawn, {initialScale.x * kLift, initialScale.y * kLift, drawn->transform().localScale.z}, kLiftSeconds);
@@ -82,6 +87,11 @@ void PositionDrag::OnBeginDrag() {
 
 void PositionDrag::OnEndDrag() {
     if (!initialized) return;
+    if (refused_ || !GameData::AllowClicks) {
+        refused_ = false;
+        putBack();
+        return;
+    }
     if (engine::GameObject* drawn = vizuallyAffectedTransform.get())
         world().service<engine::TweenManager>().scale(
             *drawn, {initialScale.x, initialScale.y, drawn->transform().localScale.z}, kLiftSeconds);
@@ -106,12 +116,22 @@ engine::Routine PositionDrag::handOver() {
     handingOver_ = true;
     for (int k = 0; k < kHandOverFrames; ++k) co_await engine::NextFrame{};
     handingOver_ = false;
+    // A win confirmed while the drop settled keeps its board.
+    if (!GameData::AllowClicks) {
+        putBack();
+        co_return;
+    }
     if (FreeMoveController* controller = freeMoveController.get()) controller->Move(handlePosition());
 }
 
 void PositionDrag::onRoutinesDropped() {
     isrunning = false;
     handingOver_ = false;
+    putBack();
+}
+
+void PositionDrag::putBack() {
+    isrunning = false;
     if (!initialized) return;
     const FreeMoveController* controller = freeMoveController.get();
     if (engine::GameObject* drawn = vizuallyAffectedTransform.get()) {

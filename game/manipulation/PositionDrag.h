@@ -53,7 +53,10 @@ private:
     engine::Routine follow();
     engine::Routine handOver();
     engine::Routine resnap();
+    // The picture back on the element's cell at its own size, the handle with it.
+    void putBack();
     bool handingOver_ = false;
+    bool refused_ = false;  // the drag began while clicks were held
 };
 
 }  // namespace game

@@ -14,6 +14,9 @@ public:
     engine::Ref<engine::GameObject> ColorIndicator;
     engine::Ref<engine::GameObject> ColorParent;
     std::vector<engine::Ref<engine::GameObject>> InstantiatedObjs;
+    // The dots stand in a row centred where the template puts one, this many units apart (0:
+    // every dot where the template puts it).
+    float DotSpacing = 0.0f;
 
     void updateText(const std::string& txt) override;
     void updateText(int txt) override;

@@ -59,6 +59,13 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
         if (!replay) next->updateText(currentLevel + 1);
     }
 
+    const int moves = LevelManager::instance ? LevelManager::instance->playerMoves : -1;
+    if (MovesText) {
+        MovesText->gameObject().SetActive(moves >= 0);
+        if (moves >= 0) MovesText->text = currentScene.movesAgainstPar(moves);
+    }
+    if (ParMark) ParMark->SetActive(currentScene.isAtPar(moves));
+
     for (size_t i = 0; i < currentScene.levelTasks.size(); ++i) {
         if (!MissionMiniature) break;
         engine::GameObject& token = world().Instantiate(*MissionMiniature, MissionMiniaturesParent.get());
@@ -76,17 +83,21 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
 }
 
 engine::Routine EndScreen::syncTimeStats(engine::Ref<IStatController> changingComp) {
-    const float frameTime = world().time().deltaTime;
-    const float time = frameTime > 0.0f ? 2.0f * (1.0f / frameTime) / 60.0f : 2.0f;
+    // The count runs on the clock, not on frames: at any frame rate it takes the same two
+    // seconds and each value shown is that share of the level time, so a slow frame rate never
+    // leaves the screen on a time other than the one the missions judged.
     const float elapsedTime = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
-    const ExactDecimal delta = ExactDecimal::fromFloat(elapsedTime / (time * 60.0f));
-    ExactDecimal current;
-    for (int i = 0; static_cast<float>(i) < time * 60.0f; ++i) {
-        current += delta;
-        if (changingComp) changingComp->updateText(current.toOneDecimal());
+    const ExactDecimal total = ExactDecimal::fromFloat(elapsedTime);
+    double passed = 0.0;
+    for (;;) {
+        passed += world().time().unscaledDeltaTime;
+        if (passed >= kCountUpSeconds) break;
+        const double share = passed / kCountUpSeconds;
+        if (changingComp)
+            changingComp->updateText(ExactDecimal::fromFloat(static_cast<float>(elapsedTime * share)).toOneDecimal());
         co_await engine::NextFrame{};
     }
-    if (changingComp) changingComp->updateText(ExactDecimal::fromFloat(elapsedTime).toOneDecimal());
+    if (changingComp) changingComp->updateText(total.toOneDecimal());
 }
 
 engine::Routine EndScreen::syncColorsStats(engine::Ref<IStatController> changingComp, int currentLevel) {
@@ -124,6 +135,8 @@ HL_REGISTER_OBJECT(EndScreen, engine::Component) {
     type.field<&EndScreen::MissionMiniature>("MissionMiniature");
     type.field<&EndScreen::MissionMiniaturesParent>("MissionMiniaturesParent");
     type.field<&EndScreen::MissionSpacing>("MissionSpacing");
+    type.field<&EndScreen::MovesText>("MovesText");
+    type.field<&EndScreen::ParMark>("ParMark");
     type.method<&EndScreen::nextLevel>("nextLevel");
     type.method<&EndScreen::returntomenu>("returntomenu");
     type.method<&EndScreen::EnableBlur>("EnableBlur");

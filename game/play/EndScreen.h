@@ -8,6 +8,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
+#include "engine/ui/Text.h"
 #include "game/play/IStatController.h"
 #include "game/progression/LevelAndScene.h"
 
@@ -29,6 +30,9 @@ public:
     // Tokens stand in a row centred on their parent, this many units apart (0: where the
     // template puts them).
     float MissionSpacing = 0.0f;
+    // The player's moves against the level's par, and the mark shown for a win at par.
+    engine::Ref<engine::Text> MovesText;
+    engine::Ref<engine::GameObject> ParMark;
 
     void Show(int currentLevel, const LevelAndScene& currentScene);
     void nextLevel();
@@ -42,6 +46,8 @@ public:
     void onDestroy() override;
 
 private:
+    // How long the level time takes to count up, in seconds of wall time.
+    static constexpr double kCountUpSeconds = 2.0;
     // A copy of a panel template under the stats parent; its stat display, or nullptr.
     IStatController* addPanel(engine::GameObject* panelTemplate);
 };

@@ -157,7 +157,10 @@ engine::Routine LevelManager::check() {
     const int judged = currentRecalculation();
     collectLampColors();
     if (!GameData::Win) {
-        if (!TimerStopped) elapsedTimeValue += 0.1f;
+        // The clock counts whole tenths: adding 0.1 in floats drifts (150 steps make 15.000021),
+        // and the time shown to one decimal must be the time the missions judge.
+        if (!TimerStopped)
+            elapsedTimeValue = static_cast<float>((std::round(static_cast<double>(elapsedTimeValue) * 10.0) + 1.0) / 10.0);
         if (CheckWinConditions()) {
             confirming_ = true;
             co_await engine::NextFrame{};
@@ -189,6 +192,9 @@ void LevelManager::FillInAchievmentData() {
         store.setInt(colors, static_cast<int>(achievedColors.size()));
     if (store.getInt("Hint" + n, 0) == 0) store.setInt("NoHint" + n, 1);
     store.setInt("LevelCompleted" + n, store.getInt("Level", 0));
+    // The fewest moves of any win, shown against the level's par on the map.
+    if (playerMoves >= 0 && (!store.hasKey("LevelMoves" + n) || store.getInt("LevelMoves" + n, 0) > playerMoves))
+        store.setInt("LevelMoves" + n, playerMoves);
 }
 
 engine::Routine LevelManager::Win() {
@@ -233,6 +239,7 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.field<&LevelManager::currentLevel>("currentLevel");
     type.field<&LevelManager::RealtimeTasksParent>("RealtimeTasksParent");
     type.field<&LevelManager::elapsedTimeValue>("elapsedTimeValue");
+    type.field<&LevelManager::playerMoves>("playerMoves");
     type.field<&LevelManager::achievedColors>("achievedColors");
     type.field<&LevelManager::TimerStopped>("TimerStopped");
     type.method<&LevelManager::NextLevel>("NextLevel");

@@ -28,6 +28,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> lamps;
     std::vector<int16_t> achievedColors;
     bool TimerStopped = false;
+    // The moves the player has made on the board in this play (undo takes one back, restart
+    // sets it to 0), kept by the board's history; -1 in a scene without one.
+    int32_t playerMoves = -1;
 
     void InitializeLevel();
     engine::Routine check();

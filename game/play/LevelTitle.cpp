@@ -9,7 +9,8 @@
 namespace game {
 
 void LevelTitle::Show(int level) {
-    if (NumberText) NumberText->text = NumberPrefix + std::to_string(level);
+    // Secret levels are numbered below 1 only to keep them off the path; the player sees no number.
+    if (NumberText) NumberText->text = level >= 1 ? NumberPrefix + std::to_string(level) : "Secret level";
     if (NameText) NameText->text = ParseLevelToString::instance ? ParseLevelToString::instance->Parse(level) : "???";
 }
 

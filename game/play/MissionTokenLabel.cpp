@@ -29,6 +29,7 @@ HL_REGISTER_OBJECT(MissionTokenLabel, engine::Component) {
     type.field<&MissionTokenLabel::TimeText>("TimeText");
     type.field<&MissionTokenLabel::ColoursText>("ColoursText");
     type.field<&MissionTokenLabel::NoHintText>("NoHintText");
+    type.field<&MissionTokenLabel::ParText>("ParText");
 }
 
 void MissionTokenLabel::Show(const levelAchievment& mission) {
@@ -45,6 +46,7 @@ void MissionTokenLabel::Show(const levelAchievment& mission) {
     if (startsWith(key, "LevelTime")) caption->text = withValue(TimeText, mission.requiredValue);
     else if (endsWith(key, "AchieveColorsCount")) caption->text = withValue(ColoursText, mission.requiredValue);
     else if (startsWith(key, "NoHint")) caption->text = withValue(NoHintText, mission.requiredValue);
+    else if (startsWith(key, "LevelMoves")) caption->text = withValue(ParText, mission.requiredValue);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ public:
     std::string TimeText = "In {requiredValue} s";
     std::string ColoursText = "{requiredValue} colours";
     std::string NoHintText = "No hint";
+    std::string ParText = "In {requiredValue} moves";
 
     // Fills the icon and the text for `mission`. The kind of mission is read from the saved key
     // it tests ("LevelTime"n, "Level"n"AchieveColorsCount", "NoHint"n); a key of another kind

@@ -40,7 +40,9 @@ void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int curre
 engine::Routine TimerVizualizer::update() {
     for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
     const float t = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
-    if (t < secondsTarget) {
+    // Judged as the saved mission judges the level's time (at most the limit): a win at exactly
+    // the limit is a success here too, and only a clock past it fails.
+    if (t <= secondsTarget) {
         if (ClockImg) ClockImg->setFillAmount(1.0f - t / secondsTarget);
         if (GameData::Win) {
             if (ResultTransition) ResultTransition->StartForwardTransition();

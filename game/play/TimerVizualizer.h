@@ -1,6 +1,6 @@
 #pragma once
 // The live clock of a time mission: the face empties as the level clock nears the limit; the
-// mission succeeds if the level is won first and fails the moment the clock reaches the limit.
+// mission succeeds if the level is won within the limit and fails once the clock passes it.
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"

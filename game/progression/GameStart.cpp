@@ -6,6 +6,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
 #include "game/presentation/PostProcessingManager.h"
+#include "game/progression/BackKeyDialog.h"
 #include "game/progression/QuitGameManager.h"
 
 namespace game {
@@ -31,7 +32,10 @@ void GameStart::onCreate() {
 void GameStart::onUpdate() {
     // Where a quit dialog listens, the back key opens it instead of leaving at once.
     if (QuitGameManager::listening > 0) return;
-    if (world().service<engine::Input>().backPressed()) world().quit();
+    if (!world().service<engine::Input>().backPressed()) return;
+    if (BackKeyDialog::CloseTopmost()) return;
+    world().service<engine::Store>().save();
+    world().quit();
 }
 
 void GameStart::onDestroy() {

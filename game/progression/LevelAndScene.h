@@ -20,8 +20,16 @@ struct LevelAndScene {
     int32_t TokensTreshold = 0;
     // For a secret level: the "Level" value from which its stamp shows on the map.
     int32_t LevelTreshold = 0;
+    // The fewest moves that win the level, as the solver proved it (0: not known); the player
+    // sees their moves against it.
+    int32_t par = 0;
     std::vector<levelAchievment> levelTasks;
     std::vector<levelAchievment> requiredAchievments;
+
+    // "7 moves · par 6": what the end screen and the map say of a play against par (the moves
+    // alone when the level has no par).
+    std::string movesAgainstPar(int moves) const;
+    bool isAtPar(int moves) const { return par > 0 && moves >= 0 && moves <= par; }
 };
 
 }  // namespace game

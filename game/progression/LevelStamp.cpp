@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
 #include "game/progression/MenuManager.h"
 #include "game/progression/ParseLevelToString.h"
 #include "game/progression/SceneContainer.h"
@@ -24,11 +25,25 @@ void LevelStamp::Initialize(int level, int difficulty, int tokensRequirment) {
         colour->UpdateColor();
     }
     OnInactive.invoke();
+    showPar(level);
     if (TokensThresholdText) {
         const int count = SceneContainer::instance ? SceneContainer::instance->GetTotalCompletedAchievmentsCount() : 0;
         TokensThresholdText->text =
             count < tokensRequirment ? std::to_string(count) + "/" + std::to_string(tokensRequirment) : "Done";
     }
+}
+
+void LevelStamp::showPar(int level) {
+    const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(level) : nullptr;
+    const engine::Store& store = world().service<engine::Store>();
+    const std::string key = "LevelMoves" + std::to_string(level);
+    const int best = store.hasKey(key) ? store.getInt(key, -1) : -1;
+    const int par = entry ? entry->par : 0;
+    if (ParText) {
+        ParText->gameObject().SetActive(best >= 0 || par > 0);
+        ParText->text = best >= 0 && entry ? entry->movesAgainstPar(best) : "par " + std::to_string(par);
+    }
+    if (ParMark) ParMark->SetActive(entry && entry->isAtPar(best));
 }
 
 void LevelStamp::SetState(bool accessible) {
@@ -100,6 +115,8 @@ HL_REGISTER_OBJECT(LevelStamp, engine::Component) {
     type.field<&LevelStamp::LevelText>("LevelText");
     type.field<&LevelStamp::NumberText>("NumberText");
     type.field<&LevelStamp::TokensThresholdText>("TokensThresholdText");
+    type.field<&LevelStamp::ParText>("ParText");
+    type.field<&LevelStamp::ParMark>("ParMark");
     type.field<&LevelStamp::ColorControllers>("ColorControllers");
     type.field<&LevelStamp::OnInactive>("OnInactive");
     type.field<&LevelStamp::OnActive>("OnActive");

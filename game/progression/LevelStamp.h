@@ -22,6 +22,9 @@ public:
     // Shows the level's number (the name goes to LevelText).
     engine::Ref<engine::Text> NumberText;
     engine::Ref<engine::Text> TokensThresholdText;
+    // The level's par, and after a win the fewest moves against it; the mark shows a win at par.
+    engine::Ref<engine::Text> ParText;
+    engine::Ref<engine::GameObject> ParMark;
     std::vector<engine::Ref<AColorableObject>> ColorControllers;
     engine::Event OnInactive;
     engine::Event OnActive;
@@ -52,6 +55,9 @@ public:
     void EndOfPath();
     void InitializeAchievments();
     void CheckAchievments();
+
+private:
+    void showPar(int level);
 };
 
 }  // namespace game

@@ -5,13 +5,18 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
 #include "game/colour/GameData.h"
+#include "game/progression/BackKeyDialog.h"
 #include "game/progression/BlurRequest.h"
 
 namespace game {
 
 
 void QuitGameManager::onUpdate() {
-    if (world().service<engine::Input>().backPressed()) AppQuit();
+    if (!world().service<engine::Input>().backPressed()) return;
+    // Back closes the topmost open dialog first (this one too, when it is open); only with none
+    // open does it ask to leave.
+    if (BackKeyDialog::CloseTopmost()) return;
+    AppQuit();
 }
 
 void QuitGameManager::AppQuit() {

@@ -3,6 +3,8 @@
 // catalogue does not have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,11 +190,13 @@ TEST_F(MapCli, ASaveBeyondTheCatalogueOpensTheMapAtTheLastLevel) {
     const nlohmann::json catalogue =
         nlohmann::json::parse(read(fs::path(HALFLIGHT_CONTENT_DIR) / "data" / "catalogue.json"), nullptr, false);
     ASSERT_TRUE(catalogue.is_object());
-    const int last = catalogue["levels"].back()["LevelIndex"].get<int>();
+    // The highest number on the path (secret levels, numbered below 1, stand beside it).
+    int last = 0;
+    for (const nlohmann::json& entry : catalogue["levels"]) last = std::max(last, entry["LevelIndex"].get<int>());
     std::string lastName;
     for (const nlohmann::json& n : catalogue["names"])
         if (n["levelIndex"] == last) lastName = n["LevelName"].get<std::string>();
-    auto dumps = run(won(last) + "store-set Level int 40\nload MainMenu\nframes 30\ndump entered\n"
+    auto dumps = run(won(last) + "store-set Level int " + std::to_string(last + 5) + "\nload MainMenu\nframes 30\ndump entered\n"
                      "tap-object Map/Stamps/EndStamp\nframes 5\ndump end\n");
     EXPECT_EQ(dumps["entered"]["scene"], "MainMenu");
     EXPECT_EQ(text(dumps["entered"], "Interface/PlayPanel/Selected/Name"), lastName);

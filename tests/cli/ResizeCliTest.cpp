@@ -138,4 +138,32 @@ TEST_F(ResizeCli, AResizedSceneDrawsThePictureOfOneStartedAtTheNewSize) {
     }
 }
 
+// Dialogs opened after a small resize (settings, the quit question, the end screen) are laid out
+// as in a window started at the new size: every element in its place, none collapsed onto another.
+TEST_F(ResizeCli, DialogsOpenedAfterAResizeAreLaidOutAsAtTheNewSize) {
+    const std::string play =
+        "tap-ui LevelShell/Interface/Hud/SettingsButton\nframes 20\ndump settings\n"
+        "tap-ui LevelShell/Interface/Settings/Panel/Close\nframes 5\nkey Escape\nframes 10\ndump quit\n"
+        "tap-ui LevelShell/Interface/Quit/Dialog/Stay\nframes 5\ntap 0.5 -2\nseconds 4\ndump end\n";
+    auto dumps = [&](const std::string& size, const std::string& script) {
+        EXPECT_EQ(cli("run", "level01", size, script, "d.json"), 0) << read(dir / "err");
+        return json::parse(read(dir / "d.json"), nullptr, false);
+    };
+    const json resized = dumps("540x960", "frames 30\nresize 560 980\nframes 10\n" + play);
+    const json started = dumps("560x980", "frames 40\n" + play);
+    ASSERT_TRUE(resized.is_array() && started.is_array());
+    ASSERT_EQ(resized.size(), 3u);
+    ASSERT_EQ(started.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(resized[k].value("label", ""));
+        const auto want = picture(started[k]), got = picture(resized[k]);
+        for (const auto& [path, seen] : want) {
+            if (path.find("/Interface/") == std::string::npos) continue;
+            const auto it = got.find(path);
+            ASSERT_NE(it, got.end()) << path;
+            EXPECT_EQ(it->second, seen) << path;
+        }
+    }
+}
+
 }  // namespace

@@ -316,23 +316,23 @@ TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
     GameWindow game("level02");
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
-    // Level 2 in a 540 x 960 window: the caster's beam runs up to mirror-a at pixel (95, 390),
-    // which sends it left to the board's edge at x = 52, past (62, 390). Undo and Restart sit at the bottom left: canvas
+    // Level 2 in a 540 x 960 window (81.4 pixels a unit): the caster's beam runs up to mirror-a
+    // at pixel (107, 399), which sends it left to the board's edge at x = 67, past (82, 399). Undo and Restart sit at the bottom left: canvas
     // (115, 90) and (315, 90) of 1080 x 1920, i.e. window pixels (57, 915) and (157, 915).
     const auto limit = std::chrono::seconds(15);
     auto beam = [](Rgb c) { return isBeam(c); };
     auto noBeam = [](Rgb c) { return !isBeam(c); };
-    ASSERT_TRUE(waitForPixel(game, 62, 390, beam, limit)) << "the beam should leave mirror-a to the left at the start";
+    ASSERT_TRUE(waitForPixel(game, 82, 399, beam, limit)) << "the beam should leave mirror-a to the left at the start";
 
-    EXPECT_TRUE(game.click(95, 390));
-    EXPECT_TRUE(waitForPixel(game, 62, 390, noBeam, limit)) << "the turned mirror no longer sends the beam left";
+    EXPECT_TRUE(game.click(107, 399));
+    EXPECT_TRUE(waitForPixel(game, 82, 399, noBeam, limit)) << "the turned mirror no longer sends the beam left";
     EXPECT_TRUE(game.click(57, 915));
-    EXPECT_TRUE(waitForPixel(game, 62, 390, beam, limit)) << "undo should turn the mirror back and bring the beam back";
+    EXPECT_TRUE(waitForPixel(game, 82, 399, beam, limit)) << "undo should turn the mirror back and bring the beam back";
 
-    EXPECT_TRUE(game.click(95, 390));
-    EXPECT_TRUE(waitForPixel(game, 62, 390, noBeam, limit));
+    EXPECT_TRUE(game.click(107, 399));
+    EXPECT_TRUE(waitForPixel(game, 82, 399, noBeam, limit));
     EXPECT_TRUE(game.click(157, 915));
-    EXPECT_TRUE(waitForPixel(game, 62, 390, beam, limit)) << "restart should put the board back to its start";
+    EXPECT_TRUE(waitForPixel(game, 82, 399, beam, limit)) << "restart should put the board back to its start";
 }
 
 TEST(DesktopGame, AResizedWindowRefitsTheBoardAndItsBeams) {
@@ -340,13 +340,13 @@ TEST(DesktopGame, AResizedWindowRefitsTheBoardAndItsBeams) {
     GameWindow game("level07");
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
     // Level 7's red beam leaves its mirror at board (-2, 1) for the border on the board's left
-    // edge (-2.5). In the 540 x 960 window (87.3 pixels a unit) that is pixels 95 to 52.
+    // edge (-2.5). In the 540 x 960 window (81.4 pixels a unit) that is pixels 107 to 67.
     auto red = [](Rgb c) { return c.r > 180 && c.r > c.g + 60 && c.r > c.b + 40; };
-    ASSERT_TRUE(waitForBand(game, 540, 62, 383, 403, red, std::chrono::seconds(20))) << "the red beam did not show";
-    // 700 x 394: the view keeps its height (35.8 pixels a unit) round the window's centre, so the
-    // same stretch of beam is drawn at pixels 278 to 261, on rows 150 to 172.
+    ASSERT_TRUE(waitForBand(game, 540, 84, 389, 409, red, std::chrono::seconds(20))) << "the red beam did not show";
+    // 700 x 394: the view keeps its height (33.4 pixels a unit) round the window's centre, so the
+    // same stretch of beam is drawn at pixels 283 to 267, on rows 153 to 175.
     ASSERT_TRUE(game.resize(700, 394));
-    EXPECT_TRUE(waitForBand(game, 700, 266, 150, 172, red, std::chrono::seconds(20)))
+    EXPECT_TRUE(waitForBand(game, 700, 275, 153, 175, red, std::chrono::seconds(20)))
         << "the beam should be drawn where the refitted camera shows the board";
 }
 

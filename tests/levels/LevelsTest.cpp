@@ -105,6 +105,12 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
     }
 
+    // Secret levels stand off the path: "Next level" never leads to them.
+    std::vector<CatalogueLevel> path;
+    for (const CatalogueLevel& level : levels)
+        if (level.index >= 1) path.push_back(level);
+    ASSERT_FALSE(path.empty());
+
     // The whole game from a fresh store, as a player goes through it: the first start shows the
     // title, whose Play opens level 1, its win leads to the map, the map scrolls and replays level 1 without moving
     // progress back, the play button and "Next level" go on to the last level, and "Next level"
@@ -114,12 +120,12 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         return text;
     };
     const std::string menu = "tap-ui LevelShell/Interface/EndScreen/Overlay/MenuButton\nframes 30\n";
-    std::string play = "frames 10\ntap-ui Interface/Title/Play\nframes 10\n" + solution(levels.front()) + menu + "dump map\n" +
+    std::string play = "frames 10\ntap-ui Interface/Title/Play\nframes 10\n" + solution(path.front()) + menu + "dump map\n" +
                        "drag-screen 0.5 0.6 0.5 0.4 10\nframes 90\ntap-object Map/Stamps/Stamp" +
-                       std::to_string(levels.front().index) + "\nframes 30\ndump replay\n" + solution(levels.front()) + menu +
+                       std::to_string(path.front().index) + "\nframes 30\ndump replay\n" + solution(path.front()) + menu +
                        "dump replayed\ntap-ui Interface/PlayPanel/Play\nframes 30\n";
-    for (size_t i = 1; i < levels.size(); ++i)
-        play += solution(levels[i]) + "tap-ui LevelShell/Interface/EndScreen/Overlay/NextButton\nframes 30\n";
+    for (size_t i = 1; i < path.size(); ++i)
+        play += solution(path[i]) + "tap-ui LevelShell/Interface/EndScreen/Overlay/NextButton\nframes 30\n";
     play += "dump end\ntap-ui LevelShell/Interface/NoMoreLevels/Panel/ToMap\nframes 30\ndump back\n";
     std::ofstream(dir / "play.txt") << play;
     const Result run = cli("run MainMenu --store " + (dir / "store").string() + " --script " + (dir / "play.txt").string() +
@@ -130,11 +136,11 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
     std::map<std::string, const nlohmann::json*> at;
     for (const auto& d : dumps) at[d.value("label", "")] = &d;
     for (const char* label : {"map", "replay", "replayed", "end", "back"}) ASSERT_TRUE(at.count(label)) << label;
-    const std::string first = levels.front().scene;
+    const std::string first = path.front().scene;
     EXPECT_EQ((*at["map"])["scene"], "MainMenu");
     EXPECT_EQ((*at["replay"])["scene"], first) << "tapping the first stamp replays it";
-    EXPECT_EQ((*at["replayed"])["store"]["int"]["Level"], levels.front().index + 1) << "a replay keeps progress where it was";
-    EXPECT_EQ((*at["end"])["store"]["int"]["Level"], levels.back().index + 1);
+    EXPECT_EQ((*at["replayed"])["store"]["int"]["Level"], path.front().index + 1) << "a replay keeps progress where it was";
+    EXPECT_EQ((*at["end"])["store"]["int"]["Level"], path.back().index + 1);
     bool noMoreLevels = false;
     for (const auto& object : (*at["end"])["objects"])
         if (object["path"] == "LevelShell/Interface/NoMoreLevels/Panel") noMoreLevels = object["activeInHierarchy"] == true;
@@ -146,7 +152,7 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         if (object["path"] != "ScrollSpace/Handle") continue;
         const float top = object["components"][0]["fields"]["rightLimit"].get<float>();
         EXPECT_NEAR(object["position"][1].get<float>(), top * 13.0f / 1920.0f, 0.05f);
-        EXPECT_GT(top, 285.0f * (levels.back().index - 3));
+        EXPECT_GT(top, 285.0f * (path.back().index - 3));
     }
     fs::remove_all(dir);
 }
@@ -243,6 +249,49 @@ TEST(Hints, AWrittenHintTouchesNothingElseInTheLevelFileAndAStaleOneFailsTheChec
     const Result refused = cli("solve hand_written --check-hints" + args, dir);
     EXPECT_EQ(refused.code, 1);
     EXPECT_THAT(refused.err, HasSubstr("the hint ended before the level was won"));
+    fs::remove_all(dir);
+}
+
+// The par the player is shown is the solver's: a stale or missing one fails `solve --all`, and
+// `--write-par` puts the solver's back into the catalogue's own text, byte for byte as it was.
+TEST(Par, AStaleOrMissingParFailsTheSolveAndWriteParPutsTheSolversBack) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-par-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path content = dir / "content";
+    copyContent(content);
+    const fs::path catalogue = content / "data" / "catalogue.json";
+    // The first three levels are enough to show it, and quick to solve.
+    std::string original = read(catalogue);
+    const size_t fourth = original.find("\n    { \"SceneName\": \"level04\"");
+    const size_t names = original.find("\n  ],\n  \"names\"");
+    ASSERT_NE(fourth, std::string::npos);
+    ASSERT_NE(names, std::string::npos);
+    ASSERT_EQ(original[fourth - 1], ',');
+    original = original.substr(0, fourth - 1) + original.substr(names);
+    ASSERT_FALSE(nlohmann::json::parse(original, nullptr, false).is_discarded());
+    { std::ofstream(catalogue, std::ios::trunc) << original; }
+    std::string stale = original;
+    const std::string second = "\"LevelIndex\": 2, \"par\": ";
+    const size_t at = stale.find(second);
+    ASSERT_NE(at, std::string::npos);
+    stale.replace(at + second.size(), stale.find(',', at + second.size()) - at - second.size(), "7");
+    const std::string third = ", \"par\": ";
+    const size_t missing = stale.find(third, stale.find("\"LevelIndex\": 3,"));
+    ASSERT_NE(missing, std::string::npos);
+    stale.erase(missing, stale.find(',', missing + 1) - missing);
+    ASSERT_NE(stale.find("\"LevelIndex\": 3, \"levelDifficulty\""), std::string::npos);
+    { std::ofstream(catalogue, std::ios::trunc) << stale; }
+
+    const std::string args = " --content " + content.string();
+    const Result failed = cli("solve --all" + args, dir);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_THAT(failed.err, HasSubstr("level02: the catalogue gives par 7, the shortest win takes 3 moves"));
+    EXPECT_THAT(failed.err, HasSubstr("level03: the catalogue gives par 0"));
+
+    const Result written = cli("solve --all --write-par" + args, dir);
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(read(catalogue), original);
+    EXPECT_EQ(cli("solve --all" + args, dir).code, 0);
     fs::remove_all(dir);
 }
 

@@ -38,7 +38,8 @@ GameObject& UiAdOverlay::build(World& world) {
     stretch(title, {0.1f, 0.55f}, {0.9f, 0.65f});
     Text& titleText = title.AddComponent<Text>();
     titleText.text = panel.title;
-    titleText.fontSize = 96.0f;
+    titleText.fontSize = 64.0f;
+    title_.reset(&titleText);
 
     GameObject& message = world.createDetached("Countdown");
     stretch(message, {0.1f, 0.40f}, {0.9f, 0.48f});
@@ -58,6 +59,7 @@ void UiAdOverlay::update(World& world, float secondsLeft) {
     AdPanelOverlay::update(world, secondsLeft);
     Text* text = countdown_.get();
     if (text && panel()) text->text = panel()->message;
+    if (Text* heading = title_.get(); heading && panel()) heading->text = panel()->title;
 }
 
 }  // namespace engine

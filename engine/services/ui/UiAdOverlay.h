@@ -15,6 +15,7 @@ protected:
     GameObject& build(World& world) override;
 
 private:
+    Ref<Text> title_;
     Ref<Text> countdown_;
 };
 

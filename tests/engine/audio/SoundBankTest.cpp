@@ -33,8 +33,7 @@ protected:
 
 TEST_F(SoundBankTest, EverySoundIsAudibleInRangeAndOfItsLength) {
     const std::map<std::string, double> expected = {
-        {"Click", 0.04}, {"Error", 0.34}, {"Victory", 1.1}, {"BlackHole", 0.4},
-        {"Mirror", 0.4}, {"Blob", 0.16},  {"Music", 16.0},
+        {"Click", 0.04}, {"Error", 0.34}, {"Victory", 1.1}, {"Music", 16.0},
     };
     for (const auto& [name, seconds] : expected) {
         SCOPED_TRACE(name);
@@ -45,7 +44,7 @@ TEST_F(SoundBankTest, EverySoundIsAudibleInRangeAndOfItsLength) {
         EXPECT_TRUE(std::all_of(clip.samples().begin(), clip.samples().end(),
                                 [](float s) { return std::isfinite(s) && std::abs(s) <= 1.0f; }));
     }
-    EXPECT_EQ(clips().size(), 5u + game::SoundBank::elementVoices().size());
+    EXPECT_EQ(clips().size(), expected.size());
 }
 
 TEST_F(SoundBankTest, MusicLoopsWithoutASeam) {
@@ -70,14 +69,13 @@ TEST_F(SoundBankTest, MusicLoopsWithoutASeam) {
 
 TEST_F(SoundBankTest, SoundsAreTheSameEveryRunAndRegisterIntoTheLibrary) {
     EXPECT_EQ(game::SoundSynth::click("Click").samples(), clips().at("Click").samples());
-    EXPECT_EQ(game::SoundSynth::hum("x", 196.0f).samples(), clips().at("BlackHole").samples());
 
     testsupport::TestWorld w;
     game::registerSounds(w.world());
     game::registerSounds(w.world());
     const auto& library = w->service<engine::AudioClipLibrary>();
     EXPECT_EQ(library.size(), clips().size());
-    for (const char* name : {"Click", "Error", "Victory", "BlackHole", "Blob", "Music"})
+    for (const char* name : {"Click", "Error", "Victory", "Music"})
         EXPECT_TRUE(library.contains(name)) << name;
 }
 

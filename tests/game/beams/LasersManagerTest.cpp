@@ -224,7 +224,7 @@ TEST(LasersManagerTest, EveryCasterColoursItsBeamsWhenAnEarlierOneFeedsARing) {
     b.caster("ring-feeder", {0, -2}, {0, 1}, 0);
     const std::pair<Vec2, Vec2> ring[] = {{{0, 0}, {1, 0}}, {{2, 0}, {0, 1}}, {{2, 2}, {-1, 0}}, {{0, 2}, {0, -1}}};
     for (const auto& [at, out] : ring)
-        b.place<Turnstile>("turn", at, {}, 6, [out = out](Turnstile& t) { t.out = out; });
+        b.place<Turnstile>("turn", at, {}, 6, [o = out](Turnstile& t) { t.out = o; });
     b.caster("later", {6, 0}, {1, 0}, 2);
     b.wall("wall", {8, 0});
     b.stepToFirstPicture();

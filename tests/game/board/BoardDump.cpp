@@ -49,7 +49,11 @@ nlohmann::ordered_json boardDump(engine::World& world) {
         for (auto& component : object["components"]) {
             auto& fields = component["fields"];
             // The level clock counts check passes, and fast mode waits for none.
-            if (component["type"] == "LevelManager") fields.erase("elapsedTimeValue");
+            // The move count is kept by the player's history, which plays no part in a search.
+            if (component["type"] == "LevelManager") {
+                fields.erase("elapsedTimeValue");
+                fields.erase("playerMoves");
+            }
             // A blob cheers a win on its own clock, after the win that the board is judged by.
             if (component["type"] == "Blob") fields.erase("won");
             // Time shown on a mission clock.
@@ -87,7 +91,8 @@ nlohmann::ordered_json boardDump(engine::World& world) {
     if (dump.contains("playState")) dump["playState"].erase("gameCount");
     if (dump.contains("store") && dump["store"].contains("int"))
         for (auto it = dump["store"]["int"].begin(); it != dump["store"]["int"].end();)
-            it = it.key().rfind("Attempts", 0) == 0 ? dump["store"]["int"].erase(it) : std::next(it);
+            it = it.key().rfind("Attempts", 0) == 0 || it.key().rfind("LevelMoves", 0) == 0 ? dump["store"]["int"].erase(it)
+                                                                                          : std::next(it);
     // Objects kept across scene loads end up wherever the load history put them: objects are
     // keyed by path (and by count among objects of the same path).
     std::map<std::string, int> seen;

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Text.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSearch.h"
 #include "game/play/LevelManager.h"
@@ -67,36 +68,38 @@ protected:
 
 using BoardOnLevels = QuietLog;
 
-TEST_F(BoardOnLevels, EveryMoveFromALevelsStartSettlesInFastModeAsItDoesFrameByFrame) {
-    const std::vector<std::string> scenes = catalogueScenes();
-    ASSERT_FALSE(scenes.empty());
+// One test per catalogue level, so that the levels are played side by side.
+class BoardOnEachLevel : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { engine::Log::setQuiet(true); }
+};
+
+TEST_P(BoardOnEachLevel, EveryMoveFromTheStartSettlesInFastModeAsItDoesFrameByFrame) {
+    const std::string scene = GetParam();
     std::string error;
     cli::LevelStartOptions options;
-    options.scene = scenes.front();
+    options.scene = scene;
     // One world plays both ways in turn, each time from a fresh start of the level.
     std::unique_ptr<engine::World> world = cli::startLevel(options, error);
     ASSERT_TRUE(world) << error;
     engine::World* slow = world.get();
     engine::World* fast = world.get();
-    for (const std::string& scene : scenes) {
-        SCOPED_TRACE(scene);
+    ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
+    const std::vector<game::BoardMove> moves = game::Board(*slow).moves();
+    EXPECT_FALSE(moves.empty());
+    for (const game::BoardMove& move : moves) {
+        SCOPED_TRACE(move.label());
         ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
-        const std::vector<game::BoardMove> moves = game::Board(*slow).moves();
-        EXPECT_FALSE(moves.empty());
-        for (const game::BoardMove& move : moves) {
-            SCOPED_TRACE(move.label());
-            ASSERT_TRUE(restartLevel(*slow, scene, error)) << error;
-            // Half a second more lets the beams' fade-in and the fading copies run out.
-            ASSERT_TRUE(play(*slow, move.input() + "\nsettle\nseconds 0.5\n", error)) << error;
-            const nlohmann::ordered_json frameByFrame = boardtest::boardDump(*slow);
+        // Half a second more lets the beams' fade-in and the fading copies run out.
+        ASSERT_TRUE(play(*slow, move.input() + "\nsettle\nseconds 0.5\n", error)) << error;
+        const nlohmann::ordered_json frameByFrame = boardtest::boardDump(*slow);
 
-            ASSERT_TRUE(restartLevel(*fast, scene, error)) << error;
-            game::Board board(*fast);
-            fast->setFastMode(true);
-            ASSERT_TRUE(board.apply(move));
-            EXPECT_TRUE(board.settle());
-            EXPECT_EQ(boardtest::differences(frameByFrame, boardtest::boardDump(*fast)), "");
-        }
+        ASSERT_TRUE(restartLevel(*fast, scene, error)) << error;
+        game::Board board(*fast);
+        fast->setFastMode(true);
+        ASSERT_TRUE(board.apply(move));
+        EXPECT_TRUE(board.settle());
+        EXPECT_EQ(boardtest::differences(frameByFrame, boardtest::boardDump(*fast)), "");
     }
 }
 
@@ -117,34 +120,33 @@ nlohmann::ordered_json withoutRecords(nlohmann::ordered_json dump) {
 
 // What undo and restart stand on: after any first move, restoring the start in normal play
 // brings back the start's board and picture exactly, beams included.
-TEST_F(BoardOnLevels, RestoringTheStartAfterAMoveGivesBackTheStartsBoardAndBeams) {
-    const std::vector<std::string> scenes = catalogueScenes();
-    ASSERT_FALSE(scenes.empty());
+TEST_P(BoardOnEachLevel, RestoringTheStartAfterAnyFirstMoveGivesBackTheStartsBoardAndBeams) {
+    const std::string scene = GetParam();
     std::string error;
     cli::LevelStartOptions options;
-    options.scene = scenes.front();
+    options.scene = scene;
     std::unique_ptr<engine::World> world = cli::startLevel(options, error);
     ASSERT_TRUE(world) << error;
-    for (const std::string& scene : scenes) {
-        SCOPED_TRACE(scene);
-        ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
-        ASSERT_TRUE(play(*world, "seconds 0.5\n", error)) << error;
-        const nlohmann::ordered_json before = withoutRecords(boardtest::boardDump(*world));
-        game::Board board(*world);
-        const game::BoardState start = board.capture();
-        for (const game::BoardMove& move : board.moves()) {
-            SCOPED_TRACE(move.label());
-            ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
-            // A winning move is final: the board refuses to go back once the level is won.
-            if (board.won()) break;
-            EXPECT_NE(board.capture(), start);
-            ASSERT_TRUE(board.restore(start));
-            ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
-            EXPECT_EQ(board.capture(), start);
-            EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
-        }
+    ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
+    ASSERT_TRUE(play(*world, "seconds 0.5\n", error)) << error;
+    const nlohmann::ordered_json before = withoutRecords(boardtest::boardDump(*world));
+    game::Board board(*world);
+    const game::BoardState start = board.capture();
+    for (const game::BoardMove& move : board.moves()) {
+        SCOPED_TRACE(move.label());
+        ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
+        // A winning move is final: the board refuses to go back once the level is won.
+        if (board.won()) break;
+        EXPECT_NE(board.capture(), start);
+        ASSERT_TRUE(board.restore(start));
+        ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
+        EXPECT_EQ(board.capture(), start);
+        EXPECT_EQ(boardtest::differences(before, withoutRecords(boardtest::boardDump(*world))), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, BoardOnEachLevel, ::testing::ValuesIn(catalogueScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 
@@ -199,6 +201,84 @@ TEST_F(BoardOnLevels, UndoTakesBackOneMoveAtATimeAndRestartGoesBackToTheStartWit
     EXPECT_EQ(levelManager(*world) ? &levelManager(*world)->gameObject() : nullptr, manager);
     EXPECT_GT(levelManager(*world)->elapsedTimeValue, clock);
     EXPECT_FALSE(world->service<engine::Store>().hasKey("Hint12"));
+}
+
+// The moves shown against par: one per touch that changed the board, however quickly the next
+// follows; undo takes back what it undoes, restart starts again from 0.
+TEST_F(BoardOnLevels, TheMoveCountFollowsTheBoardThroughQuickTapsUndoAndRestart) {
+    std::string error;
+    cli::LevelStartOptions options;
+    options.scene = "level12";
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    ASSERT_TRUE(world) << error;
+    game::Board board(*world);
+    const std::vector<game::BoardMove> first = board.moves();
+    ASSERT_GE(first.size(), 2u);
+    const std::string undo = "tap-object LevelShell/Interface/Hud/UndoButton\nsettle\n";
+    const std::string restart = "tap-object LevelShell/Interface/Hud/RestartButton\nsettle\n";
+    auto moves = [&] { return levelManager(*world)->playerMoves; };
+    ASSERT_TRUE(play(*world, "settle\n", error)) << error;
+    EXPECT_EQ(moves(), 0);
+
+    ASSERT_TRUE(play(*world, first[0].input() + "\nsettle\n" + first[1].input() + "\nsettle\n", error)) << error;
+    EXPECT_EQ(moves(), 2);
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(moves(), 1);
+    ASSERT_TRUE(play(*world, restart, error)) << error;
+    EXPECT_EQ(moves(), 0);
+
+    // Two taps before the board has settled from the first: two moves, one board to go back from.
+    ASSERT_TRUE(play(*world, first[0].input() + "\n" + first[1].input() + "\n", error)) << error;
+    EXPECT_EQ(moves(), 2) << "counted while the board is still on its way";
+    ASSERT_TRUE(play(*world, "settle\n", error)) << error;
+    EXPECT_EQ(moves(), 2);
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(moves(), 0);
+}
+
+// A win saves the fewest moves of any win and the end screen shows this play's against par,
+// with the mark for a win at par.
+TEST_F(BoardOnLevels, AWinKeepsTheFewestMovesAndTheEndScreenShowsThemAgainstPar) {
+    const struct {
+        int saved;     // "LevelMoves2" before the win; -1: none
+        int expected;  // after it
+    } cases[] = {{-1, 3}, {9, 3}, {2, 2}};
+    const game::SearchResult solved = game::BoardSearch::shortest(
+        [](std::string& e) {
+            cli::LevelStartOptions o;
+            o.scene = "level02";
+            return cli::startLevel(o, e);
+        },
+        {});
+    ASSERT_EQ(solved.outcome, game::SearchOutcome::Solved);
+    ASSERT_EQ(solved.solution.size(), 3u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::string error;
+        cli::LevelStartOptions options;
+        options.scene = "level02";
+        std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+        ASSERT_TRUE(world) << error;
+        engine::Store& store = world->service<engine::Store>();
+        if (c.saved >= 0) store.setInt("LevelMoves2", c.saved);
+        game::Board board(*world);
+        // A move made and taken back costs nothing.
+        const std::vector<game::BoardMove> start = board.moves();
+        ASSERT_FALSE(start.empty());
+        ASSERT_TRUE(play(*world, start[0].input() + "\nsettle\ntap-object LevelShell/Interface/Hud/UndoButton\nsettle\n", error))
+            << error;
+        std::string script;
+        for (const game::BoardMove& move : solved.solution) script += move.input() + "\nsettle\n";
+        ASSERT_TRUE(play(*world, script + "seconds 3\n", error)) << error;
+        ASSERT_TRUE(board.won());
+        EXPECT_EQ(store.getInt("LevelMoves2", -1), c.expected);
+        const engine::GameObject* text = world->find("LevelShell/Interface/EndScreen/Overlay/Moves");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetComponent<engine::Text>()->text, "3 moves \u00b7 par 3");
+        const engine::GameObject* mark = world->find("LevelShell/Interface/EndScreen/Overlay/Moves/ParMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->activeInHierarchy());
+    }
 }
 
 TEST_F(BoardOnLevels, UndoAndRestartAreRefusedOnceTheLevelIsWon) {

@@ -153,6 +153,47 @@ TEST(CompositeMoveTest, TurningTheCentreTurnsItsCellsRoundIt) {
     }
 }
 
+// A part drawn on its carrier (a wall riding on a moved piece) reads its cell from where it is
+// drawn: it must be registered on the cell it lands on with the move, not the one it left.
+TEST(CompositeMoveTest, APartRidingOnTheMovedPieceIsRegisteredWhereItLands) {
+    for (bool rail : {true, false}) {
+        SCOPED_TRACE(rail ? "rail step" : "free-move drop");
+        Level level;
+        auto& carrier = level.element("carrier", {0, 0});
+        auto& partObject = level.w->createDetached("part");
+        partObject.transform().localPosition = {0, 1, 0};
+        auto& part = partObject.AddComponent<game::SolidObstacle>();
+        part.myTransform = &partObject;
+        level.w->attach(partObject, &carrier.gameObject());
+        const std::vector<engine::Ref<game::AObstacle>> riders{engine::Ref<game::AObstacle>(&part)};
+        level.w.step(3);
+        if (rail) {
+            auto& mover = level.build<game::PositionController>("rail", [&](auto& r, auto&) {
+                r.controlledObject = &carrier;
+                r.possiblePositions = {{0, 0}, {2, 0}};
+                r.ObjectsToUpdate = riders;
+            });
+            mover.Move();
+        } else {
+            auto& mover = level.build<game::FreeMoveController>("free", [&](auto& f, auto&) {
+                f.controlledObject = &carrier;
+                f.corners = {{0, 0}, {4, 4}, {0, 4}, {4, 0}};
+                f.ObjectsToUpdate = riders;
+            });
+            mover.Move({2, 0});
+        }
+        // Registered at once, before the picture has moved: the next recalculation sees it there.
+        expectNear(part.Position, {2, 1}, "registered cell right after the move");
+        level.w.stepSeconds(0.5f);
+        expectNear(part.Position, {2, 1}, "registered cell");
+        expectNear(Level::drawn(part), {2, 1}, "drawn cell");
+        game::AObstacle* found = nullptr;
+        EXPECT_TRUE(level.obstacles->checkIfObstacle({2, 1}, found));
+        EXPECT_EQ(found, &part) << "the landed cell holds the part";
+        EXPECT_FALSE(level.obstacles->checkIfObstacle({0, 1}, found)) << "the cell it left is free";
+    }
+}
+
 TEST(CompositeMoveTest, ElementsMayBeMovedIntoSteam) {
     Level level;
     auto& steam = level.build<game::SteamObstacle>("steam", [](auto& s, auto& object) {

@@ -168,5 +168,31 @@ TEST_F(FreeMove, ADragCutShortPutsThePictureBackOnTheElementsCell) {
     EXPECT_NEAR(element.gameObject().transform().localScale.x, 1.0f, 1e-4f);
 }
 
+// Once clicks are held (the confirmed win, a panel) a free piece keeps its cell: a drag that
+// begins then lifts nothing, and a drop still settling when they are held is not handed over.
+TEST_F(FreeMove, HeldClicksKeepTheBoardAsItIs) {
+    for (const bool heldBeforeTheDrag : {true, false}) {
+        SCOPED_TRACE(heldBeforeTheDrag ? "held before the drag" : "held while the drop settles");
+        const float row = heldBeforeTheDrag ? 1.0f : 3.0f;
+        auto& element = level.element(heldBeforeTheDrag ? "Crate" : "Box", {1.0f, row});
+        auto& c = mover(element, true);
+        game::PositionDrag* drag = c.dragController.get();
+        ASSERT_NE(drag, nullptr);
+        if (heldBeforeTheDrag) game::GameData::RequestClickPermissionChange(7, false);
+        drag->OnBeginDrag();
+        drag->SyncWithPosition({3.0f, row});
+        level.w.step(10);
+        drag->OnEndDrag();
+        level.w.step(2);
+        game::GameData::RequestClickPermissionChange(7, false);
+        level.w.stepSeconds(0.5f);
+        expectNear(element.Position, {1, row}, "board cell");
+        expectNear(Level::drawn(element), {1, row}, "drawn cell");
+        expectNear(drag->handlePosition(), {1, row}, "handle");
+        EXPECT_NEAR(element.gameObject().transform().localScale.x, 1.0f, 1e-4f);
+        game::GameData::RevertClickPermission(7);
+    }
+}
+
 }  // namespace
 }  // namespace maniptest

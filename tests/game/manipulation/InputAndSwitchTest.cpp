@@ -50,7 +50,37 @@ TEST_F(Routing, TwoFingersLandingTogetherPressTwoButtons) {
     input.injectTouch(0, engine::TouchPhase::Began, level.screenOf({1.0f, 1.0f}));
     input.injectTouch(1, engine::TouchPhase::Began, level.screenOf({-1.0f, -2.0f}));
     level.w.step();
+    EXPECT_TRUE(presses.empty()) << "a tap is judged when the finger lifts";
+    input.injectTouch(0, engine::TouchPhase::Ended, level.screenOf({1.0f, 1.0f}));
+    input.injectTouch(1, engine::TouchPhase::Ended, level.screenOf({-1.0f, -2.0f}));
+    level.w.step();
     EXPECT_EQ(presses, (std::vector<std::string>{"A", "B"}));
+}
+
+// A finger that travels beyond the slop before it lifts is a drag, wherever it lifts; a finger
+// that trembles within it still taps.
+TEST_F(Routing, OnlyAFingerThatStaysNearWhereItLandedTaps) {
+    const Vec2 onA = level.screenOf({1.0f, 1.0f});
+    struct Case {
+        const char* what;
+        Vec2 via;
+        Vec2 liftAt;
+        bool taps;
+    } cases[] = {
+        {"held still", onA, onA, true},
+        {"a tremble of a few pixels", onA + Vec2{4, -3}, onA + Vec2{2, 2}, true},
+        {"dragged 300 px away", onA + Vec2{150, 0}, onA + Vec2{300, 0}, false},
+        {"dragged away and back onto the button", onA + Vec2{0, 200}, onA, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        presses.clear();
+        testsupport::press(level.w, onA);
+        testsupport::moveTouch(level.w, c.via);
+        testsupport::release(level.w, c.liftAt);
+        level.w.step();
+        EXPECT_EQ(presses.size(), c.taps ? 1u : 0u);
+    }
 }
 
 TEST_F(Routing, ATapWhileAPanelBlocksClicksIsDroppedNotQueued) {

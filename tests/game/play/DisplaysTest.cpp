@@ -87,7 +87,7 @@ TEST_F(Displays, ColourMissionCompletesAtSixColoursAndFailsAtAWinWithFewer) {
     EXPECT_EQ(failed, 1);
 }
 
-TEST_F(Displays, TimerSucceedsUnderTheLimitAndFailsWhenTheClockReachesIt) {
+TEST_F(Displays, TimerSucceedsWithinTheLimitAndFailsOnceTheClockPassesIt) {
     catalogue({}, 1);
     auto& condition = world().makeWith<playtest::SwitchCondition>("Condition");
     game::LevelManager& m = manager({data(1, {&condition})});
@@ -126,6 +126,8 @@ TEST_F(Displays, TimerSucceedsUnderTheLimitAndFailsWhenTheClockReachesIt) {
     b.Initialize(mission, 1);
     n.elapsedTimeValue = 30.0f;
     world().step(3);
+    EXPECT_EQ(failed2, 0) << "a win at the limit itself still counts";
+    world().stepSeconds(0.2f);
     EXPECT_EQ(failed2, 1);
     EXPECT_EQ(b.ClockImg->fillAmount, 0.0f);
     late.met = true;
@@ -179,6 +181,13 @@ TEST_F(Displays, ColourRowShowsOneDotPerDigit) {
     EXPECT_EQ(parent.childCount(), 0u);
     row.updateText(35);
     EXPECT_EQ(colorsUnder(parent), (std::vector<int16_t>{3, 5}));
+
+    // Two colours reached are two dots side by side, centred on the row, not one on the other.
+    row.DotSpacing = 50.0f;
+    row.updateText("024");
+    ASSERT_EQ(row.InstantiatedObjs.size(), 3u);
+    const float xs[] = {-50.0f, 0.0f, 50.0f};
+    for (size_t j = 0; j < 3; ++j) EXPECT_FLOAT_EQ(row.InstantiatedObjs[j]->transform().localPosition.x, xs[j]);
 }
 
 TEST_F(Displays, LevelStatsShowNameAndDifficultyBubbles) {
@@ -241,6 +250,37 @@ TEST_F(Displays, LevelStartCreatesADisplayPerOpenMissionWithOne) {
     world()->attach(holder);
     ASSERT_EQ(parent.childCount(), 1u) << "the 30 s mission is open; the 40 s one is done; the third has no display";
     EXPECT_EQ(parent.child(0)->GetComponent<game::TimerVizualizer>()->secondsTarget, 30.0f);
+}
+
+// The clock counts tenths for a whole play: the time the end screen shows to one decimal is the
+// time the saved mission and the live clock judge, also at the limit itself.
+TEST_F(Displays, AWinOnTheLastTenthOfTheLimitSucceedsEverywhere) {
+    game::levelAchievment mission;
+    mission.MonitoringStoreKey = "LevelTime1";
+    mission.monitoringData = game::dataType::float_;
+    mission.comparingType = game::comparisonType::LessEqual;
+    mission.requiredValue = "15";
+    game::LevelAndScene level;
+    level.LevelIndex = 1;
+    level.levelTasks = {mission};
+    game::SceneContainer& c = catalogue({level}, 1);
+    auto& condition = world().makeWith<playtest::SwitchCondition>("Condition");
+    game::LevelManager& m = manager({data(1, {&condition})});
+    engine::GameObject& clock = world().make("Clock");
+    auto& timer = clock.AddComponent<game::TimerVizualizer>();
+    int completed = 0, failed = 0;
+    timer.OnCompleted.addListener([&] { ++completed; });
+    timer.OnFailed.addListener([&] { ++failed; });
+    timer.Initialize(mission, 1);
+    for (int i = 0; i < 2000 && m.elapsedTimeValue < 14.85f; ++i) world().step();
+    condition.met = true;  // the next pass brings the clock to 15.0 and wins
+    world().stepSeconds(0.3f);
+    ASSERT_TRUE(game::GameData::Win);
+    EXPECT_EQ(m.elapsedTimeValue, 15.0f) << "150 tenths are 15 exactly";
+    EXPECT_EQ(store().getFloat("LevelTime1"), 15.0f);
+    EXPECT_TRUE(c.isAchievmentCompleted(mission));
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(failed, 0);
 }
 
 }  // namespace

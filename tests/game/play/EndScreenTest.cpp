@@ -99,13 +99,29 @@ TEST_F(EndScreenTest, TimeCountsUpOverTwoSecondsAndEndsOnTheLevelTime) {
     EXPECT_EQ(panel(0).texts, std::vector<std::string>{"#3"});
     world().step(130);
     const std::vector<std::string>& shown = panel(1).texts;
-    ASSERT_EQ(shown.size(), 1u + 120u + 1u) << "\"0\", 120 frames of counting, then the exact time";
+    ASSERT_EQ(shown.size(), 1u + 119u + 1u) << "\"0\", the count over two seconds of frames, then the exact time";
     EXPECT_EQ(shown[0], "0");
     EXPECT_EQ(shown[1], "0.1");
     EXPECT_EQ(shown[2], "0.2");
-    EXPECT_EQ(shown[60], "6.2") << "60 x 0.1025 = 6.15 rounds half away from zero";
-    EXPECT_EQ(shown[120], "12.3");
+    EXPECT_EQ(shown[60], "6.2") << "half the time after half the count";
     EXPECT_EQ(shown.back(), "12.3");
+}
+
+// A slow frame rate shows fewer steps of the count, never a smaller time: the count is on the
+// clock, so after a second it is half way and after two it shows the level time.
+TEST_F(EndScreenTest, TheCountKeepsToTheClockAtAnyFrameRate) {
+    for (const int fps : {60, 24, 8}) {
+        SCOPED_TRACE(fps);
+        levelManager->elapsedTimeValue = 15.8f;
+        game::GameData::Win = true;
+        world().step(1, 1.0f / 60.0f);  // the frame rate drops just as the screen shows
+        screen->Show(3, {});
+        const float dt = 1.0f / static_cast<float>(fps);
+        world().step(fps, dt);
+        EXPECT_NEAR(std::stof(panel(1).texts.back()), 7.9f, 0.1f + 15.8f / static_cast<float>(fps));
+        world().step(fps + 1, dt);
+        EXPECT_EQ(panel(1).texts.back(), "15.8");
+    }
 }
 
 TEST_F(EndScreenTest, ColoursAppearOneByOneOverASecond) {

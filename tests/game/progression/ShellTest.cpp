@@ -14,7 +14,9 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiButton.h"
 #include "game/colour/GameData.h"
+#include "game/progression/BackKeyDialog.h"
 #include "game/progression/GameStart.h"
 #include "game/progression/QuitGameManager.h"
 #include "game/progression/Settings.h"
@@ -130,6 +132,53 @@ TEST(Quit, WithoutADialogTheStartUpComponentQuitsOnBack) {
     w->service<engine::Input>().injectKey(engine::Key::Escape, true);
     w.step();
     EXPECT_TRUE(w->quitRequested());
+}
+
+// Back closes the topmost open dialog with its own button, then the one below, and asks to
+// leave only once none is open; a dialog that is hidden again no longer holds the key.
+TEST(Quit, BackClosesTheTopmostDialogBeforeAskingToLeave) {
+    for (const bool withQuitDialog : {true, false}) {
+        SCOPED_TRACE(withQuitDialog ? "a level or the map, with its quit dialog" : "a scene without one");
+        testsupport::TestWorld w;
+        game::GameData::Reset(&w.world());
+        w.makeWith<game::GameStart>("Start");
+        int asked = 0;
+        if (withQuitDialog) w.makeWith<game::QuitGameManager>("Quit").onQuit.addListener([&] { ++asked; });
+        std::vector<std::string> closed;
+        auto dialog = [&](const char* name) -> engine::GameObject& {
+            engine::GameObject& panel = w.make(name);
+            auto& button = w.makeWith<engine::UiButton>("Close", &panel);
+            button.onClick.addListener([&closed, &panel, name] {
+                closed.emplace_back(name);
+                panel.SetActive(false);
+            });
+            panel.AddComponent<game::BackKeyDialog>().CloseButton = &button;
+            return panel;
+        };
+        dialog("Settings");
+        engine::GameObject& hidden = dialog("Hint");
+        hidden.SetActive(false);
+        dialog("Confirm");
+        auto back = [&] {
+            w->service<engine::Input>().injectKey(engine::Key::Escape, true);
+            w.step();
+            w->service<engine::Input>().injectKey(engine::Key::Escape, false);
+            w.step();
+        };
+        back();
+        EXPECT_EQ(closed, (std::vector<std::string>{"Confirm"}));
+        back();
+        EXPECT_EQ(closed, (std::vector<std::string>{"Confirm", "Settings"})) << "the hidden dialog is skipped";
+        EXPECT_FALSE(w->quitRequested());
+        EXPECT_EQ(asked, 0);
+        back();
+        if (withQuitDialog) {
+            EXPECT_EQ(asked, 1) << "with every dialog closed, back asks to leave";
+            EXPECT_FALSE(w->quitRequested());
+        } else {
+            EXPECT_TRUE(w->quitRequested());
+        }
+    }
 }
 
 }  // namespace

@@ -7,11 +7,17 @@
 
 #include "app/boot/WorldSetup.h"
 #include "engine/object/World.h"
+#include "engine/audio/Music.h"
+#include "engine/services/AdPanel.h"
+#include "engine/ui/Slider.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/ui/FpsOverlay.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
+#include "game/colour/GameData.h"
+#include "game/play/LevelManager.h"
+#include "game/presentation/audiodata.h"
 #include "game/progression/Settings.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -70,6 +76,81 @@ TEST(ServicesInScenesTest, OneOfEachManagerSurvivesSceneLoadsAndTheLevelReportsI
     ASSERT_NE(settings, nullptr);
     settings->SetFPSProfiler(false);
     EXPECT_EQ(w->findObjectOfType<engine::FpsOverlay>(), nullptr);
+}
+
+// The game has no advertising network: an interstitial occasion after a win shows nothing over
+// the winning board (the service reports none loaded), while the rewarded stand-in that earns a
+// hint still fills and says what it is.
+TEST(ServicesInScenesTest, WithoutAnAdvertisingNetworkAWinShowsNoAdvertisement) {
+    testsupport::TestWorld w;
+    app::WorldSetupOptions options;
+    options.memoryStore = true;
+    app::setUpWorld(w.world(), options);
+    app::finishWorldSetup(w.world());
+    w->service<engine::Store>().setInt("FirstAdShowed", 1);
+    std::string error;
+    ASSERT_TRUE(w->loadSceneNow("level01", &error)) << error;
+    w.stepSeconds(0.6f);
+    game::GameData::gameCount = 4;  // an interstitial occasion at the next win
+    game::LevelManager* level = game::LevelManager::instance;
+    ASSERT_NE(level, nullptr);
+    level->currentLevelData.winConditions.clear();  // won at the next check
+    for (int frame = 0; frame < 600 && !w->find("Advertisement"); ++frame) w.step();
+    EXPECT_EQ(w->find("Advertisement"), nullptr) << "nothing covers the winning board";
+    EXPECT_TRUE(game::GameData::Win);
+    EXPECT_EQ(game::GameData::gameCount, 0) << "the occasion came and passed";
+
+    auto* ads = dynamic_cast<engine::LocalAdService*>(w->findService<engine::AdService>());
+    ASSERT_NE(ads, nullptr);
+    const engine::AdUnitId rewarded = ads->createUnit(engine::AdKind::Rewarded, "rewarded");
+    ads->load(rewarded, {});
+    w.stepSeconds(1.0f);
+    EXPECT_TRUE(ads->isReady(rewarded));
+    ads->show(rewarded);
+    w.step(2);
+    auto* panel = w->findObjectOfType<engine::AdPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->title.find("stand-in"), std::string::npos) << panel->title;
+}
+
+// The soundtrack starts with the first scene, loops, is the same playing source after scene
+// loads (a later scene's copy of the registry brings no second one), and follows the music
+// volume of the settings: full setting is half volume, 0 is silence.
+TEST(ServicesInScenesTest, TheMusicPlaysFromTheStartThroughSceneLoadsAtTheSetVolume) {
+    testsupport::TestWorld w;
+    app::WorldSetupOptions options;
+    options.memoryStore = true;
+    app::setUpWorld(w.world(), options);
+    app::finishWorldSetup(w.world());
+    w->service<engine::Store>().setInt("Music", 60);
+    std::string error;
+    ASSERT_TRUE(w->loadSceneNow("level01", &error)) << error;
+    w.step(3);
+    auto* registry = game::AudioDataNamespace::audiodata::instance.get();
+    ASSERT_NE(registry, nullptr);
+    auto* music = dynamic_cast<engine::Music*>(registry->SoundTrack.get());
+    ASSERT_NE(music, nullptr) << "the registry's soundtrack is authored";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop);
+    EXPECT_FLOAT_EQ(music->volume, 0.3f);
+
+    for (const char* scene : {"MainMenu", "level02"}) {
+        ASSERT_TRUE(w->loadSceneNow(scene, &error)) << error;
+        w.step(3);
+        EXPECT_EQ(registry->SoundTrack.get(), music) << scene;
+        EXPECT_TRUE(music->isPlaying()) << scene;
+        int playing = 0;
+        for (const engine::Music* m : w->findObjectsOfType<engine::Music>(true)) playing += m->isPlaying();
+        EXPECT_EQ(playing, 1) << "one soundtrack in " << scene;
+    }
+
+    auto* settings = w->findObjectOfType<game::Settings>(true);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->MusicSlider);
+    settings->MusicSlider->setValueWithoutNotify(0.0f);
+    settings->SetMusicVolume();
+    EXPECT_EQ(music->volume, 0.0f);
+    EXPECT_TRUE(music->isPlaying()) << "a silent soundtrack keeps its place in the loop";
 }
 
 }  // namespace

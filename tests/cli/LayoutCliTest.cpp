@@ -1,0 +1,141 @@
+// A level's layout at every window shape, through the command-line tool on the game's own
+// content: the board's panel fits whole inside the window whichever side limits it, every beam
+// is drawn inside that panel, and no piece of the interface (buttons, title, mission discs, the
+// level's tip) overlaps it; on a wide window the interface keeps to the portrait column round the
+// board instead of running out to the window's corners.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool contains(double x, double y, double slack = 0.0) const {
+        return x >= x0 - slack && x <= x1 + slack && y >= y0 - slack && y <= y1 + slack;
+    }
+};
+
+std::string describe(const Box& b) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", b.x0, b.y0, b.x1, b.y1);
+    return text;
+}
+
+const json* component(const json& object, const std::string& type) {
+    for (const json& c : object["components"])
+        if (c["type"] == type) return &c["fields"];
+    return nullptr;
+}
+
+const json* objectAt(const json& dump, const std::string& path) {
+    for (const json& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+class LayoutCli : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("halflight-layout-" + std::to_string(::getpid()) + "-" + GetParam());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    json settledAt(int width, int height) {
+        std::ofstream(dir / "s.txt") << "settle\ndump\n";
+        const std::string command = std::string(CLI_PATH) + " run " + GetParam() + " --size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " --script " + (dir / "s.txt").string() + " --dump " +
+                                    (dir / "d.json").string() + " > /dev/null 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        std::stringstream s;
+        s << std::ifstream(dir / "d.json").rdbuf();
+        const json dumps = json::parse(s.str(), nullptr, false);
+        return dumps.is_array() && !dumps.empty() ? dumps.back() : json();
+    }
+
+    fs::path dir;
+};
+
+TEST_P(LayoutCli, TheBoardFitsItsBeamsStayOnItAndTheInterfaceStandsClearOfIt) {
+    const int sizes[][2] = {{540, 960}, {400, 1900}, {720, 1280}, {900, 900}, {1600, 900}};
+    for (const auto& size : sizes) {
+        const double w = size[0], h = size[1];
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        const json dump = settledAt(size[0], size[1]);
+        ASSERT_TRUE(dump.is_object());
+
+        // The board's panel in screen pixels (origin bottom left): the camera looks at the origin.
+        const json* camera = objectAt(dump, "LevelShell/Camera");
+        const json* panel = objectAt(dump, "board");
+        ASSERT_TRUE(camera && panel);
+        const double pixelsPerUnit = h / (2.0 * (*component(*camera, "Camera"))["orthographicSize"].get<double>());
+        const json& panelSize = (*component(*panel, "SpriteRenderer"))["size"];
+        const double hw = panelSize[0].get<double>() / 2.0, hh = panelSize[1].get<double>() / 2.0;
+        const Box board{-hw, -hh, hw, hh};
+        const Box onScreen{w / 2 - hw * pixelsPerUnit, h / 2 - hh * pixelsPerUnit, w / 2 + hw * pixelsPerUnit,
+                           h / 2 + hh * pixelsPerUnit};
+        EXPECT_TRUE(onScreen.x0 >= 0 && onScreen.y0 >= 0 && onScreen.x1 <= w && onScreen.y1 <= h)
+            << "the board's panel " << describe(onScreen) << " must fit the window";
+
+        // The interface: canvas units scale to the screen keeping the whole 1080 x 1920 layout
+        // on it; its portrait column stands centred.
+        const double scale = std::min(w / 1080.0, h / 1920.0);
+        const Box column{w / 2 - 540.0 * scale - 1.0, 0.0, w / 2 + 540.0 * scale + 1.0, h};
+        int beams = 0, pieces = 0;
+        for (const json& o : dump["objects"]) {
+            if (!o["activeInHierarchy"].get<bool>()) continue;
+            const std::string path = o["path"];
+            if (const json* line = component(o, "LineRenderer"); line && (*line)["enabled"].get<bool>()) {
+                for (const json& p : (*line)["positions"]) {
+                    ++beams;
+                    EXPECT_TRUE(board.contains(p[0].get<double>(), p[1].get<double>(), 1e-3))
+                        << path << " draws a beam at (" << p[0] << ", " << p[1] << "), outside the board's panel";
+                }
+            }
+            const bool interfacePiece = path.rfind("LevelShell/Interface/Hud/", 0) == 0 || path.rfind("tip/", 0) == 0;
+            if (!interfacePiece || path.find("/HintPanel") != std::string::npos) continue;
+            const json* rect = component(o, "UiRect");
+            const json* text = component(o, "Text");
+            const bool shows = component(o, "Image") || (text && !(*text)["text"].get<std::string>().empty());
+            if (!rect || !shows || (*rect)["anchorMin"] != (*rect)["anchorMax"]) continue;
+            const double px = o["position"][0].get<double>(), py = o["position"][1].get<double>();
+            const double sx = (*rect)["size"][0].get<double>(), sy = (*rect)["size"][1].get<double>();
+            const double ax = (*rect)["pivot"][0].get<double>(), ay = (*rect)["pivot"][1].get<double>();
+            const Box piece{(px - ax * sx) * scale, (py - ay * sy) * scale, (px + (1 - ax) * sx) * scale,
+                            (py + (1 - ay) * sy) * scale};
+            ++pieces;
+            EXPECT_FALSE(piece.overlaps(onScreen)) << path << " at " << describe(piece) << " overlaps the board's panel "
+                                                   << describe(onScreen);
+            if (path.rfind("LevelShell/Interface/Hud/", 0) == 0) {
+                EXPECT_TRUE(piece.x0 >= column.x0 && piece.x1 <= column.x1)
+                    << path << " at " << describe(piece) << " leaves the interface's column " << describe(column);
+            }
+        }
+        EXPECT_GT(beams, 0);
+        EXPECT_GT(pieces, 8) << "the buttons, the title and the mission discs were measured";
+    }
+}
+
+// A small board, one whose beams run to the border, and the two large boards with a wall and a
+// blob right under the mission discs.
+INSTANTIATE_TEST_SUITE_P(Levels, LayoutCli, ::testing::Values("level01", "level07", "level11", "level12"));
+
+}  // namespace

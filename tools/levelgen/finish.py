@@ -1,0 +1,231 @@
+"""Turns chosen proposals into shipped levels: the scene file and the catalogue entry.
+
+    python3 tools/levelgen/finish.py plan.json
+
+The plan is a list of levels, in catalogue order:
+    {"index": 20, "proposal": "pool/gen11_3.json", "name": "Lantern Row", "tip": "..."}
+    {"index": -1, "proposal": "...", "name": "...", "scene": "secret01", "key": 25}
+A secret level (index below 1) is found by winning level `key` at its par: that is its key
+mission and what opens it, and its stamp waits on the map from the next level on.
+Every entry of the plan replaces the catalogue's entry of the same number; the others stay as
+they are. Afterwards: `halflight-cli solve --all --write-par`, then `solve N --hints --write`
+for each new level, and look at each in a screenshot.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import scene  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+
+
+def solution_cells(p):
+    """The cells the beams of the win cross, traced over the board as the proposal solves it."""
+    at = {}
+    for e in p["elements"]:
+        if e["kind"] == "blob":
+            continue
+        if "rail" in e:
+            cells = [tuple(c) for c in e["rail"]]
+            here = cells[e["solution"]] if "solution" in e else cells[e.get("at", 0)]
+        else:
+            here = tuple(e["pos"])
+        if e["kind"] == "mirror":
+            line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line")
+            at[here] = ("mirror", tuple(line))
+        elif e["kind"] == "wall" and "switch" in e:
+            continue  # switched off in the win
+        else:
+            at[here] = (e["kind"], None)
+    xs = sorted({c[0] for c in at} | {e["pos"][0] for e in p["elements"] if "pos" in e})
+    size = {"_4x7": (1.5, 3), "_5x9": (2, 4), "_6x11": (2.5, 5)}[p["size"]]
+    crossed = set()
+    for e in p["elements"]:
+        if e["kind"] != "caster":
+            continue
+        c, d = tuple(e["pos"]), tuple(e["dir"])
+        for _ in range(200):
+            c = (c[0] + d[0], c[1] + d[1])
+            if abs(c[0]) > size[0] or abs(c[1]) > size[1]:
+                break
+            crossed.add(c)
+            kind, line = at.get(c, (None, None))
+            if kind == "mirror":
+                # The beam turns by the quarter whose bisector is the mirror's line.
+                turned = [t for t in ((d[1], -d[0]), (-d[1], d[0]))
+                          if (d[0] + t[0], d[1] + t[1]) in (line, (-line[0], -line[1]))]
+                if not turned:
+                    break
+                d = turned[0]
+            elif kind is not None:
+                break
+    del xs
+    return crossed
+
+
+def place_blobs(p):
+    """Stands each blob beside its lamps, off every element, rail stop and beam of the win."""
+    taken = set()
+    for e in p["elements"]:
+        if e["kind"] == "blob":
+            continue
+        for c in e.get("rail", [e.get("pos")]):
+            if c is not None:
+                taken.add(tuple(c))
+        if e["kind"] == "hole":
+            for c in e["rail"]:
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    taken.add((c[0] + dx, c[1] + dy))
+    beams = solution_cells(p)
+    size = {"_4x7": (1.5, 3), "_5x9": (2, 4), "_6x11": (2.5, 5)}[p["size"]]
+    for blob in (e for e in p["elements"] if e["kind"] == "blob"):
+        lamps = [tuple(e["pos"]) for e in p["elements"] if e["kind"] == "lamp" and e["color"] == blob["color"]]
+        best = None
+        for x10 in range(int(-size[0] * 2), int(size[0] * 2) + 1, 2):
+            for y in range(-size[1], size[1] + 1):
+                c = (x10 / 2, y)
+                if c in taken or c in beams:
+                    continue
+                distance = min(abs(c[0] - l[0]) + abs(c[1] - l[1]) for l in lamps)
+                score = (distance, -c[1])
+                if best is None or score < best[0]:
+                    best = (score, c)
+        if best:
+            c = best[1]
+            blob["pos"] = (int(c[0]) if float(c[0]).is_integer() else c[0], c[1] + 0.1)
+            taken.add(c)
+
+
+def mission(key, data, comparison, value, prefab, task=None):
+    text = ('        { "MonitoringStoreKey": "%s", "monitoringData": "%s", "comparingType": "%s",\n'
+            '          "requiredValue": "%s", "AchievmentPrefab": "$%s"' % (key, data, comparison, value, prefab))
+    if task:
+        text += ', "RealtimeTask": "%s"' % task
+    return text + " }"
+
+
+def colours_on_lamps(p):
+    lamps = {e["color"] for e in p["elements"] if e["kind"] == "lamp"}
+    picked = set()
+    for e in p["elements"]:
+        if "picker" in e:
+            picked.update(e["picker"])
+    return len(lamps | picked) if picked else 0
+
+
+def entry(level, p, tokens):
+    n = level["index"]
+    par = p["moves"]
+    tasks = []
+    if n >= 1:
+        seconds = 5 * round((20 + 6 * par) / 5)
+        tasks.append(mission("LevelTime%d" % n, "float_", "LessEqual", seconds, "MissionTime", "$TimerTask:TimerVizualizer"))
+        k = min(3, colours_on_lamps(p))
+        if k >= 2:
+            tasks.append(mission("Level%dAchieveColorsCount" % n, "int_", "MoreEqaul", k, "MissionColors",
+                                 "$ColorsTask:ColorsVizualizer"))
+        tasks.append(mission("LevelMoves%d" % n, "int_", "LessEqual", par, "MissionPar"))
+    else:
+        key = mission("LevelMoves%d" % level["key"], "int_", "LessEqual", level["key_par"], "MissionPar")
+        tasks.append(key)
+    tasks.append(mission("NoHint%d" % n, "int_", "Equal", 1, "MissionNoHint"))
+    difficulty = 2 if par <= 7 else 3
+    head = '    { "SceneName": "%s", "LevelIndex": %d, "par": %d, "levelDifficulty": %d, "TokensTreshold": %d' % (
+        level["scene"], n, par, difficulty, tokens)
+    if n < 1:
+        head += ', "LevelTreshold": %d' % (level["key"] + 1)
+    text = head + ',\n      "levelTasks": [\n' + ",\n".join(tasks) + "\n      ]"
+    if n < 1:
+        text += ',\n      "requiredAchievments": [\n' + key + "\n      ]"
+    return text + " }"
+
+
+def main():
+    plan = json.load(open(sys.argv[1]))
+    catalogue_path = os.path.join(ROOT, "content", "data", "catalogue.json")
+    catalogue = json.load(open(catalogue_path))
+    pars = {e["LevelIndex"]: e.get("par", 0) for e in catalogue["levels"]}
+    proposals = {}
+    for level in plan:
+        p = json.load(open(level["proposal"]))
+        proposals[level["index"]] = p
+        pars[level["index"]] = p["moves"]
+    planned = {level["index"] for level in plan}
+    # Keep the catalogue's own text for the entries the plan leaves alone.
+    text = open(catalogue_path).read()
+    kept_entries = []
+    start = text.index('"levels": [') + len('"levels": [')
+    end = text.index('  ],\n  "names"')
+    body = text[start:end]
+    depth, begin, in_string, escape = 0, None, False, False
+    for i, ch in enumerate(body):
+        if in_string:
+            if escape:
+                escape = False
+            elif ch == "\\":
+                escape = True
+            elif ch == '"':
+                in_string = False
+            continue
+        if ch == '"':
+            in_string = True
+        elif ch == "{":
+            if depth == 0:
+                begin = i
+            depth += 1
+        elif ch == "}":
+            depth -= 1
+            if depth == 0:
+                chunk = body[begin:i + 1]
+                index = json.loads(chunk)["LevelIndex"]
+                if index not in planned:
+                    kept_entries.append((index, "    " + chunk))
+    new_entries = []
+    for level in plan:
+        n = level["index"]
+        level.setdefault("scene", "level%02d" % n)
+        if n < 1:
+            level["key_par"] = pars[level["key"]]
+        tokens = 0 if n < 1 else 28 + (n - 19)
+        p = dict(proposals[n])
+        place_blobs(p)
+        p["index"] = n
+        p["tip"] = level.get("tip")
+        path = os.path.join(ROOT, "content", "scenes", "levels", level["scene"] + ".json")
+        text = scene.scene(p)
+        # A level written before keeps its hint (`solve --check-hints` says whether it still wins).
+        if os.path.exists(path):
+            hints = [o for o in json.load(open(path))["objects"] if o["name"] == "Hints"]
+            if hints:
+                written = json.loads(text)
+                written["objects"].insert(len(written["objects"]) - 1, hints[0])
+                text = json.dumps(written, indent=1) + "\n"
+        with open(path, "w") as f:
+            f.write(text)
+        new_entries.append((n, entry(level, proposals[n], tokens)))
+    # Regular levels in number order; a secret right after the level that reveals it.
+    regular = sorted([e for e in kept_entries + new_entries if e[0] >= 1], key=lambda e: e[0])
+    secrets = {lv["key"]: lv["index"] for lv in plan if lv["index"] < 1}
+    all_secrets = {e[0]: e for e in kept_entries + new_entries if e[0] < 1}
+    ordered = []
+    for e in regular:
+        ordered.append(e[1])
+        for key, s in secrets.items():
+            if key == e[0]:
+                ordered.append(all_secrets.pop(s)[1])
+    ordered += [e[1] for e in all_secrets.values()]
+    names = {n["levelIndex"]: n["LevelName"] for n in catalogue["names"]}
+    for level in plan:
+        names[level["index"]] = level["name"]
+    name_lines = ['    { "levelIndex": %d, "LevelName": %s }' % (k, json.dumps(v))
+                  for k, v in sorted(names.items(), key=lambda kv: (kv[0] < 1, abs(kv[0])))]
+    out = '{\n  "levels": [\n' + ",\n".join(ordered) + '\n  ],\n  "names": [\n' + ",\n".join(name_lines) + "\n  ]\n}\n"
+    json.loads(out)
+    with open(catalogue_path, "w") as f:
+        f.write(out)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,154 @@
+"""Writes a Halflight level scene from a compact description of its board.
+
+A level is a dict: {"index": 23, "size": "_5x9", "tip": "...", "elements": [...]} where each
+element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, blob) and the fields
+below. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
+panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
+afterwards to give it its hint.
+"""
+import json
+
+BOARD = {"_4x7": [4.4, 7.4], "_5x9": [5.4, 9.4], "_6x11": [6.4, 11.4]}
+ANGLE = {(1, 0): 0, (1, 1): 45, (0, 1): 90, (-1, 1): 135, (-1, 0): 180, (-1, -1): 225, (0, -1): 270, (1, -1): 315}
+BLOB_COLOURS = [[1.0, 0.2, 0.22], [1.0, 0.86, 0.18], [0.22, 1.0, 0.38], [0.16, 0.92, 1.0], [0.26, 0.42, 1.0],
+                [1.0, 0.26, 0.92], [0.9, 0.91, 0.95], [0.9, 0.91, 0.95]]
+
+
+def num(v):
+    return int(v) if float(v).is_integer() else v
+
+
+def pos(p):
+    return [num(p[0]), num(p[1])]
+
+
+def angle(d):
+    return ANGLE[tuple(d)]
+
+
+def rail(name, target, positions, current):
+    return {"controlledObject": target, "possiblePositions": [pos(p) for p in positions], "currentPosition": current,
+            "visualize": True, "MoveIcon": "$RailMoveIcon", "JointPoint": "$RailJoint", "LinkingLine": "$RailLine",
+            "Constraints": "$RailEnd", "MoveIconPlace": "@%s/icon" % name}
+
+
+def button(name, controller, method):
+    return {"BoxCollider2D": {"size": [0.9, 0.9]},
+            "Button": {"OnClick": [{"target": "@%s:%s" % (name, controller), "method": method}]}}
+
+
+def turns(name, target, options, current):
+    return {"controlledObject": target,
+            "possibleRotations": [{"rotation": [0, 0, angle(o)], "directionalVector": list(o)} for o in options],
+            "currentRotation": current, "Visualize": True, "RotationLimitsVizualizer": "$RotationArc",
+            "RotationLimitsVizualizerPlace": "@%s-arc" % name}
+
+
+def element(e):
+    """The scene objects of one element (an arc marker comes before a turning element)."""
+    k, n = e["kind"], e["name"]
+    out = []
+    if k == "caster":
+        p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
+        o = {"name": n, "template": "Caster", "position": pos(p), "rotation": angle(e["dir"]),
+             "components": {"ColoredObject": {"defaultColor": e["color"] if "picker" not in e else e["picker"][e.get("pick", 0)]},
+                            "LaserCaster": {"Rotation": list(e["dir"])}}}
+        if "picker" in e:
+            o["components"].update(button(n, "ColorController", "ChangeColor"))
+            o["components"]["ColorController"] = {
+                "affectedObject": "@%s:ColoredObject" % n, "possibleColors": [{"color": c} for c in e["picker"]],
+                "Vizualize": True, "ColorVizualization": "$ColourSwatch", "VizualizationAnchor": "@" + n,
+                "maxVizualizationRadius": 0.75}
+            if e.get("pick", 0):
+                o["components"]["ColorController"]["currentColorIndex"] = e["pick"]
+        elif "rail" in e:
+            o["components"].update(button(n, "PositionController", "Move"))
+            o["components"]["PositionController"] = rail(n, "@%s:LaserCaster" % n, e["rail"], e.get("at", 0))
+            o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+        out.append(o)
+    elif k in ("mirror", "prism"):
+        template, comp = ("Mirror", "Mirror") if k == "mirror" else ("Prism", "Prism")
+        options = e.get("options", [e.get("line", e.get("face"))])
+        cur = e.get("turn", 0)
+        d = options[cur]
+        p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
+        o = {"name": n, "template": template, "position": pos(p), "rotation": angle(d),
+             "components": {comp: {"Rotation": list(d)}}}
+        if len(options) > 1:
+            out.append({"name": n + "-arc", "position": pos(p) + [0.1]})
+            o["components"].update(button(n, "RotationController", "Rotate"))
+            o["components"]["RotationController"] = turns(n, "@%s:%s" % (n, comp), options, cur)
+        elif "rail" in e:
+            o["components"].update(button(n, "PositionController", "Move"))
+            o["components"]["PositionController"] = rail(n, "@%s:%s" % (n, comp), e["rail"], e.get("at", 0))
+            o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+        out.append(o)
+    elif k == "lamp":
+        p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
+        o = {"name": n, "template": "Lamp", "tag": "Lamp", "position": pos(p), "rotation": angle(e["dir"]),
+             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": 6}}}
+        if "rail" in e:
+            o["components"].update(button(n, "PositionController", "Move"))
+            o["components"]["PositionController"] = rail(n, "@%s:Lamp" % n, e["rail"], e.get("at", 0))
+            o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+        out.append(o)
+    elif k == "wall":
+        o = {"name": n, "template": "Wall", "position": pos(e["pos"]), "components": {"SolidObstacle": {}}}
+        if "switch" in e:
+            o["components"].update(button(n, "ActiveStateController", "Toggle"))
+            o["components"]["ActiveStateController"] = {
+                "controlledObject": "@%s:SolidObstacle" % n, "currentState": bool(e["switch"]), "fadingObjects": ["@" + n],
+                "FadeTo": 0.2, "Vizualize": True, "VizualizationSwitch": "$SwitchIndicator"}
+        out.append(o)
+    elif k == "hole":
+        p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
+        o = {"name": n, "template": "BlackHole", "position": pos(p)}
+        if "rail" in e:
+            o["components"] = button(n, "PositionController", "Move")
+            r = rail(n, "@%s:BlackHole" % n, e["rail"], e.get("at", 0))
+            r["ObjectsToUpdate"] = ["@%s/%s:BlackHolePoint" % (n, s) for s in ("left", "right", "up", "down")]
+            o["components"]["PositionController"] = r
+            o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+        out.append(o)
+    elif k == "blob":
+        c = e["color"]
+        out.append({"name": n, "position": pos(e["pos"]), "components": [
+            {"type": "ColoredObject", "spRenderer": ["@%s/happy:SpriteRenderer" % n, "@%s/sad:SpriteRenderer" % n],
+             "Colors": [{"baseColor": rgb + [1], "emmisionColor": rgb + [1]} for rgb in BLOB_COLOURS],
+             "defaultColor": c, "currentColorValue": c},
+            {"type": "Blob", "HappySprite": "@%s/happy:SpriteRenderer" % n, "SadSprite": "@%s/sad:SpriteRenderer" % n,
+             "myColorController": "@%s:ColoredObject" % n, "requiredLightsQuantity": e.get("count", 1)}],
+            "children": [{"name": mood, "components": [{"type": "SpriteRenderer", "sprite": sprite, "size": [1.0, 1.0],
+                                                        "sortingOrder": 4}]}
+                         for mood, sprite in (("happy", "BlobHappy"), ("sad", "BlobSad"))]})
+    else:
+        raise ValueError("unknown kind " + k)
+    return out
+
+
+def tip(text):
+    return {"name": "tip", "components": [{"type": "Canvas", "scaleMode": "FitInside", "sortingOrder": 5}], "children": [
+        {"name": "Text", "components": [
+            {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
+             "anchoredPosition": [50, 95], "size": [350, 120]},
+            {"type": "Text", "text": text, "fontSize": 28, "color": [0.78, 0.84, 1.0, 0.85]}]}]}
+
+
+def scene(level):
+    objects = [{"name": "Boot", "template": "Boot"},
+               {"name": "LevelShell", "template": "LevelShell",
+                "children": {"Managers": {"components": {"ObstacleContainer": {"BorderObject": "$BorderWall"}}}}},
+               {"name": "board", "position": [0, 0, 1], "components": [
+                   {"type": "SpriteRenderer", "sprite": "Panel", "size": BOARD[level["size"]], "sortingOrder": -10,
+                    "color": [0.06, 0.08, 0.16, 1]}]}]
+    blobs = []
+    for e in level["elements"]:
+        objects += element(e)
+        if e["kind"] == "blob":
+            blobs.append("@%s:Blob" % e["name"])
+    if level.get("tip"):
+        objects.append(tip(level["tip"]))
+    objects.append({"name": "LevelManager", "components": [
+        {"type": "LevelManager", "RealtimeTasksParent": "@LevelShell/Interface/Hud/Missions",
+         "levels": [{"levelIndex": level["index"], "levelDimensions": level["size"], "winConditions": blobs}]}]})
+    return json.dumps({"objects": objects}, indent=1) + "\n"
