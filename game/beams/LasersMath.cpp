@@ -1,6 +1,7 @@
 #include "game/beams/LasersMath.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/object/PerWorld.h"
 #include "game/colour/GameData.h"
@@ -44,7 +45,13 @@ float LasersMath::getDifferenceBetweenRotations(float a, float b) {
 
 int16_t LasersMath::Round(float f) {
     const float rest = std::fmod(f, 1.0f);
-    return static_cast<int16_t>(rest <= 0.49f ? std::floor(f) : std::ceil(f));
+    const float rounded = rest <= 0.49f ? std::floor(f) : std::ceil(f);
+    // An authored number far beyond any board (or no number at all) saturates: converting it
+    // to a 16-bit integer as it stands would be undefined.
+    if (std::isnan(rounded)) return 0;
+    if (rounded <= -32768.0f) return std::numeric_limits<int16_t>::min();
+    if (rounded >= 32767.0f) return std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(rounded);
 }
 
 float LasersMath::RoundPrecise(float f) {
