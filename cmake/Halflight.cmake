@@ -5,10 +5,42 @@
 
 set_property(GLOBAL PROPERTY HALFLIGHT_MODULES "")
 
-# halflight_module(NAME name [DIRS dir...] [DEPS module...] [LIBS lib...])
-# DIRS are relative to the current folder (default: the folder itself).
+# Precompiled headers (HALFLIGHT_PCH): the standard library and JSON are parsed once, in a donor
+# target, and every module reuses them; tests add GoogleTest. Every target is compiled with the
+# same options, which a precompiled header asks for. Files still name what they include: trees
+# built through ccache (the developers') use no precompiled headers and catch a missing include.
+set(HALFLIGHT_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <span>
+  <string> <string_view> <unordered_map> <utility> <variant> <vector> <coroutine>
+  <nlohmann/json.hpp>)
+if(HALFLIGHT_PCH)
+  file(WRITE "${CMAKE_BINARY_DIR}/hl_pch.cpp" "// The unit that builds the precompiled headers.\n")
+  add_library(hl_pch OBJECT "${CMAKE_BINARY_DIR}/hl_pch.cpp")
+  target_link_libraries(hl_pch PRIVATE nlohmann_json::nlohmann_json)
+  target_precompile_headers(hl_pch PRIVATE ${HALFLIGHT_PCH_HEADERS})
+  add_library(hl_pch_test OBJECT "${CMAKE_BINARY_DIR}/hl_pch.cpp")
+  target_link_libraries(hl_pch_test PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+  target_precompile_headers(hl_pch_test PRIVATE ${HALFLIGHT_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
+# halflight_use_pch(target [TEST]): the target reuses the shared precompiled headers.
+function(halflight_use_pch target)
+  if(NOT HALFLIGHT_PCH)
+    return()
+  endif()
+  if("TEST" IN_LIST ARGN)
+    target_precompile_headers(${target} REUSE_FROM hl_pch_test)
+  else()
+    target_precompile_headers(${target} REUSE_FROM hl_pch)
+  endif()
+endfunction()
+
+# halflight_module(NAME name [DIRS dir...] [DEPS module...] [LIBS lib...]
+#                  [WEB_EXCLUDE file...] [WEB_LIBS lib...])
+# DIRS are relative to the current folder (default: the folder itself). The web build leaves out
+# the WEB_EXCLUDE files (relative to the current folder) and links WEB_LIBS in place of LIBS.
 function(halflight_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;LIBS;WEB_EXCLUDE;WEB_LIBS" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ".")
   endif()
@@ -17,6 +49,13 @@ function(halflight_module)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  if(EMSCRIPTEN)
+    foreach(file IN LISTS M_WEB_EXCLUDE)
+      string(REPLACE "." "\\." pattern "/${file}")
+      list(FILTER sources EXCLUDE REGEX "${pattern}$")
+    endforeach()
+    set(M_LIBS ${M_WEB_LIBS})
+  endif()
   if(NOT sources)
     # A module whose sources are still to be written configures all the same.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/hl_${M_NAME}_placeholder.cpp")
@@ -24,6 +63,7 @@ function(halflight_module)
     set(sources "${placeholder}")
   endif()
   add_library(hl_${M_NAME} OBJECT ${sources})
+  halflight_use_pch(hl_${M_NAME})
   target_include_directories(hl_${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_definitions(hl_${M_NAME} PUBLIC HALFLIGHT_CONTENT_DIR="${HALFLIGHT_CONTENT_DIR}")
   target_link_libraries(hl_${M_NAME} PUBLIC nlohmann_json::nlohmann_json ${M_LIBS})
@@ -61,6 +101,7 @@ function(halflight_test)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  halflight_use_pch(${T_NAME} TEST)
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   halflight_link(${T_NAME} ${T_MODULES} testsupport)
@@ -80,6 +121,7 @@ set(HALFLIGHT_GL_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
 function(halflight_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;MODULES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
+  halflight_use_pch(${B_NAME})
   target_include_directories(${B_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
   halflight_link(${B_NAME} ${B_MODULES} benchsupport)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a normal build (warnings are errors), once built
-# with clang, AddressSanitizer and UndefinedBehaviorSanitizer. The sanitizer tree also builds the
-# fuzz harnesses (tests/fuzz): its libraries carry the fuzzer's coverage instrumentation, so
-# fuzzing needs no third tree, and CTest runs each harness a short fixed number of times.
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer, then the web build with its node and
+# browser checks (scripts/web-test.sh). The sanitizer tree also builds the fuzz harnesses
+# (tests/fuzz): its libraries carry the fuzzer's coverage instrumentation, so fuzzing needs no
+# third tree, and CTest runs each harness a short fixed number of times.
 #
 # Both trees are built from clean in CI, often on two cores, so both are compiled in batches and
 # keep their debug info to line tables (-g1: stack traces still name files and lines), and the
@@ -36,4 +37,7 @@ echo "test: sanitizer tests ($((SECONDS - start)) s so far); fuzzing each harnes
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
 UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -L fuzz
+
+echo "test: web build and browser checks ($((SECONDS - start)) s so far)"
+HALFLIGHT_NATIVE_CLI="$root/build/app/cli/halflight-cli" "$root/scripts/web-test.sh"
 echo "test: all passed ($((SECONDS - start)) s)"

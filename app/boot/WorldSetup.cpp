@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/Music.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/openal/OpenALAudioBackend.h"
 #include "engine/content/ContentLibrary.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/ServicesConfig.h"
 #include "engine/services/ui/UiAdOverlay.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiEventSystem.h"
@@ -26,21 +28,36 @@ namespace {
 
 // Sounds being synthesized on a worker thread; added to the clip library on the main thread,
 // at the latest when the first frame begins.
+// Or synthesized on the main thread once the first frame is on screen.
 class PendingSounds final : public engine::WorldService {
 public:
     explicit PendingSounds(engine::World&) {}
     void start() {
         clips_ = std::async(std::launch::async, [] { return game::SoundBank::build(); });
     }
+    void startAfterFirstFrame() { afterFirstFrame_ = true; }
     void finish(engine::World& world) {
         if (!clips_.valid()) return;
-        auto& library = world.service<engine::AudioClipLibrary>();
-        for (engine::AudioClip& clip : clips_.get()) library.add(std::move(clip));
+        add(world, clips_.get());
     }
-    void onFrameBegin(engine::World& world) override { finish(world); }
+    void onFrameBegin(engine::World& world) override {
+        if (afterFirstFrame_ && world.time().frameCount >= 1) {
+            afterFirstFrame_ = false;
+            add(world, game::SoundBank::build());
+            // Music that began before its clip existed played nothing; it starts now.
+            for (engine::Music* music : world.findObjectsOfType<engine::Music>())
+                if (music->playOnAwake && music->isActiveAndEnabled() && !music->isPlaying()) music->fadeIn(music->fadeInSeconds);
+        }
+        finish(world);
+    }
 
 private:
+    static void add(engine::World& world, std::vector<engine::AudioClip> clips) {
+        auto& library = world.service<engine::AudioClipLibrary>();
+        for (engine::AudioClip& clip : clips) library.add(std::move(clip));
+    }
     std::future<std::vector<engine::AudioClip>> clips_;
+    bool afterFirstFrame_ = false;
 };
 
 }  // namespace
@@ -95,7 +112,8 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
 
     if (options.audioDevice) engine::installAudioDevice(world);
     else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
-    if (options.sounds && options.soundsInBackground) world.service<PendingSounds>().start();
+    if (options.sounds && options.soundsAfterFirstFrame) world.service<PendingSounds>().startAfterFirstFrame();
+    else if (options.sounds && options.soundsInBackground) world.service<PendingSounds>().start();
     else if (options.sounds) game::registerSounds(world);
 
     // Analytics events go next to the store; a memory-only world keeps them in memory.
@@ -105,6 +123,11 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
         world.install<engine::LocalAnalyticsService, engine::AnalyticsService>(
             std::make_unique<engine::LocalAnalyticsService>(world, storePath.parent_path() / "analytics.jsonl"));
     }
+    // The services configuration comes with the content the world was set up with (the web's is
+    // packaged with the page); a content folder without one leaves the build's default.
+    if (std::error_code ec; std::filesystem::is_regular_file(engine::ServicesConfig::pathIn(contentDir), ec))
+        world.install<engine::ServicesConfig>(
+            std::make_unique<engine::ServicesConfig>(world, engine::ServicesConfig::pathIn(contentDir)));
     // No advertising network here: interstitial occasions pass with nothing shown, and the
     // rewarded stand-in that earns a hint stays, labelled as such.
     engine::LocalAdSettings ads;

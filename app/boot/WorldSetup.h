@@ -22,6 +22,9 @@ struct WorldSetupOptions {
     // Synthesize the sounds on a worker thread while the caller opens its window; they are in
     // the clip library by the first frame (or by finishWorldSetup, whichever comes first).
     bool soundsInBackground = false;
+    // Synthesize them at the start of the second frame instead, on the main thread (the web has no
+    // threads, and the first frame comes sooner without them); music waiting for its clip starts then.
+    bool soundsAfterFirstFrame = false;
     // Harnesses that set up thousands of worlds skip synthesizing the sounds (each world would
     // make them anew); the game then plays nothing, as with a sound missing from the bank.
     bool sounds = true;

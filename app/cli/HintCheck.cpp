@@ -1,8 +1,8 @@
 #include "app/cli/HintCheck.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
 #include "engine/input/Collider2D.h"
 #include "engine/object/World.h"
 #include "engine/reflect/Event.h"
@@ -32,9 +32,7 @@ constexpr int kShowFrames = 40;
 
 std::string number(float value) {
     if (std::fabs(value) < 1e-6f) value = 0.0f;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    return engine::floatText(value);
 }
 
 // The interface button the player presses for an action of the pause screen.

@@ -1,6 +1,6 @@
 // halflight: the game in a desktop window.
 //   halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]
-//             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2]
+//             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2] [--frame-log 1]
 // F12 writes the frame to the --screenshot file, or without it to a new file named after the
 // moment in the game's data folder (beside the saved progress); with --screenshot-after the game
 // writes it after that many frames and quits.
@@ -34,6 +34,7 @@ struct Options {
     int screenshotAfter = 0;
     int width = 540, height = 960;
     int quality = -1;
+    bool frameLog = false;
     uint64_t seed = 0;
     bool seedGiven = false;
 };
@@ -65,6 +66,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--screenshot") o.screenshot = v;
         else if (a == "--screenshot-after" && wholeNumber(v, n) && n > 0) o.screenshotAfter = static_cast<int>(n);
         else if (a == "--quality" && wholeNumber(v, n) && n >= 0 && n <= 2) o.quality = static_cast<int>(n);
+        else if (a == "--frame-log" && (v == "0" || v == "1")) o.frameLog = v == "1";
         else if (a == "--seed" && wholeNumber(v, n) && n >= 0) {
             o.seed = static_cast<uint64_t>(n);
             o.seedGiven = true;
@@ -104,6 +106,7 @@ int run(const Options& options) {
         std::filesystem::path(options.storePath.empty() ? engine::Store::defaultPath() : options.storePath).parent_path();
     shell.screenshotFolder = dataFolder.empty() ? std::string(".") : dataFolder.string();
     shell.screenshotAfterFrames = options.screenshotAfter;
+    shell.frameLog = options.frameLog;
     if (!desktop.open(world, shell, error)) {
         std::fprintf(stderr, "halflight: %s\n", error.c_str());
         return 1;
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
         if (error != "usage") std::fprintf(stderr, "halflight: %s\n", error.c_str());
         std::fprintf(stderr,
                      "usage: halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]\n"
-                     "                 [--quality 0|1|2] [--screenshot FILE.png] [--screenshot-after FRAMES]\n");
+                     "                 [--quality 0|1|2] [--screenshot FILE.png] [--screenshot-after FRAMES]\n"
+                     "                 [--frame-log 1]\n");
         return 2;
     }
     if (!engine::DesktopShell::displayAvailable()) {

@@ -6,10 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/core/Log.h"
@@ -185,15 +188,26 @@ struct DenseBoard {
     }
 
     // Requests a recalculation and steps until its final pass is done; returns the frames taken.
-    int recalculate() {
+    // `threadSeconds` gets the processor time the frames took (what a loaded machine cannot
+    // inflate), `worstFrame` the longest of them.
+    int recalculate(double* threadSeconds = nullptr, double* worstFrame = nullptr) {
         const int before = lasers->completedRecalculations();
         scheduler->RecalculateAll();
         int frames = 0;
         while (lasers->completedRecalculations() == before && frames < 100) {
+            const double start = threadClock();
             world.frame(kFrame);
+            const double spent = threadClock() - start;
+            if (threadSeconds) *threadSeconds += spent;
+            if (worstFrame) *worstFrame = std::max(*worstFrame, spent);
             ++frames;
         }
         return frames;
+    }
+    static double threadClock() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
     // Lets the fading copies of the previous picture return to the pool.
     void settle() {
@@ -213,12 +227,18 @@ void measureRecalculation(benchmark::State& state, DenseBoard::Layout layout) {
     long allocations = 0;
     int frames = 0;
     const bool trap = std::getenv("HL_TRAP_ALLOC") != nullptr;
-    double seconds = 0.0;
+    double seconds = 0.0, cpuSeconds = 0.0;
+    // The longest frame of each recalculation; their median is the figure (a preempted frame of
+    // a busy machine is not the recalculation's).
+    std::vector<double> worstFrames;
+    worstFrames.reserve(1 << 16);
     for (auto _ : state) {
         const long before = benchsupport::allocationCount();
         const auto start = std::chrono::steady_clock::now();
         benchsupport::trapAllocations(trap);
-        frames = board.recalculate();
+        double worstFrame = 0.0;
+        frames = board.recalculate(&cpuSeconds, &worstFrame);
+        if (worstFrames.size() < worstFrames.capacity()) worstFrames.push_back(worstFrame);
         benchsupport::trapAllocations(false);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         allocations += benchsupport::allocationCount() - before;
@@ -235,6 +255,9 @@ void measureRecalculation(benchmark::State& state, DenseBoard::Layout layout) {
     state.counters["allocs_per_recalc"] = perRecalculation;
     const double perRecalculationSeconds = seconds / static_cast<double>(state.iterations());
     state.counters["us_per_recalc"] = perRecalculationSeconds * 1e6;
+    state.counters["cpu_us_per_recalc"] = cpuSeconds / static_cast<double>(state.iterations()) * 1e6;
+    std::nth_element(worstFrames.begin(), worstFrames.begin() + static_cast<long>(worstFrames.size() / 2), worstFrames.end());
+    state.counters["worst_frame_us"] = worstFrames.empty() ? 0.0 : worstFrames[worstFrames.size() / 2] * 1e6;
     // The whole recalculation against one 60 Hz frame; it is spread over `frames` frames.
     state.counters["pct_of_16.7ms_frame"] = perRecalculationSeconds / (1.0 / 60.0) * 100.0;
 }
@@ -249,6 +272,8 @@ void BM_LatticeWalkPerCell(benchmark::State& state) {
     DenseBoard board;
     board.settle();
     int64_t cells = 0;
+    // As inside a beam walk, which trusts the registry's index for its whole length.
+    game::ObstacleContainer::Walk walk;
     for (auto _ : state) {
         for (float y = -5.5f; y <= 5.51f; y += 0.5f)
             for (float x = -3.0f; x <= 3.01f; x += 0.5f) {

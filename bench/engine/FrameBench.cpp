@@ -15,6 +15,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace frame_bench {
 
@@ -104,5 +105,31 @@ void BM_RefResolve(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefResolve);
+
+// Setting up a scene of N objects, each with a sprite, the way content loading does: every object
+// made detached, then placed; then all of them switched off and on (the render list). The time
+// per object should not grow with N.
+void BM_PlaceObjects(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        engine::World world;
+        std::vector<engine::GameObject*> objects;
+        objects.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            engine::GameObject& o = world.createDetached("object");
+            o.AddComponent<engine::SpriteRenderer>();
+            objects.push_back(&o);
+        }
+        for (engine::GameObject* o : objects) world.attach(*o);
+        for (engine::GameObject* o : objects) o->SetActive(false);
+        for (engine::GameObject* o : objects) o->SetActive(true);
+        state.PauseTiming();
+        objects.clear();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlaceObjects)->Arg(10000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace frame_bench

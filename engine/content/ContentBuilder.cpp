@@ -1,5 +1,7 @@
 #include "engine/content/ContentBuilder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>

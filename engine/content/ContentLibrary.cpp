@@ -1,5 +1,7 @@
 #include "engine/content/ContentLibrary.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/content/ContentBuilder.h"

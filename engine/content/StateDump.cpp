@@ -1,9 +1,9 @@
 #include "engine/content/StateDump.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/FloatText.h"
 #include "engine/object/World.h"
 #include "engine/reflect/FieldContext.h"
 #include "engine/reflect/TypeInfo.h"
@@ -68,7 +68,7 @@ void dumpObject(const GameObject& object, const DumpWriter& writer, ordered_json
         c["type"] = component->type().name;
         ordered_json fields = ordered_json::object();
         component->type().forEachField(component.get(), [&](const FieldInfo& field, void* address) {
-            if (!field.codec->write) return;
+            if (!field.codec->writes()) return;
             json value;
             field.codec->write(address, value, writer);
             fields[field.name] = ordered_json(value);
@@ -86,10 +86,7 @@ void dumpObject(const GameObject& object, const DumpWriter& writer, ordered_json
 void StateDump::canonicalize(ordered_json& value) {
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        char text[32];
-        const auto result = std::to_chars(text, text + sizeof text - 1, static_cast<float>(d));
-        *result.ptr = '\0';
-        value = std::strtod(text, nullptr);
+        value = std::strtod(floatText(static_cast<float>(d)).c_str(), nullptr);
     } else if (value.is_structured()) {
         for (auto& item : value) canonicalize(item);
     }

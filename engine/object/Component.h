@@ -79,6 +79,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     int hookSlots_[3] = {-1, -1, -1};  // index in the world's update, late and fixed lists
+    uint32_t liveRoutines_ = 0;        // routines it started that have not ended
 };
 
 }  // namespace engine

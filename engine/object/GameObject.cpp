@@ -66,11 +66,11 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     std::unique_ptr<GameObject> self = world_.takeOwnership(*this);
     parent_ = newParent;
     if (newParent) {
-        newParent->children_.push_back(std::move(self));
+        World::hold(newParent->children_, std::move(self));
     } else if (attached_) {
-        world_.roots_.push_back(std::move(self));
+        World::hold(world_.roots_, std::move(self));
     } else {
-        world_.detached_.push_back(std::move(self));
+        World::hold(world_.detached_, std::move(self));
     }
     if (keepWorldPosition) {
         transform_.setPosition(worldPosition);

@@ -131,6 +131,7 @@ private:
     bool destroying_ = false;
     bool keptAcrossScenes_ = false;
     bool attached_ = false;  // placed in the world's tree (constructed objects are not, until placed)
+    size_t holderIndex_ = 0;  // its place in the list that owns it: its parent's children, the roots or the detached
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

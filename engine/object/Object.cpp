@@ -7,30 +7,30 @@
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
+
+namespace detail {
+constinit std::atomic<ObjectSlot*> objectChunks[kObjectMaxChunks] = {};
+}  // namespace detail
+
 namespace {
 
 // The live-object table behind every handle, shared by all worlds of the process. Slots sit in
 // fixed chunks that never move, so a handle resolves without a lock while another thread (another
 // world) creates or destroys objects; only taking and freeing a slot is locked. Slot 0 is never
 // used, so a default handle never resolves.
-constexpr uint32_t kChunkBits = 12;
-constexpr uint32_t kChunkSize = 1u << kChunkBits;
-constexpr uint32_t kMaxChunks = 1u << 16;
-
-struct Slot {
-    std::atomic<Object*> object{nullptr};
-    std::atomic<uint32_t> generation{1};
-};
+constexpr uint32_t kChunkBits = detail::kObjectChunkBits;
+constexpr uint32_t kChunkSize = detail::kObjectChunkSize;
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
-    std::atomic<Slot*> chunks[kMaxChunks] = {};
+    std::atomic<Slot*>* chunks = detail::objectChunks;
     std::mutex mutex;
     std::vector<uint32_t> freeSlots;
     uint32_t used = 1;
     std::atomic<uint64_t> nextInstanceId{1};
 
     ~ObjectTable() {
-        for (auto& chunk : chunks) delete[] chunk.load(std::memory_order_relaxed);
+        for (uint32_t i = 0; i < detail::kObjectMaxChunks; ++i) delete[] chunks[i].load(std::memory_order_relaxed);
     }
 
     Slot* find(uint32_t index) const {
@@ -57,10 +57,11 @@ struct ObjectTable {
     }
 };
 
-ObjectTable& table() {
-    static ObjectTable t;
-    return t;
-}
+// Initialised before any code runs (no guard on every lookup) and torn down after every object
+// made by static initialisers.
+constinit ObjectTable objectTable;
+
+inline ObjectTable& table() { return objectTable; }
 
 }  // namespace
 
@@ -81,12 +82,5 @@ Object::~Object() {
     t.give(handle_.index);
 }
 
-Object* Object::resolve(ObjectHandle handle) {
-    if (handle.index == 0 || (handle.index >> kChunkBits) >= kMaxChunks) return nullptr;
-    const Slot* slot = table().find(handle.index);
-    if (!slot) return nullptr;
-    Object* object = slot->object.load(std::memory_order_acquire);
-    return slot->generation.load(std::memory_order_acquire) == handle.generation ? object : nullptr;
-}
 
 }  // namespace engine

@@ -125,7 +125,7 @@ GameObject& World::createGameObject(std::string name, GameObject* parent) {
 }
 
 GameObject& World::createDetached(std::string name) {
-    detached_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    hold(detached_, std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
     return *detached_.back();
 }
 
@@ -145,25 +145,36 @@ void World::attach(GameObject& object, GameObject* parent) {
         o->attached_ = true;
         for (auto& c : o->children_) stack.push_back(c.get());
     }
-    if (parent) parent->children_.push_back(std::move(owned));
-    else roots_.push_back(std::move(owned));
+    if (parent) hold(parent->children_, std::move(owned));
+    else hold(roots_, std::move(owned));
     object.updateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
 
+void World::hold(std::vector<std::unique_ptr<GameObject>>& list, std::unique_ptr<GameObject> object) {
+    object->holderIndex_ = list.size();
+    list.push_back(std::move(object));
+}
+
 std::unique_ptr<GameObject> World::takeOwnership(GameObject& object) {
-    auto takeFrom = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i].get() == &object) {
-                std::unique_ptr<GameObject> owned = std::move(list[i]);
-                list.erase(list.begin() + static_cast<long>(i));
-                return owned;
+    auto takeFrom = [&](std::vector<std::unique_ptr<GameObject>>& list, bool keepOrder) -> std::unique_ptr<GameObject> {
+        size_t i = object.holderIndex_;
+        if (i >= list.size() || list[i].get() != &object) return nullptr;
+        std::unique_ptr<GameObject> owned = std::move(list[i]);
+        if (keepOrder) {
+            list.erase(list.begin() + static_cast<long>(i));
+            for (; i < list.size(); ++i) list[i]->holderIndex_ = i;
+        } else {
+            if (i + 1 != list.size()) {
+                list[i] = std::move(list.back());
+                list[i]->holderIndex_ = i;
             }
+            list.pop_back();
         }
-        return nullptr;
+        return owned;
     };
-    if (object.parent_) return takeFrom(object.parent_->children_);
-    if (auto owned = takeFrom(roots_)) return owned;
-    return takeFrom(detached_);
+    if (object.parent_) return takeFrom(object.parent_->children_, true);
+    if (auto owned = takeFrom(roots_, true)) return owned;
+    return takeFrom(detached_, false);
 }
 
 GameObject* World::find(std::string_view path) const {
@@ -363,10 +374,21 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
     entry.handle = handle;
     entry.owner = &owner;
     entry.id = nextRoutineId_++;
+    entry.counted = true;
+    ++owner.liveRoutines_;
     const uint64_t id = entry.id;
     routines_.push_back(entry);
     resumeRoutine(routines_.size() - 1);
     return RoutineId{id};
+}
+
+void World::retire(RoutineEntry& entry) {
+    // Counted off at once, even for a running routine that ends only when it next suspends: its
+    // owner may be gone by then.
+    if (entry.counted) {
+        entry.counted = false;
+        --entry.owner->liveRoutines_;
+    }
 }
 
 void World::resumeRoutine(size_t index) {
@@ -381,10 +403,16 @@ void World::resumeRoutine(size_t index) {
     entry.running = false;
     if (handle.done() || entry.cancelled) {
         handle.destroy();
+        retire(entry);
         entry.dead = true;
+        ++deadRoutines_;
         return;
     }
     recordWait(entry);
+    const auto kind = static_cast<size_t>(entry.wait.kind);
+    waiters_[kind].push_back({index, ++entry.waitSerial});
+    if (entry.wait.kind == WaitKind::ScaledSeconds || entry.wait.kind == WaitKind::UnscaledSeconds)
+        earliestDue_[kind] = waiters_[kind].size() == 1 ? entry.resumeAt : std::min(earliestDue_[kind], entry.resumeAt);
 }
 
 void World::recordWait(RoutineEntry& entry) {
@@ -397,51 +425,91 @@ void World::recordWait(RoutineEntry& entry) {
     else if (entry.wait.kind == WaitKind::UnscaledSeconds) entry.resumeAt = time_.unscaledTime + entry.wait.seconds;
 }
 
-void World::runRoutines(WaitKind kind) {
-    auto waiting = [this](WaitKind k) { return waitingCount_[static_cast<size_t>(k)]; };
-    if (kind == WaitKind::NextFrame) {
-        if (waiting(WaitKind::NextFrame) + waiting(WaitKind::ScaledSeconds) + waiting(WaitKind::UnscaledSeconds) == 0) return;
-    } else if (waiting(kind) == 0) {
-        return;
+bool World::isDue(const RoutineEntry& e, WaitKind pass) const {
+    switch (pass) {
+        case WaitKind::FixedStep:
+            return e.wait.kind == WaitKind::FixedStep && time_.fixedStepCount > e.waitFixed;
+        case WaitKind::EndOfFrame:
+            return e.wait.kind == WaitKind::EndOfFrame && !(e.waitingInEndOfFrame && e.waitFrame == time_.frameCount);
+        case WaitKind::NextFrame:
+            if (e.waitFrame >= time_.frameCount) return false;
+            if (e.wait.kind == WaitKind::NextFrame) return true;
+            if (e.wait.kind == WaitKind::ScaledSeconds) return time_.time >= e.resumeAt;
+            if (e.wait.kind == WaitKind::UnscaledSeconds) return time_.unscaledTime >= e.resumeAt;
+            return false;
+        default:
+            return false;
     }
-    // Routines started during this walk are appended and judged by the frame their wait began in.
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        const RoutineEntry& e = routines_[i];
-        if (e.dead || e.running || e.cancelled) continue;
-        bool due = false;
-        switch (kind) {
-            case WaitKind::FixedStep:
-                due = e.wait.kind == WaitKind::FixedStep && time_.fixedStepCount > e.waitFixed;
-                break;
-            case WaitKind::EndOfFrame:
-                due = e.wait.kind == WaitKind::EndOfFrame && !(e.waitingInEndOfFrame && e.waitFrame == time_.frameCount);
-                break;
-            case WaitKind::NextFrame:
-                if (e.waitFrame >= time_.frameCount) break;
-                if (e.wait.kind == WaitKind::NextFrame) due = true;
-                else if (e.wait.kind == WaitKind::ScaledSeconds) due = time_.time >= e.resumeAt;
-                else if (e.wait.kind == WaitKind::UnscaledSeconds) due = time_.unscaledTime >= e.resumeAt;
-                break;
-            default:
-                break;
+}
+
+void World::runRoutines(WaitKind kind) {
+    // The routines due in this pass are found before any of them runs: nothing a routine does
+    // makes another due in the same pass (a routine that waits now waits from this frame on), so
+    // this gives what one walk over every routine in order gives. They run in the order they
+    // were started.
+    std::vector<Waiter>& due = dueScratch_;
+    due.clear();
+    auto collect = [&](WaitKind list) {
+        const auto k = static_cast<size_t>(list);
+        if (waiters_[k].empty()) return;
+        const bool timed = list == WaitKind::ScaledSeconds || list == WaitKind::UnscaledSeconds;
+        if (timed && (list == WaitKind::ScaledSeconds ? time_.time : time_.unscaledTime) < earliestDue_[k]) return;
+        std::vector<Waiter>& kept = keptScratch_;
+        kept.clear();
+        double earliest = 0.0;
+        for (const Waiter& w : waiters_[k]) {
+            const RoutineEntry& e = routines_[w.index];
+            if (e.dead || e.cancelled || e.waitSerial != w.serial || e.wait.kind != list) continue;
+            if (isDue(e, kind)) {
+                due.push_back(w);
+                continue;
+            }
+            earliest = kept.empty() ? e.resumeAt : std::min(earliest, e.resumeAt);
+            kept.push_back(w);
         }
-        if (due) {
-            --waitingCount_[static_cast<size_t>(routines_[i].wait.kind)];
-            routines_[i].wait.kind = WaitKind::None;
-            resumeRoutine(i);
-        }
+        waiters_[k].swap(kept);
+        earliestDue_[k] = earliest;
+    };
+    if (kind == WaitKind::NextFrame) {
+        collect(WaitKind::NextFrame);
+        collect(WaitKind::ScaledSeconds);
+        collect(WaitKind::UnscaledSeconds);
+    } else {
+        collect(kind);
+    }
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](const Waiter& a, const Waiter& b) { return a.index < b.index; });
+    for (size_t n = 0; n < due.size(); ++n) {
+        const Waiter w = due[n];
+        RoutineEntry& e = routines_[w.index];
+        if (e.dead || e.running || e.cancelled || e.waitSerial != w.serial) continue;
+        --waitingCount_[static_cast<size_t>(e.wait.kind)];
+        e.wait.kind = WaitKind::None;
+        resumeRoutine(w.index);
     }
 }
 
 void World::compactRoutines() {
-    if (routineDepth_ > 0) return;
+    if (routineDepth_ > 0 || deadRoutines_ == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < routines_.size(); ++i)
         if (!routines_[i].dead) routines_[out++] = routines_[i];
     routines_.resize(out);
+    deadRoutines_ = 0;
+    // Places have moved: the waiting lists are made again.
+    for (auto& list : waiters_) list.clear();
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineEntry& e = routines_[i];
+        if (e.running || e.cancelled || e.wait.kind == WaitKind::None) continue;
+        const auto kind = static_cast<size_t>(e.wait.kind);
+        waiters_[kind].push_back({i, e.waitSerial});
+        if (e.wait.kind == WaitKind::ScaledSeconds || e.wait.kind == WaitKind::UnscaledSeconds)
+            earliestDue_[kind] = waiters_[kind].size() == 1 ? e.resumeAt : std::min(earliestDue_[kind], e.resumeAt);
+    }
 }
 
 void World::endRoutine(RoutineEntry& e) {
+    retire(e);
     if (e.running) {
         e.cancelled = true;  // destroyed when it next suspends (resumeRoutine)
         return;
@@ -450,9 +518,11 @@ void World::endRoutine(RoutineEntry& e) {
     e.wait.kind = WaitKind::None;
     e.handle.destroy();
     e.dead = true;
+    ++deadRoutines_;
 }
 
 void World::dropRoutinesOf(Component& component) {
+    if (component.liveRoutines_ == 0) return;
     WorldScope scope(*this);
     bool dropped = false;
     for (RoutineEntry& e : routines_) {
@@ -464,22 +534,23 @@ void World::dropRoutinesOf(Component& component) {
 }
 
 void World::stopRoutine(Component& owner, RoutineId id) {
-    for (RoutineEntry& e : routines_) {
-        if (e.dead || e.owner != &owner || e.id != id.value) continue;
-        endRoutine(e);
-    }
+    if (owner.liveRoutines_ == 0) return;
+    // Entries are in the order of their ids.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id.value,
+                               [](const RoutineEntry& e, uint64_t value) { return e.id < value; });
+    if (it == routines_.end() || it->id != id.value || it->dead || it->owner != &owner) return;
+    endRoutine(*it);
 }
 
 void World::stopAllRoutines(Component& owner) {
+    if (owner.liveRoutines_ == 0) return;
     for (RoutineEntry& e : routines_) {
         if (e.dead || e.owner != &owner) continue;
         endRoutine(e);
     }
 }
 
-size_t World::routineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.dead; }));
-}
+size_t World::routineCount() const { return routines_.size() - deadRoutines_; }
 
 // ---- the frame -----------------------------------------------------------------------------
 

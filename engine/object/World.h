@@ -157,6 +157,14 @@ private:
         bool running = false;
         bool cancelled = false;
         bool dead = false;
+        bool counted = false;      // counted in its owner's live routines
+        uint32_t waitSerial = 0;   // which of its waits a waiting list's entry stands for
+    };
+    // A routine waiting for one kind of event, by its place in `routines_`; stale once the
+    // routine has resumed (its serial moves on) or ended.
+    struct Waiter {
+        size_t index;
+        uint32_t serial;
     };
 
     template <class T>
@@ -179,6 +187,8 @@ private:
     void recordWait(RoutineEntry& entry);
     void endRoutine(RoutineEntry& entry);
     void runRoutines(WaitKind kind);
+    bool isDue(const RoutineEntry& entry, WaitKind pass) const;
+    void retire(RoutineEntry& entry);
     void compactRoutines();
     void compactRunning();
     void removeFromHooks(Component& component);
@@ -193,7 +203,11 @@ private:
     void runDestroyHooks(GameObject& object);
     void processDestroyQueue();
     void replaceScene(std::unique_ptr<PreparedScene> prepared, const std::string& sceneName);
+    // Ownership lists know each object's place (GameObject::holderIndex_), so taking an object
+    // out of one costs no search: the roots and children keep their order (the ones after it
+    // move up), the detached list, whose order means nothing, fills the hole with its last.
     std::unique_ptr<GameObject> takeOwnership(GameObject& object);
+    static void hold(std::vector<std::unique_ptr<GameObject>>& list, std::unique_ptr<GameObject> object);
 
     Time time_;
     Random random_;
@@ -213,9 +227,17 @@ private:
     HookList hooks_[3];
     size_t runningCount_ = 0;
     std::vector<ObjectHandle> pendingStart_;
+    // In the order they were started, which is the order every pass resumes them in.
     std::vector<RoutineEntry> routines_;
     uint64_t nextRoutineId_ = 1;
     size_t waitingCount_[6] = {};  // suspended routines by WaitKind, to skip empty passes
+    // Each pass looks only at the routines waiting for what it serves, and a pass for timed
+    // waits not before the earliest of them is due, so sleeping routines cost nothing per frame.
+    std::vector<Waiter> waiters_[6];
+    std::vector<Waiter> dueScratch_;
+    std::vector<Waiter> keptScratch_;
+    double earliestDue_[6] = {};
+    size_t deadRoutines_ = 0;      // ended entries not yet compacted away
     int routineDepth_ = 0;
     std::vector<ObjectHandle> destroyQueue_;
 

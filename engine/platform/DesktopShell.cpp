@@ -19,6 +19,9 @@ namespace engine {
 
 namespace {
 
+// How often the world steps while nothing is drawn and no frame rate is asked for.
+constexpr int kIdleFrameRate = 60;
+
 // Taken while the program is being loaded, so the first-frame line measures start-up as the
 // player waits for it: process start to the first frame on screen.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
@@ -117,6 +120,7 @@ bool DesktopShell::open(World& world, const ShellOptions& options, std::string& 
         world.service<Screen>().dpi = dpi;
     auto backend = GlRenderBackend::create(world, std::make_unique<WindowSurface>(window, context), error);
     if (!backend) return false;
+    backend->setDrawOnDemand(true);
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
     if (options.onOpened) options.onOpened(world);
@@ -138,6 +142,9 @@ void DesktopShell::pumpEvents(World& world) {
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    if (auto* backend = world.findService<RenderBackend>()) backend->requestRedraw();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     // The game reads the new size at the start of the next frame and refits its
                     // cameras, board border and interface to it; a minimised window (no pixels)
@@ -222,6 +229,8 @@ int DesktopShell::run(World& world) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int frames = 0;
+    uint64_t secondStart = last;
+    int drawnThisSecond = 0, steppedThisSecond = 0;
     while (!quit_ && !world.quitRequested()) {
         pumpEvents(world);
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -250,12 +259,28 @@ int DesktopShell::run(World& world) {
             screenshotRequested_ = false;
             if (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames) break;
         }
-        // Frame pacing: vsync usually waits for us; without it (or above the target) sleep.
-        const int target = world.time().targetFrameRate;
+        const RenderBackend* backend = world.findService<RenderBackend>();
+        const bool drew = !backend || !backend->drawOnDemand() || backend->drewLastFrame();
+        drawnThisSecond += drew ? 1 : 0;
+        ++steppedThisSecond;
+        if (options_.frameLog && now - secondStart >= SDL_GetPerformanceFrequency()) {
+            Log::info("frames drawn " + std::to_string(drawnThisSecond) + " of " + std::to_string(steppedThisSecond) +
+                      " in the last second");
+            secondStart = now;
+            drawnThisSecond = steppedThisSecond = 0;
+        }
+        // Frame pacing: vsync usually waits for us; without it (or above the target) sleep. A
+        // frame that drew nothing waited for nothing, so it waits out its time, waking for input.
+        int target = world.time().targetFrameRate;
+        if (target <= 0 && !drew) target = kIdleFrameRate;
         if (target > 0) {
             const double budget = 1.0 / target;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < budget - 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            if (spent < budget - 0.002) {
+                const auto wait = static_cast<int>((budget - spent) * 1000.0);
+                if (drew) SDL_Delay(static_cast<Uint32>(wait));
+                else SDL_WaitEventTimeout(nullptr, wait);
+            }
         }
     }
     return 0;

@@ -7,7 +7,8 @@
 //   shell.run(world);                                  // until the window closes or world.quit()
 // What it does: a high-DPI aware, resizable window whose drawable size is engine::Screen (a resize
 // is logged as "window resized to WxH" and the game refits to it on the next frame); vsync plus frame
-// pacing to Time::targetFrameRate; the mouse as touch 0 and touch-screen fingers as touches 1..n;
+// pacing to Time::targetFrameRate; frames drawn only when something visible changed (the world
+// still steps at the frame rate, and waits for input in between); the mouse as touch 0 and touch-screen fingers as touches 1..n;
 // Escape and the Android back key as Key::Escape (with Enter, Space, arrows, Backspace, Tab, F1-F3).
 // What it does not do: audio (the `onOpened` hook is where the audio device is started), text
 // input, gamepads.
@@ -32,6 +33,9 @@ struct ShellOptions {
     std::string screenshotFolder;
     // Writes `screenshotPath` after this many frames and quits (0: never).
     int screenshotAfterFrames = 0;
+    // Logs once a second how many frames were drawn and how many stepped ("frames drawn D of S
+    // in the last second"), for tests and measurements of an idle window.
+    bool frameLog = false;
 };
 
 class DesktopShell {

@@ -1,5 +1,10 @@
 #include "engine/reflect/Codec.h"
 
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
@@ -81,8 +86,8 @@ ValueCodec copyable(std::string name) {
 const ValueCodec& stringCodec() {
     static const ValueCodec codec = [] {
         ValueCodec c = copyable<std::string>("string");
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext&) { out = *static_cast<const std::string*>(v); };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
+        c.writeValue = [](const ValueCodec&, const void* v, nlohmann::json& out, const WriteContext&) { out = *static_cast<const std::string*>(v); };
+        c.readValue = [](const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& ctx) {
             if (!in.is_string()) return ctx.error(std::string("expected a string, found ") + jsonKindName(in));
             *static_cast<std::string*>(v) = in.get<std::string>();
         };
@@ -94,11 +99,11 @@ const ValueCodec& stringCodec() {
 const ValueCodec& vec2Codec() {
     static const ValueCodec codec = [] {
         ValueCodec c = copyable<Vec2>("Vec2");
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext&) {
+        c.writeValue = [](const ValueCodec&, const void* v, nlohmann::json& out, const WriteContext&) {
             const Vec2& p = *static_cast<const Vec2*>(v);
             out = nlohmann::json::array({p.x, p.y});
         };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
+        c.readValue = [](const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& ctx) {
             float xy[2] = {0, 0};
             if (readFloatArray(in, xy, 2, 2, ctx)) *static_cast<Vec2*>(v) = {xy[0], xy[1]};
         };
@@ -110,11 +115,11 @@ const ValueCodec& vec2Codec() {
 const ValueCodec& vec3Codec() {
     static const ValueCodec codec = [] {
         ValueCodec c = copyable<Vec3>("Vec3");
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext&) {
+        c.writeValue = [](const ValueCodec&, const void* v, nlohmann::json& out, const WriteContext&) {
             const Vec3& p = *static_cast<const Vec3*>(v);
             out = nlohmann::json::array({p.x, p.y, p.z});
         };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
+        c.readValue = [](const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& ctx) {
             float xyz[3] = {0, 0, 0};
             if (readFloatArray(in, xyz, 3, 2, ctx)) *static_cast<Vec3*>(v) = {xyz[0], xyz[1], xyz[2]};
         };
@@ -126,11 +131,11 @@ const ValueCodec& vec3Codec() {
 const ValueCodec& colorCodec() {
     static const ValueCodec codec = [] {
         ValueCodec c = copyable<Color>("Color");
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext&) {
+        c.writeValue = [](const ValueCodec&, const void* v, nlohmann::json& out, const WriteContext&) {
             const Color& k = *static_cast<const Color*>(v);
             out = nlohmann::json::array({k.r, k.g, k.b, k.a});
         };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
+        c.readValue = [](const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& ctx) {
             // [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
             if (in.is_string()) {
                 const std::string text = in.get<std::string>();
@@ -154,7 +159,7 @@ const ValueCodec& eventCodec() {
     static const ValueCodec codec = [] {
         ValueCodec c;
         c.typeName = "event";
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext& ctx) {
+        c.writeValue = [](const ValueCodec&, const void* v, nlohmann::json& out, const WriteContext& ctx) {
             const Event& event = *static_cast<const Event*>(v);
             out = nlohmann::json::array();
             for (const PersistentCall& call : event.persistentCalls()) {
@@ -174,7 +179,7 @@ const ValueCodec& eventCodec() {
                 out.push_back(std::move(entry));
             }
         };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
+        c.readValue = [](const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& ctx) {
             Event& event = *static_cast<Event*>(v);
             if (!in.is_array()) return ctx.error(std::string("expected a list of calls, found ") + jsonKindName(in));
             auto& calls = event.persistentCalls();
@@ -226,6 +231,8 @@ const ValueCodec& eventCodec() {
     return codec;
 }
 
+namespace {
+
 void writeRecord(const TypeInfo& type, const void* record, nlohmann::json& out, const WriteContext& context) {
     out = nlohmann::json::object();
     type.forEachFieldOfRecord(const_cast<void*>(record), [&](const FieldInfo& field, void* address) {
@@ -246,6 +253,151 @@ void readRecord(const TypeInfo& type, void* record, const nlohmann::json& in, Re
         }
         field->codec->read(field->address(record), it.value(), context);
     }
+}
+
+int64_t loadInteger(const void* value, uint8_t size, bool isSigned) {
+    switch (size) {
+        case 1: return isSigned ? int64_t(*static_cast<const int8_t*>(value)) : int64_t(*static_cast<const uint8_t*>(value));
+        case 2: return isSigned ? int64_t(*static_cast<const int16_t*>(value)) : int64_t(*static_cast<const uint16_t*>(value));
+        case 4: return isSigned ? int64_t(*static_cast<const int32_t*>(value)) : int64_t(*static_cast<const uint32_t*>(value));
+        default: return *static_cast<const int64_t*>(value);
+    }
+}
+
+void storeInteger(void* value, uint8_t size, int64_t raw) {
+    switch (size) {
+        case 1: *static_cast<uint8_t*>(value) = static_cast<uint8_t>(raw); break;
+        case 2: *static_cast<uint16_t*>(value) = static_cast<uint16_t>(raw); break;
+        case 4: *static_cast<uint32_t*>(value) = static_cast<uint32_t>(raw); break;
+        default: *static_cast<int64_t*>(value) = raw; break;
+    }
+}
+
+}  // namespace
+
+template <class T>
+void writeArithmetic(const ValueCodec&, const void* value, nlohmann::json& out, const WriteContext&) {
+    out = *static_cast<const T*>(value);
+}
+
+template <class T>
+void readArithmetic(const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& context) {
+    T* value = static_cast<T*>(v);
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!in.is_boolean()) return context.error(std::string("expected true or false, found ") + jsonKindName(in));
+        *value = in.get<bool>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!in.is_number()) return context.error(std::string("expected a number, found ") + jsonKindName(in));
+        const T read = in.get<T>();
+        if (!std::isfinite(read)) return context.error(in.dump() + " is out of range for " + arithmeticName<T>());
+        *value = read;
+    } else {
+        if (!in.is_number()) return context.error(std::string("expected a whole number, found ") + jsonKindName(in));
+        const double d = in.get<double>();
+        if (d != std::floor(d)) return context.error("expected a whole number, found " + in.dump());
+        if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
+            return context.error(in.dump() + " is out of range for " + arithmeticName<T>());
+        *value = static_cast<T>(d);
+    }
+}
+
+#define HL_ARITHMETIC_CODEC(T)                                                                                   \
+    template void writeArithmetic<T>(const ValueCodec&, const void*, nlohmann::json&, const WriteContext&); \
+    template void readArithmetic<T>(const ValueCodec&, void*, const nlohmann::json&, ReadContext&);
+HL_ARITHMETIC_CODEC(bool)
+HL_ARITHMETIC_CODEC(char)
+HL_ARITHMETIC_CODEC(signed char)
+HL_ARITHMETIC_CODEC(unsigned char)
+HL_ARITHMETIC_CODEC(short)
+HL_ARITHMETIC_CODEC(unsigned short)
+HL_ARITHMETIC_CODEC(int)
+HL_ARITHMETIC_CODEC(unsigned int)
+HL_ARITHMETIC_CODEC(long)
+HL_ARITHMETIC_CODEC(unsigned long)
+HL_ARITHMETIC_CODEC(long long)
+HL_ARITHMETIC_CODEC(unsigned long long)
+HL_ARITHMETIC_CODEC(float)
+HL_ARITHMETIC_CODEC(double)
+#undef HL_ARITHMETIC_CODEC
+
+void writeEnum(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext&) {
+    const int64_t raw = loadInteger(value, self.valueSize, self.valueSigned);
+    for (const EnumValueName& n : self.enumNames->values)
+        if (n.value == raw) {
+            out = n.name;
+            return;
+        }
+    out = raw;
+}
+
+void readEnum(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& ctx) {
+    const EnumNames& names = *self.enumNames;
+    auto known = [&] {
+        std::string list;
+        for (const EnumValueName& n : names.values) list += (list.empty() ? "" : ", ") + std::string(n.name);
+        return list;
+    };
+    if (in.is_string()) {
+        const std::string& text = in.get_ref<const std::string&>();
+        for (const EnumValueName& n : names.values)
+            if (text == n.name) return storeInteger(value, self.valueSize, n.value);
+        return ctx.error("\"" + text + "\" is not a " + names.typeName + " (one of " + known() + ")");
+    }
+    // A number must be one of the named values: game code switches on these and may index tables
+    // by them.
+    if (in.is_number_integer()) {
+        const int64_t raw = in.get<int64_t>();
+        for (const EnumValueName& n : names.values)
+            if (raw == n.value) return storeInteger(value, self.valueSize, raw);
+        return ctx.error(std::to_string(raw) + " is not a " + names.typeName + " (one of " + known() + ")");
+    }
+    ctx.error(std::string("expected a ") + names.typeName + " name, found " + jsonKindName(in));
+}
+
+void writeList(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& ctx) {
+    out = nlohmann::json::array();
+    const size_t count = self.list->size(value);
+    for (size_t i = 0; i < count; ++i) {
+        nlohmann::json item;
+        self.element->write(self.list->at(const_cast<void*>(value), i), item, ctx);
+        out.push_back(std::move(item));
+    }
+}
+
+void readList(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& ctx) {
+    if (!in.is_array()) return ctx.error(std::string("expected a list, found ") + jsonKindName(in));
+    if (self.list->resize) self.list->resize(value, in.size());
+    const size_t count = self.list->size(value);
+    if (in.size() != count)
+        return ctx.error("expected " + std::to_string(count) + " entries, found " + std::to_string(in.size()));
+    for (size_t i = 0; i < in.size(); ++i) {
+        FieldScope scope(ctx, i);
+        self.element->read(self.list->at(value, i), in[i], ctx);
+    }
+}
+
+void writeRef(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& ctx) {
+    const Object* target = self.ref->target(value);
+    if (!target) {
+        out = nullptr;
+        return;
+    }
+    out = ctx.referenceTo(target);
+}
+
+void readRef(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& ctx) {
+    if (in.is_null()) return self.ref->assign(value, nullptr);
+    if (!in.is_string()) return ctx.error(std::string("expected a reference \"@path\", found ") + jsonKindName(in));
+    void (*assign)(void*, Object*) = self.ref->assign;
+    ctx.deferReference(in.get<std::string>(), self.ref->accepts, [assign, value](Object* target) { assign(value, target); });
+}
+
+void writeRecordValue(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& context) {
+    writeRecord(self.record(), value, out, context);
+}
+
+void readRecordValue(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& context) {
+    readRecord(self.record(), value, in, context);
 }
 
 void copyRecord(const TypeInfo& type, void* destination, const void* source, const CopyContext& context) {

@@ -1,44 +1,45 @@
 #pragma once
-// How each reflected value type is read from JSON, written to it and copied in clones.
-// Included by registration code (TypeBuilder.h); component headers never need it.
+// The codec of each reflected value type: what it is called, and how it is copied in clones.
+// Reading and writing JSON is done once for all types in Codec.cpp from what a codec says of its
+// type, so registration code (TypeBuilder.h) never compiles the JSON library.
 #include <array>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
 #include "engine/object/Ref.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/Event.h"
 #include "engine/reflect/FieldContext.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
-// Names of an enum's values, declared next to the enum with HL_ENUM.
-struct EnumValueName {
-    const char* name;
-    int64_t value;
-};
-struct EnumNames {
-    const char* typeName;
-    std::vector<EnumValueName> values;
-};
-
-#define HL_ENUM(EnumType, ...)                                                               \
-    inline const ::engine::EnumNames& hlEnumNames(EnumType*) {                               \
-        static const ::engine::EnumNames names{#EnumType, {__VA_ARGS__}};                    \
-        return names;                                                                        \
-    }
-
 template <class T>
 const ValueCodec& codecFor();
+
+// How the JSON code reaches the entries of a list or array field.
+struct ListAccess {
+    size_t (*size)(const void* list);
+    // Vectors only: the list is cleared and given this many default entries.
+    void (*resize)(void* list, size_t count);
+    void* (*at)(void* list, size_t index);
+};
+
+// How the JSON code reads and sets a reference field.
+struct RefAccess {
+    const Object* (*target)(const void* ref);
+    bool (*accepts)(Object* object);
+    // Points the reference at `object` (nullptr, or one `accepts` refuses, clears it).
+    void (*assign)(void* ref, Object* object);
+};
 
 namespace detail {
 
@@ -70,26 +71,6 @@ std::string arithmeticName() {
     else return std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(sizeof(T) * 8);
 }
 
-template <class T>
-void readArithmetic(T* value, const nlohmann::json& in, ReadContext& context) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!in.is_boolean()) return context.error(std::string("expected true or false, found ") + jsonKindName(in));
-        *value = in.get<bool>();
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if (!in.is_number()) return context.error(std::string("expected a number, found ") + jsonKindName(in));
-        const T read = in.get<T>();
-        if (!std::isfinite(read)) return context.error(in.dump() + " is out of range for " + arithmeticName<T>());
-        *value = read;
-    } else {
-        if (!in.is_number()) return context.error(std::string("expected a whole number, found ") + jsonKindName(in));
-        const double d = in.get<double>();
-        if (d != std::floor(d)) return context.error("expected a whole number, found " + in.dump());
-        if (d < static_cast<double>(std::numeric_limits<T>::min()) || d > static_cast<double>(std::numeric_limits<T>::max()))
-            return context.error(in.dump() + " is out of range for " + arithmeticName<T>());
-        *value = static_cast<T>(d);
-    }
-}
-
 // Whether an object fits a Ref<T> field.
 template <class T>
 bool refAccepts(Object* object) {
@@ -113,9 +94,22 @@ const Object* refObject(const Ref<T>& ref) {
     else return dynamic_cast<const Object*>(target);
 }
 
-void writeRecord(const TypeInfo& type, const void* record, nlohmann::json& out, const WriteContext& context);
-void readRecord(const TypeInfo& type, void* record, const nlohmann::json& in, ReadContext& context);
 void copyRecord(const TypeInfo& type, void* destination, const void* source, const CopyContext& context);
+
+// The JSON halves, in Codec.cpp. The arithmetic ones exist for bool, the integer types, float and
+// double.
+template <class T>
+void writeArithmetic(const ValueCodec&, const void* value, nlohmann::json& out, const WriteContext&);
+template <class T>
+void readArithmetic(const ValueCodec&, void* value, const nlohmann::json& in, ReadContext& context);
+void writeEnum(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext&);
+void readEnum(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& context);
+void writeList(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& context);
+void readList(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& context);
+void writeRef(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& context);
+void readRef(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& context);
+void writeRecordValue(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& context);
+void readRecordValue(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& context);
 
 const ValueCodec& eventCodec();
 const ValueCodec& stringCodec();
@@ -124,74 +118,52 @@ const ValueCodec& vec3Codec();
 const ValueCodec& colorCodec();
 
 template <class T>
+void copyPlain(void* destination, const void* source, const CopyContext&) {
+    *static_cast<T*>(destination) = *static_cast<const T*>(source);
+}
+
+template <class T>
 ValueCodec makeCodec() {
     ValueCodec c;
     if constexpr (std::is_arithmetic_v<T>) {
         c.typeName = arithmeticName<T>();
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext&) { out = *static_cast<const T*>(v); };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) { readArithmetic(static_cast<T*>(v), in, ctx); };
-        c.copy = [](void* d, const void* s, const CopyContext&) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
+        c.writeValue = &writeArithmetic<T>;
+        c.readValue = &readArithmetic<T>;
+        c.copy = &copyPlain<T>;
+        c.valueSize = sizeof(T);
+        c.valueSigned = std::is_signed_v<T>;
     } else if constexpr (NamedEnum<T>) {
-        c.typeName = hlEnumNames(static_cast<T*>(nullptr)).typeName;
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext&) {
-            const auto raw = static_cast<int64_t>(*static_cast<const T*>(v));
-            for (const EnumValueName& n : hlEnumNames(static_cast<T*>(nullptr)).values)
-                if (n.value == raw) { out = n.name; return; }
-            out = raw;
-        };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
-            const EnumNames& names = hlEnumNames(static_cast<T*>(nullptr));
-            auto known = [&] {
-                std::string list;
-                for (const EnumValueName& n : names.values) list += (list.empty() ? "" : ", ") + std::string(n.name);
-                return list;
-            };
-            if (in.is_string()) {
-                const std::string& text = in.get_ref<const std::string&>();
-                for (const EnumValueName& n : names.values)
-                    if (text == n.name) { *static_cast<T*>(v) = static_cast<T>(n.value); return; }
-                return ctx.error("\"" + text + "\" is not a " + names.typeName + " (one of " + known() + ")");
-            }
-            // A number must be one of the named values: game code switches on these and may
-            // index tables by them.
-            if (in.is_number_integer()) {
-                const int64_t raw = in.get<int64_t>();
-                for (const EnumValueName& n : names.values)
-                    if (raw == n.value) { *static_cast<T*>(v) = static_cast<T>(raw); return; }
-                return ctx.error(std::to_string(raw) + " is not a " + names.typeName + " (one of " + known() + ")");
-            }
-            ctx.error(std::string("expected a ") + names.typeName + " name, found " + jsonKindName(in));
-        };
-        c.copy = [](void* d, const void* s, const CopyContext&) { *static_cast<T*>(d) = *static_cast<const T*>(s); };
-    } else if constexpr (std::is_enum_v<T>) {
         using U = std::underlying_type_t<T>;
-        c = makeCodec<U>();
+        c.enumNames = &hlEnumNames(static_cast<T*>(nullptr));
+        c.typeName = c.enumNames->typeName;
+        c.writeValue = &writeEnum;
+        c.readValue = &readEnum;
+        c.copy = &copyPlain<T>;
+        c.valueSize = sizeof(U);
+        c.valueSigned = std::is_signed_v<U>;
+    } else if constexpr (std::is_enum_v<T>) {
+        c = makeCodec<std::underlying_type_t<T>>();
     } else if constexpr (IsVector<T>::value || IsStdArray<T>::value) {
         using E = typename T::value_type;
-        c.typeName = (IsVector<T>::value ? "list<" : "array<") + codecFor<E>().typeName + ">";
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext& ctx) {
-            const T& list = *static_cast<const T*>(v);
-            out = nlohmann::json::array();
-            for (const E& e : list) {
-                nlohmann::json item;
-                codecFor<E>().write(&e, item, ctx);
-                out.push_back(std::move(item));
-            }
+        static const ListAccess access{
+            [](const void* v) -> size_t { return static_cast<const T*>(v)->size(); },
+            [](void* v, size_t count) {
+                if constexpr (IsVector<T>::value) {
+                    T& list = *static_cast<T*>(v);
+                    list.clear();
+                    list.resize(count);
+                } else {
+                    (void)v;
+                    (void)count;
+                }
+            },
+            [](void* v, size_t index) -> void* { return &(*static_cast<T*>(v))[index]; },
         };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
-            T& list = *static_cast<T*>(v);
-            if (!in.is_array()) return ctx.error(std::string("expected a list, found ") + jsonKindName(in));
-            if constexpr (IsVector<T>::value) {
-                list.clear();
-                list.resize(in.size());
-            } else if (in.size() != list.size()) {
-                return ctx.error("expected " + std::to_string(list.size()) + " entries, found " + std::to_string(in.size()));
-            }
-            for (size_t i = 0; i < in.size(); ++i) {
-                FieldScope scope(ctx, i);
-                codecFor<E>().read(&list[i], in[i], ctx);
-            }
-        };
+        c.element = &codecFor<E>();
+        c.list = &access;
+        c.typeName = (IsVector<T>::value ? "list<" : "array<") + c.element->typeName + ">";
+        c.writeValue = &writeList;
+        c.readValue = &readList;
         c.copy = [](void* d, const void* s, const CopyContext& ctx) {
             T& dst = *static_cast<T*>(d);
             const T& src = *static_cast<const T*>(s);
@@ -199,31 +171,29 @@ ValueCodec makeCodec() {
                 dst.clear();
                 dst.resize(src.size());
             }
-            for (size_t i = 0; i < src.size(); ++i) codecFor<E>().copy(&dst[i], &src[i], ctx);
+            const ValueCodec& element = codecFor<E>();
+            for (size_t i = 0; i < src.size(); ++i) element.copy(&dst[i], &src[i], ctx);
         };
     } else if constexpr (IsRef<T>::value) {
         using Target = typename T::element_type;
+        static const RefAccess access{
+            [](const void* v) { return refObject(*static_cast<const T*>(v)); },
+            &refAccepts<Target>,
+            [](void* v, Object* object) { static_cast<T*>(v)->reset(refCast<Target>(object)); },
+        };
         c.typeName = "reference";
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext& ctx) {
-            const Object* target = refObject(*static_cast<const T*>(v));
-            if (!target) { out = nullptr; return; }
-            out = ctx.referenceTo(target);
-        };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) {
-            T* ref = static_cast<T*>(v);
-            if (in.is_null()) { ref->reset(); return; }
-            if (!in.is_string()) return ctx.error(std::string("expected a reference \"@path\", found ") + jsonKindName(in));
-            ctx.deferReference(in.get<std::string>(), &refAccepts<Target>,
-                               [ref](Object* target) { ref->reset(refCast<Target>(target)); });
-        };
+        c.ref = &access;
+        c.writeValue = &writeRef;
+        c.readValue = &readRef;
         c.copy = [](void* d, const void* s, const CopyContext& ctx) {
             const Object* source = refObject(*static_cast<const T*>(s));
             static_cast<T*>(d)->reset(refCast<Target>(ctx.remap(const_cast<Object*>(source))));
         };
     } else if constexpr (Record<T>) {
         c.typeName = T::staticType().name;
-        c.write = [](const void* v, nlohmann::json& out, const WriteContext& ctx) { writeRecord(T::staticType(), v, out, ctx); };
-        c.read = [](void* v, const nlohmann::json& in, ReadContext& ctx) { readRecord(T::staticType(), v, in, ctx); };
+        c.record = &T::staticType;
+        c.writeValue = &writeRecordValue;
+        c.readValue = &readRecordValue;
         c.copy = [](void* d, const void* s, const CopyContext& ctx) { copyRecord(T::staticType(), d, s, ctx); };
     } else {
         static_assert(sizeof(T) == 0, "this field type has no codec; add one in engine/reflect/Codec.h");

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Component;
+class TypeInfo;
 class ReadContext;
 class WriteContext;
 class CopyContext;
@@ -25,12 +26,32 @@ using EventArgument = std::variant<std::monostate, int, float, std::string, bool
 enum class ArgumentKind { None, Int, Float, String, Bool, Object };
 const char* argumentKindName(ArgumentKind kind);
 
-// How one value type is written to JSON, read back and copied during a clone.
+struct EnumNames;
+struct ListAccess;
+struct RefAccess;
+
+// How one value type is written to JSON, read back and copied during a clone. Reading and writing
+// live in engine/reflect/Codec.cpp, the one place that parses JSON for reflected fields; a codec
+// carries what that code needs to know of its type (an enum's names, a list's element and how to
+// reach its entries, a reference's target type, a record's description). Copying is compiled
+// with the type, as clones are made during play.
 struct ValueCodec {
     std::string typeName;
-    void (*write)(const void* value, nlohmann::json& out, const WriteContext& context) = nullptr;
-    void (*read)(void* value, const nlohmann::json& in, ReadContext& context) = nullptr;
+    void (*writeValue)(const ValueCodec& self, const void* value, nlohmann::json& out, const WriteContext& context) = nullptr;
+    void (*readValue)(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& context) = nullptr;
     void (*copy)(void* destination, const void* source, const CopyContext& context) = nullptr;
+
+    const EnumNames* enumNames = nullptr;   // named enums
+    uint8_t valueSize = 0;                  // arithmetic values and named enums: bytes
+    bool valueSigned = false;
+    const ValueCodec* element = nullptr;    // lists and arrays
+    const ListAccess* list = nullptr;
+    const RefAccess* ref = nullptr;         // references
+    const TypeInfo& (*record)() = nullptr;  // records
+
+    bool writes() const { return writeValue != nullptr; }
+    void write(const void* value, nlohmann::json& out, const WriteContext& context) const { writeValue(*this, value, out, context); }
+    void read(void* value, const nlohmann::json& in, ReadContext& context) const { readValue(*this, value, in, context); }
 };
 
 struct FieldInfo {

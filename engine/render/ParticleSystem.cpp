@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/World.h"
@@ -30,14 +31,21 @@ HL_REGISTER_OBJECT(ParticleSystem, Renderer) {
     type.method<&ParticleSystem::clear>("Clear");
 }
 
+namespace {
+
+size_t particleRoom(int maxParticles) {
+    return static_cast<size_t>(std::clamp(maxParticles, 0, ParticleSystem::kParticleLimit));
+}
+
+}  // namespace
+
 void ParticleSystem::onCreate() {
-    particles_.reserve(static_cast<size_t>(maxParticles > 0 ? maxParticles : 0));
+    particles_.reserve(particleRoom(maxParticles));
     if (playOnAwake) play();
 }
 
 void ParticleSystem::play() {
-    if (particles_.capacity() < static_cast<size_t>(maxParticles > 0 ? maxParticles : 0))
-        particles_.reserve(static_cast<size_t>(maxParticles));
+    if (particles_.capacity() < particleRoom(maxParticles)) particles_.reserve(particleRoom(maxParticles));
     playing_ = true;
     playTime_ = 0.0f;
     emitCarry_ = 0.0f;
@@ -74,14 +82,18 @@ void ParticleSystem::simulate(float seconds) {
         playing_ = false;
     }
     emitCarry_ += emissionRate * (emitting > 0.0f ? emitting : 0.0f);
-    while (emitCarry_ >= 1.0f) {
-        emitCarry_ -= 1.0f;
-        emit();
-    }
+    if (!(emitCarry_ >= 1.0f)) return;
+    // Whole particles due now, as many as there is room for; what does not fit is not owed later.
+    // (Counting a huge carry down one by one would never end: past 2^24 a float minus one is itself.)
+    const size_t room = particleRoom(maxParticles) - std::min(particles_.size(), particleRoom(maxParticles));
+    const double due = std::floor(static_cast<double>(emitCarry_));
+    emitCarry_ -= static_cast<float>(due);
+    if (!std::isfinite(emitCarry_)) emitCarry_ = 0.0f;
+    for (size_t n = 0; n < room && static_cast<double>(n) < due; ++n) emit();
 }
 
 void ParticleSystem::emit() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (particles_.size() >= particleRoom(maxParticles)) return;
     if (!seeded_ || appliedSeed_ != randomSeed) {
         random_.setSeed(randomSeed);
         appliedSeed_ = randomSeed;

@@ -41,7 +41,8 @@ public:
     Color startColor = Color::white();
     Vec2 direction{0.0f, 1.0f};   // local emission direction
     float spreadAngle = 20.0f;    // degrees either side of the direction
-    int maxParticles = 64;
+    int maxParticles = 64;        // at most kParticleLimit, whatever is written
+    static constexpr int kParticleLimit = 4096;
     uint32_t randomSeed = 1;
     std::string sprite = "Disc";
     bool trailEnabled = false;

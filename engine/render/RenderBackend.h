@@ -32,6 +32,18 @@ public:
         (void)rgba; (void)width; (void)height;
         return false;
     }
+    // Drawing on demand (the shells of the game ask for it): a frame is drawn only when it would
+    // look different from the last one drawn (a tween, a transition, a particle, a fading beam, a
+    // new text, a camera move, a resize...). An idle board then draws nothing, and a shell
+    // that sees no frame drawn waits for input or the next frame's time instead of presenting.
+    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool drawOnDemand() const { return drawOnDemand_; }
+    // The next frame step draws whatever it finds (the window was uncovered, its picture lost).
+    void requestRedraw() { redrawRequested_ = true; }
+    // Whether the last frame step drew (and presented) a frame.
+    bool drewLastFrame() const { return drewLastFrame_; }
+    // Frame steps that drew nothing because nothing visible had changed.
+    uint64_t framesSkipped() const { return skipped_; }
     // The effect volumes were switched: the next frame re-evaluates which volumes apply.
     void refreshVolumes() { ++volumeRefreshes_; }
     uint64_t volumeRefreshCount() const { return volumeRefreshes_; }
@@ -39,6 +51,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 protected:
+    bool drawOnDemand_ = false;
+    bool redrawRequested_ = false;
+    bool drewLastFrame_ = false;
+    uint64_t skipped_ = 0;
     uint64_t frames_ = 0;
     uint64_t volumeRefreshes_ = 0;
     RenderStats stats_;

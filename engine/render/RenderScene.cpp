@@ -20,6 +20,22 @@ void RenderScene::sortedRenderers(std::vector<Renderer*>& out) const {
     });
 }
 
+void RenderScene::add(Renderer* r) {
+    if (r->sceneSlot_ >= 0 && static_cast<size_t>(r->sceneSlot_) < renderers_.size() && renderers_[static_cast<size_t>(r->sceneSlot_)] == r)
+        return;
+    r->sceneSlot_ = static_cast<int>(renderers_.size());
+    renderers_.push_back(r);
+}
+
+void RenderScene::remove(Renderer* r) {
+    const int slot = r->sceneSlot_;
+    if (slot < 0 || static_cast<size_t>(slot) >= renderers_.size() || renderers_[static_cast<size_t>(slot)] != r) return;
+    renderers_[static_cast<size_t>(slot)] = renderers_.back();
+    renderers_[static_cast<size_t>(slot)]->sceneSlot_ = slot;
+    renderers_.pop_back();
+    r->sceneSlot_ = -1;
+}
+
 PostProcessVolume* RenderScene::activePostProcess() const {
     PostProcessVolume* best = nullptr;
     for (PostProcessVolume* v : volumes_)

@@ -1,7 +1,8 @@
 #pragma once
 // What there is to draw: every enabled renderer, light, camera and effect volume of the world,
 // kept up to date by the components themselves (they join when enabled and leave when disabled),
-// so a backend never walks the object tree and never allocates in a steady frame.
+// so a backend never walks the object tree and never allocates in a steady frame. Lights, cameras
+// and volumes keep the order they were enabled in, which decides between equals.
 #include <cstddef>
 #include <vector>
 
@@ -32,8 +33,10 @@ public:
     // The strongest enabled blur volume, or nullptr.
     BlurVolume* activeBlur() const;
 
-    void add(Renderer* r) { addTo(renderers_, r); }
-    void remove(Renderer* r) { removeFrom(renderers_, r); }
+    // Renderers are drawn in an order of their own (sortedRenderers), so their list's order means
+    // nothing and joining or leaving it takes no search (pooled beams do both many times a frame).
+    void add(Renderer* r);
+    void remove(Renderer* r);
     void add(Light2D* l) { addTo(lights_, l); }
     void remove(Light2D* l) { removeFrom(lights_, l); }
     void add(Camera* c) { addTo(cameras_, c); }

@@ -44,6 +44,8 @@ protected:
     Renderer() = default;
 
 private:
+    friend class RenderScene;
+    int sceneSlot_ = -1;  // its place in the render scene's list while it is drawn
     MaterialPtr material_;
     bool resolved_ = false;     // materialName has been looked up (or a material was set)
     bool ownsInstance_ = false;

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "engine/reflect/Reflect.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace engine {
 

@@ -20,9 +20,11 @@ ServicesConfig::ServicesConfig(World&, std::filesystem::path file) {
     }
 }
 
-std::filesystem::path ServicesConfig::defaultPath() {
+std::filesystem::path ServicesConfig::defaultPath() { return pathIn(HALFLIGHT_CONTENT_DIR); }
+
+std::filesystem::path ServicesConfig::pathIn(const std::filesystem::path& contentDir) {
     if (const char* path = std::getenv("HALFLIGHT_SERVICES_CONFIG"); path && *path) return path;
-    return std::filesystem::path(HALFLIGHT_CONTENT_DIR) / "data" / "services.json";
+    return contentDir / "data" / "services.json";
 }
 
 std::optional<AdConfiguration> ServicesConfig::read(const std::filesystem::path& file, std::string* error) {

@@ -38,8 +38,11 @@ public:
     bool loaded() const { return loaded_; }
     const std::string& error() const { return error_; }
 
-    // The file named by HALFLIGHT_SERVICES_CONFIG when set and not empty, else the content copy.
+    // The file named by HALFLIGHT_SERVICES_CONFIG when set and not empty, else the copy in the
+    // content folder the build knows (defaultPath) or in `contentDir` (pathIn: the folder the
+    // program was set up with, which on the web is the page's packaged content).
     static std::filesystem::path defaultPath();
+    static std::filesystem::path pathIn(const std::filesystem::path& contentDir);
     // The configuration in `file`, or nullopt with `error` naming the file and what is wrong.
     static std::optional<AdConfiguration> read(const std::filesystem::path& file, std::string* error);
 

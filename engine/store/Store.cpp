@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 // The shortest decimal that reads back as the same float, so the file shows 0.1 and not
 // 0.10000000149011612.
 double shortFloat(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(floatText(value).c_str(), nullptr);
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -314,6 +311,7 @@ bool Store::save() {
         failedSaves_ = 0;
         framesToRetry_ = 0;
     }
+    if (onSaved) onSaved();
     return true;
 }
 

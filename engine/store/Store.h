@@ -20,6 +20,7 @@
 //
 // Not done: several processes sharing one file; the last writer wins.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +79,10 @@ public:
     bool fromJson(const nlohmann::json& json, std::string& error, nlohmann::json* rejected = nullptr);
 
     void onFrameEnd(World& world) override;
+
+    // Runs after every successful write of the file: the web shell copies the file from memory
+    // to the browser's storage here.
+    std::function<void()> onSaved;
 
 private:
     void put(const std::string& key, Value value);

@@ -3,7 +3,7 @@
 // overshoot on the way).
 #include <cstdint>
 
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace engine {
 

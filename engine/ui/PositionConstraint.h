@@ -11,7 +11,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace engine {
 

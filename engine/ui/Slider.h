@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Color.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/Event.h"
 #include "engine/ui/UiPointerHandler.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {

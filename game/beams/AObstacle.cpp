@@ -6,9 +6,11 @@
 #include "game/beams/IRecalculatable.h"
 #include "game/beams/IRotationProvider.h"
 #include "game/beams/Laser.h"
+#include "game/beams/LaserCaster.h"
 #include "game/beams/LasersMath.h"
 #include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/ObstacleContainer.h"
+#include "game/beams/SteamObstacle.h"
 #include "game/colour/AColorableObject.h"
 
 namespace game {
@@ -65,6 +67,13 @@ void AObstacle::CopyFrom(IRespawnable& source) {
 }
 
 void AObstacle::ReInitializeTransform() { readTransform(); }
+
+uint8_t AObstacle::findKind() const {
+    uint8_t kind = kKnownKind;
+    if (type().isA(LaserCaster::staticType())) kind |= kCasterKind;
+    if (type().isA(SteamObstacle::staticType())) kind |= kSteamKind;
+    return kind;
+}
 
 engine::Vec2 AObstacle::threeRadiusHit(engine::Vec2 d, float Radius, float NormalRadius, float DiagonalRadius,
                                        bool exactNormalTest) const {

@@ -60,6 +60,11 @@ public:
     void Destroy();
     void Reset();
 
+    // Whether the element is a caster or steam, asked by the colour walk at every visit; the
+    // type never changes, so it is looked up once.
+    bool isCasterElement() const { return kindFlags() & kCasterKind; }
+    bool isSteamElement() const { return kindFlags() & kSteamKind; }
+
 protected:
     AObstacle() = default;
     // The three-radius rule shared by walls, lamps and other blocking elements: a beam stops
@@ -79,6 +84,21 @@ protected:
     void unregisterRecalculatable();
 
 private:
+    static constexpr uint8_t kCasterKind = 1, kSteamKind = 2, kKnownKind = 4;
+    uint8_t kindFlags() const {
+        if (!(kindFlags_ & kKnownKind)) kindFlags_ = findKind();
+        return kindFlags_;
+    }
+    uint8_t findKind() const;
+    mutable uint8_t kindFlags_ = 0;
+
+    friend class ObstacleLattice;
+    // Where the registry's lattice index has filed this element, and its place in the order of
+    // registration (ties between equal priorities go to the earlier one).
+    uint64_t latticeCell_ = 0;
+    uint64_t latticeOrder_ = 0;
+    uint64_t latticePosition_ = 0;  // the bits of `Position` when it was filed
+    bool latticeFiled_ = false;
     bool everEnabled_ = false;
 };
 

@@ -52,6 +52,9 @@ void LasersManager::onCreate() {
     else engine::Log::error("LasersManager: LaserPrefab is not set; beams cannot be drawn");
     if (LaserKnee) pool->AddPrefabToPooling(*LaserKnee, kLaserKneeKey, kKneePoolSize);
     if (TangibleLaserKnee) pool->AddPrefabToPooling(*TangibleLaserKnee, kTangibleLaserKneeKey, kKneePoolSize);
+    laserPool = pool->poolNumber(kLaserKey);
+    kneePool = pool->poolNumber(kLaserKneeKey);
+    tangibleKneePool = pool->poolNumber(kTangibleLaserKneeKey);
 }
 
 void LasersManager::onDestroy() {
@@ -84,7 +87,7 @@ bool LasersManager::checkIfInstantiated(Vec2 pos) const {
 Laser* LasersManager::takeSegment() {
     PoolingManager* pool = PoolingManager::instance;
     if (!pool) return nullptr;
-    engine::GameObject* object = pool->Inst(kLaserKey, Vec3{});
+    engine::GameObject* object = pool->Inst(laserPool, Vec3{});
     return object ? object->GetComponent<Laser>() : nullptr;
 }
 
@@ -124,7 +127,7 @@ void LasersManager::castLaser(AObstacle& origin, Vec2 originPosition, Vec2 direc
         }
         if (checkIfLaser(p)) {
             const bool opposite = checkIfLaser(p, -direction);
-            if (engine::GameObject* marker = pool->Inst(kTangibleLaserKneeKey, Vec3{p.x, p.y, 0.0f}))
+            if (engine::GameObject* marker = pool->Inst(tangibleKneePool, Vec3{p.x, p.y, 0.0f}))
                 InstantiatedObjects.push_back(marker);
             if (opposite) {
                 if (Laser* segment = takeSegment()) {
@@ -181,7 +184,7 @@ void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 dire
     AColorableObject* markerColour = nullptr;
     const Vec2 h = e->GetHitPosition(direction);
     if (!checkIfInstantiated(h)) {
-        if (engine::GameObject* marker = pool->Inst(kLaserKneeKey, Vec3{h.x, h.y, 0.0f})) {
+        if (engine::GameObject* marker = pool->Inst(kneePool, Vec3{h.x, h.y, 0.0f})) {
             InstantiatedObjects.push_back(marker);
             markerColour = marker->GetComponent<AColorableObject>();
         }
@@ -200,7 +203,7 @@ void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 dire
             segment->DrawLaser(linking);
             const Vec2 g = e->GetOriginPosition(direction);
             if (!checkIfInstantiated(g)) {
-                if (engine::GameObject* marker = pool->Inst(kLaserKneeKey, Vec3{g.x, g.y, 0.0f})) {
+                if (engine::GameObject* marker = pool->Inst(kneePool, Vec3{g.x, g.y, 0.0f})) {
                     InstantiatedObjects.push_back(marker);
                     markerColour = marker->GetComponent<AColorableObject>();
                 }
@@ -230,8 +233,8 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         colourGuardLogged = true;
         return;
     }
-    const bool isCaster = obst.type().isA(LaserCaster::staticType());
-    auto* steam = obst.type().isA(SteamObstacle::staticType()) ? static_cast<SteamObstacle*>(&obst) : nullptr;
+    const bool isCaster = obst.isCasterElement();
+    auto* steam = obst.isSteamElement() ? static_cast<SteamObstacle*>(&obst) : nullptr;
     AColorableObject* colour = obst.ColorController.get();
     if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
     // An index wide enough for any number of segments: a narrow counter would wrap and loop.
@@ -245,7 +248,7 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         }
         AObstacle* destination = segment->destination.get();
         if (depth > kMaxColorDepth || !destination) continue;
-        if (destination->type().isA(LaserCaster::staticType())) continue;
+        if (destination->isCasterElement()) continue;
         AColorableObject* destinationColour = destination->ColorController.get();
         if (destinationColour && destinationColour->isAcceptableVector(segment->Direction))
             DeepCalculateColors(*destination, depth + 1);
@@ -259,7 +262,7 @@ void LasersManager::releaseSegments() {
             // A released segment forgets its markers: they go back to the pool with it and may be
             // handed to another beam before this segment is taken again.
             if (AColorableObject* colour = segment->ColorController.get()) colour->dropRuntimeAssociations();
-            pool->Destroy(segment->gameObject().name(), kLaserKey);
+            pool->Destroy(segment->gameObject());
         }
     lasers.clear();
 }
@@ -274,10 +277,10 @@ void LasersManager::releaseMarkers() {
 void LasersManager::releasePicture() {
     if (PoolingManager* pool = PoolingManager::instance) {
         for (Laser* segment : lasers) {
-            engine::GameObject* copy = pool->Duplicate(segment->gameObject(), kLaserKey, Vec3{});
+            engine::GameObject* copy = pool->Duplicate(segment->gameObject(), laserPool, Vec3{});
             if (!copy) continue;
             if (Laser* fading = copy->GetComponent<Laser>()) fading->Destroy();
-            pool->Destroy(copy->name(), kLaserKey, 0.5f);
+            pool->Destroy(*copy, 0.5f);
         }
     }
     releaseSegments();
@@ -286,6 +289,7 @@ void LasersManager::releasePicture() {
 }
 
 void LasersManager::castRehearsal(int depth) {
+    ObstacleContainer::Walk walk;
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];
@@ -324,6 +328,7 @@ void LasersManager::endRehearsal(bool last) {
 }
 
 void LasersManager::castFinalPicture(int depth) {
+    ObstacleContainer::Walk walk;
     const std::vector<LaserCaster*>& casters = laserCasters;
     for (size_t i = 0; i < casters.size(); ++i) {
         LaserCaster* caster = casters[i];

@@ -106,6 +106,10 @@ private:
     bool guardLogged = false;
     bool colourGuardLogged = false;
     std::vector<std::vector<engine::Vec2>> linkingStack;
+    // The pools' numbers, found when they are registered.
+    int laserPool = -1;
+    int kneePool = -1;
+    int tangibleKneePool = -1;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace game {
 

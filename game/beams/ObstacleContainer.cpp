@@ -7,7 +7,6 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/AObstacle.h"
-#include "game/beams/LaserKnee.h"
 #include "game/beams/LasersMath.h"
 #include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/SolidObstacle.h"
@@ -38,23 +37,24 @@ void ObstacleContainer::onDestroy() {
 void ObstacleContainer::add(AObstacle& obstacle) {
     std::vector<AObstacle*>& list = obstacles;
     if (std::find(list.begin(), list.end(), &obstacle) == list.end()) list.push_back(&obstacle);
+    // Filed again even when it was registered already: it registers again from a new place.
+    lattice->add(obstacle);
 }
 
 void ObstacleContainer::remove(AObstacle& obstacle) {
     std::vector<AObstacle*>& list = obstacles;
     auto it = std::find(list.begin(), list.end(), &obstacle);
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    list.erase(it);
+    lattice->remove(obstacle);
 }
 
-namespace {
-
-bool isSteam(const AObstacle& obstacle) {
-    for (const engine::TypeInfo* t = &obstacle.type(); t; t = t->base)
-        if (t->name == "SteamObstacle") return true;
-    return false;
+ObstacleContainer::Walk::Walk() {
+    ObstacleLattice& index = lattice;
+    if (index.walking++ == 0) index.refresh(obstacles);
 }
 
-}  // namespace
+ObstacleContainer::Walk::~Walk() { --lattice->walking; }
 
 bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle) {
     return checkIfObstacle(pos, foundObstacle, false, {});
@@ -67,17 +67,9 @@ bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObsta
 
 bool ObstacleContainer::checkIfObstacle(engine::Vec2 pos, AObstacle*& foundObstacle, bool ignoreLasers,
                                         std::span<AObstacle* const> exceptions) {
-    AObstacle* result = nullptr;
-    const std::vector<AObstacle*>& list = obstacles;
-    for (size_t i = 0; i < list.size(); ++i) {
-        AObstacle* e = list[i];
-        // Every kind's own answer: a deactivated mirror or prism is off the board.
-        if (e->isDisabled()) continue;
-        if (!LasersMath::areEqual(e->Position, pos)) continue;
-        if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
-        if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || isSteam(*e))) continue;
-        if (!result || e->priority > result->priority) result = e;
-    }
+    ObstacleLattice& index = lattice;
+    if (index.walking == 0) index.refresh(obstacles);
+    AObstacle* result = index.find(pos, ignoreLasers, exceptions);
     foundObstacle = result;
     return result && result->isActive;
 }

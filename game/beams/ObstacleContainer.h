@@ -10,6 +10,7 @@
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/beams/ObstacleLattice.h"
 
 namespace game {
 
@@ -47,6 +48,18 @@ public:
 
     static void add(AObstacle& obstacle);
     static void remove(AObstacle& obstacle);
+
+    // Lookups by cell: the elements filed under their cells (see ObstacleLattice).
+    static inline engine::PerWorld<ObstacleLattice> lattice;
+    // For the length of a beam walk, lookups trust the index without refreshing it: the walk
+    // refreshes it once as it begins, and nothing moves while beams are cast.
+    class Walk {
+    public:
+        Walk();
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
 
     void onCreate() override;
     void onDestroy() override;

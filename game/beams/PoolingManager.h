@@ -4,6 +4,7 @@
 // order they were freed. A pool that runs dry grows by one clone (logged once per pool) up to
 // kGrowthFactor times its registered size, so that a beam is never silently left out.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/PerWorld.h"
@@ -28,7 +29,17 @@ public:
                                   engine::Vec3 rotation = {});
     void Destroy(const std::string& PrefabName, const std::string& PrefabIndex);
     void Destroy(const std::string& PrefabName, const std::string& PrefabIndex, float sec);
+    // Releases the clone itself, whichever pool it came from; an object no pool made is left
+    // alone. Names play no part: two pools may hold clones of the same name.
     void Destroy(engine::GameObject& obj);
+
+    // The same by a pool's number (its place in registration order, -1 for none), for callers
+    // that take and release many times: no key is compared.
+    int poolNumber(const std::string& PrefabIndex) const;
+    engine::GameObject* Inst(int pool, engine::Vec3 position, engine::Vec3 rotation = {});
+    engine::GameObject* Duplicate(engine::GameObject& CopyFrom, int pool, engine::Vec3 position, engine::Vec3 rotation = {});
+    // Releases the clone after `sec` seconds of game time.
+    void Destroy(engine::GameObject& obj, float sec);
 
     const PoolingPrefab* pool(const std::string& PrefabIndex) const;
     // Clones out of the pool now (for tests and the benchmark).
@@ -39,17 +50,24 @@ public:
     void onDestroy() override;
 
 private:
+    struct Slot {
+        int pool = -1;
+        int clone = -1;
+    };
     PoolingPrefab* findPool(const std::string& key);
     int takeIndex(PoolingPrefab& pool);
-    // A free clone of the pool, active and placed, with its respawnable components in `scratch`.
-    engine::GameObject* takePlaced(const std::string& PrefabIndex, engine::Vec3 position, engine::Vec3 rotation);
-    engine::GameObject& makeClone(PoolingPrefab& pool);
+    // A free clone of the pool, active and placed.
+    engine::GameObject* takePlaced(int pool, engine::Vec3 position, engine::Vec3 rotation, int& clone);
+    engine::GameObject& makeClone(PoolingPrefab& pool, int poolNumber);
     void release(PoolingPrefab& pool, int index);
+    Slot slotOf(const engine::GameObject& obj) const;
     engine::Routine DestroyIn(std::string PrefabName, std::string PrefabIndex, float sec);
+    engine::Routine ReleaseIn(engine::ObjectHandle clone, float sec);
     engine::Routine syncDestroyedObjects();
 
     std::vector<PoolingPrefab> poolingPrefabs;
-    std::vector<IRespawnable*> scratch;
+    // Every clone by identity.
+    std::unordered_map<const engine::GameObject*, Slot> slots;
     std::vector<IRespawnable*> scratchSource;
 };
 

@@ -2,11 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/Object.h"
+
 namespace engine {
 class GameObject;
+class TypeInfo;
 }
 
 namespace game {
+
+class IRespawnable;
 
 // One pool: the clones of a template under one key, and which of them are free, oldest first.
 struct PoolingPrefab {
@@ -24,6 +29,16 @@ struct PoolingPrefab {
     size_t growthLimit = 0;
     bool grewOnce = false;
     bool exhaustedLogged = false;
+
+    // What each clone's revival needs, found once when the clone is made: its respawnable
+    // components in component order with their types, and whether it is free now.
+    struct CloneParts {
+        std::vector<IRespawnable*> respawnables;
+        std::vector<const engine::TypeInfo*> types;
+        engine::ObjectHandle handle;
+        bool free = true;
+    };
+    std::vector<CloneParts> parts;
 };
 
 }  // namespace game

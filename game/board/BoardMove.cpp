@@ -1,15 +1,14 @@
 #include "game/board/BoardMove.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/FloatText.h"
 
 namespace game {
 
 std::string boardCoordinate(float value) {
     if (std::fabs(value) < 1e-6f) value = 0.0f;
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    return engine::floatText(value);
 }
 
 std::string BoardMove::label() const {

@@ -52,7 +52,8 @@ void checkKnown(engine::World& world, const Registered& registered, const char* 
         if (std::find(registered.begin(), registered.end(), element) != registered.end()) continue;
         report.add("", element->gameObject().path(), "",
                    std::string("the beam manager does not know this ") + what +
-                       " (its object is switched off when the scene loads, so it never joined): it never takes part in the beams");
+                       " once the scene is loaded: its object starts switched off, so it joins only when first switched on, "
+                       "after every one written later in the scene");
     }
 }
 

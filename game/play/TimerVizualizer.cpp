@@ -1,5 +1,9 @@
 #include "game/play/TimerVizualizer.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/core/FloatText.h"
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/store/Store.h"
@@ -7,18 +11,13 @@
 #include "game/play/LevelManager.h"
 #include "game/progression/SceneContainer.h"
 
-#include <charconv>
-#include <cstdio>
-#include <string>
-
 namespace game {
 
 void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int currentLevel) {
     (void)currentLevel;
     const std::string& text = levAchievment.requiredValue;
     float target = 0.0f;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), target, std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size() || !(target > 0.0f)) {
+    if (!engine::parseFixedFloat(text, target) || !(target > 0.0f)) {
         // The catalogue check names the condition; here the clock just stays away.
         SceneContainer::isAchievmentCompleted(world().service<engine::Store>(), levAchievment);
         gameObject().SetActive(false);

@@ -1,5 +1,7 @@
 #include "game/progression/CatalogueData.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"

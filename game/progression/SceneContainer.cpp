@@ -3,6 +3,7 @@
 #include <charconv>
 #include <set>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/object/SingleInstance.h"
 #include "engine/object/World.h"
@@ -35,8 +36,7 @@ bool parseDecimal(std::string_view text, float& out) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::fixed);
-    return error == std::errc{} && end == text.data() + text.size();
+    return engine::parseFixedFloat(text, out);
 }
 
 template <class T>

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // content: the board's panel fits whole inside the window whichever side limits it, every beam
 // is drawn inside that panel, and no piece of the interface (buttons, title, mission discs, the
 // level's tip) overlaps it; on a wide window the interface keeps to the portrait column round the
-// board instead of running out to the window's corners.
+// board instead of running out to the window's corners. Dialogs cover the board with a panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "engine/render/gl/PngFile.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,47 @@ TEST_P(LayoutCli, TheBoardFitsItsBeamsStayOnItAndTheInterfaceStandsClearOfIt) {
         }
         EXPECT_GT(beams, 0);
         EXPECT_GT(pieces, 8) << "the buttons, the title and the mission discs were measured";
+    }
+}
+
+// A dialog stands on an opaque panel over a dimmed board: level 1's caster, bright on the board,
+// is covered by the settings screen and by the end screen, whose panels hold no piece of the board.
+TEST(DialogPanel, BoardPiecesDoNotShowThroughAnOpenDialog) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-dialogs-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto shot = [&](const std::string& name, const std::string& script, std::vector<uint8_t>& rgba) {
+        std::ofstream(dir / (name + ".txt")) << script;
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") + CLI_PATH +
+                                    " screenshot level01 --size 270x480 --quality 0 --frames 1 --script " + (dir / (name + ".txt")).string() + " --out " +
+                                    (dir / (name + ".png")).string() + " > /dev/null 2> " + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        int w = 0, h = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && engine::readPng((dir / (name + ".png")).string(), rgba, w, h) &&
+               w == 270 && h == 480;
+    };
+    // The caster at board (-1.5, -2): 51 pixels a unit round the centre of a small 270 x 480 window
+    // (small and without bloom, as drawing every frame in software is what this test costs).
+    const auto at = [](const std::vector<uint8_t>& rgba, int c) { return static_cast<int>(rgba[(342u * 270u + 58u) * 4u + c]); };
+    std::vector<uint8_t> board, settings, end;
+    if (!shot("board", "frames 3\n", board)) {
+        std::stringstream err;
+        err << std::ifstream(dir / "err").rdbuf();
+        fs::remove_all(dir);
+        if (err.str().find("GL") != std::string::npos) GTEST_SKIP() << "no offscreen GL on this machine: " << err.str();
+        FAIL() << err.str();
+    }
+    ASSERT_TRUE(shot("settings", "frames 2\ntap-ui LevelShell/Interface/Hud/SettingsButton\nframes 3\n", settings));
+    ASSERT_TRUE(shot("end", "settle\ntap 0.5 -2\nsettle\nseconds 3.2\n", end));
+    fs::remove_all(dir);
+    EXPECT_GT(at(board, 0), 150) << "the caster shows on the open board";
+    EXPECT_GT(at(board, 1), 150);
+    for (const auto* covered : {&settings, &end}) {
+        SCOPED_TRACE(covered == &settings ? "settings" : "end screen");
+        // The panel's own deep blue (15, 20, 43), with nothing of the yellow caster in it; a dim
+        // alone leaves a dark yellow there (35, 38, 29).
+        EXPECT_LT(at(*covered, 0), 25);
+        EXPECT_LT(at(*covered, 1), 30);
+        EXPECT_GT(at(*covered, 2), at(*covered, 0) + 15);
     }
 }
 

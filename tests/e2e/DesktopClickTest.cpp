@@ -118,8 +118,9 @@ std::string glDriverLibraries() {
 // a file, so the test can wait for what the game says it has done.
 class GameWindow {
 public:
-    // `storeJson`, when given, is the settings file the game starts from.
-    explicit GameWindow(const std::string& scene, const std::string& storeJson = "")
+    // `storeJson`, when given, is the settings file the game starts from. With `frameLog` the
+    // game logs each second how many frames it drew (see frameCounts).
+    explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false)
         : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
         fs::create_directories(dir_);
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
@@ -139,9 +140,34 @@ public:
             ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
             if (!preload.empty()) ::setenv("LD_PRELOAD", preload.c_str(), 1);
             ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
-                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", static_cast<char*>(nullptr));
+                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", "--frame-log", frameLog ? "1" : "0",
+                    static_cast<char*>(nullptr));
             std::_Exit(127);
         }
+    }
+    // The frames drawn in each whole second so far, from the game's log.
+    std::vector<int> frameCounts() const {
+        std::vector<int> counts;
+        std::ifstream in(dir_ / "game.log");
+        std::string line;
+        while (std::getline(in, line)) {
+            int drawn = 0, stepped = 0;
+            const size_t at = line.find("frames drawn ");
+            if (at != std::string::npos && std::sscanf(line.c_str() + at, "frames drawn %d of %d", &drawn, &stepped) == 2)
+                counts.push_back(drawn);
+        }
+        return counts;
+    }
+    // Polls the log until it holds `seconds` whole seconds after the first `skip`.
+    std::vector<int> waitForSeconds(size_t skip, size_t seconds, std::chrono::seconds limit) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::vector<int> counts;
+        while (std::chrono::steady_clock::now() < end) {
+            counts = frameCounts();
+            if (counts.size() >= skip + seconds) return std::vector<int>(counts.begin() + static_cast<long>(skip), counts.begin() + static_cast<long>(skip + seconds));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
     }
     // Every test ends with the game quitting cleanly: in a sanitizer build a leak or an error
     // found at exit fails the test that ran it.
@@ -258,6 +284,23 @@ TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
     EXPECT_TRUE(game.click(270, 882));
     EXPECT_TRUE(waitForPixel(game, 270, 750, [](Rgb c) { return c.g < 60 && c.b < 80; }, std::chrono::seconds(15)))
         << "the signal should be hidden after the click";
+}
+
+// Nothing moves on the controls sample once its beams have faded in: the window draws nothing
+// for seconds on end, and a click that turns a mirror draws the frames of its turn and fade.
+TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
+    HALFLIGHT_NEED_DISPLAY("AnIdleBoardDrawsNothingUntilAClickChangesIt");
+    GameWindow game("sample_controls", "", true);
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
+    // The first two seconds start the game and fade the beams in; three idle seconds follow.
+    const std::vector<int> idle = game.waitForSeconds(2, 3, std::chrono::seconds(40));
+    ASSERT_EQ(idle.size(), 3u) << "the game logged no frame counts";
+    EXPECT_EQ(idle[0] + idle[1] + idle[2], 0) << "frames drawn in three idle seconds: " << idle[0] << ", " << idle[1] << ", " << idle[2];
+    const size_t before = game.frameCounts().size();
+    EXPECT_TRUE(game.click(390, 540));
+    const std::vector<int> after = game.waitForSeconds(before, 2, std::chrono::seconds(20));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_GT(after[0] + after[1], 0) << "the turned mirror and its beams were never drawn";
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {

@@ -288,7 +288,7 @@ std::string outcome(int status) {
     return "stopped oddly";
 }
 
-class ContentMutation : public ::testing::Test {
+class ContentMutation : public ::testing::TestWithParam<int> {
 protected:
     // Spots tried for each file and kind: enough to reach every component type the content
     // uses, few enough that the whole pass (twice in CI, once under the sanitizers) stays short.
@@ -376,7 +376,11 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(ContentMutation, BrokenContentNeverCrashesAndIsReported) {
+// The broken copies are dealt out over a few shards, each its own test, so the pass over a
+// catalogue of many levels stays inside one test's time limit and spreads over the cores.
+constexpr int kShards = 4;
+
+TEST_P(ContentMutation, BrokenContentNeverCrashesAndIsReported) {
     fs::create_directories(dir_ / "robustness");
     const std::vector<Mutation> mutations = sample();
     ASSERT_GT(mutations.size(), 100u);
@@ -392,7 +396,11 @@ TEST_F(ContentMutation, BrokenContentNeverCrashesAndIsReported) {
     std::map<std::string, json> originals;
     std::map<std::string, std::vector<engine::Vec3>> taps;
     std::vector<std::string> failures;
-    for (const Mutation& m : mutations) {
+    size_t tried = 0;
+    for (size_t index = 0; index < mutations.size(); ++index) {
+        if (static_cast<int>(index % kShards) != GetParam()) continue;
+        const Mutation& m = mutations[index];
+        ++tried;
         if (!originals.count(m.file)) originals[m.file] = readJson(dir_ / m.file);
         if (!taps.count(m.scene)) {
             engine::ContentLibrary library(dir_.string());
@@ -417,8 +425,10 @@ TEST_F(ContentMutation, BrokenContentNeverCrashesAndIsReported) {
 
     std::ostringstream text;
     for (const std::string& f : failures) text << "  " << f << "\n";
-    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << mutations.size() << " broken copies failed:\n"
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << tried << " broken copies failed:\n"
                                   << text.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ContentMutation, ::testing::Range(0, kShards));
 
 }  // namespace

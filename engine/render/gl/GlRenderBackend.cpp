@@ -29,8 +29,21 @@ void GlRenderBackend::onFrameBegin(World& world) {
 }
 
 void GlRenderBackend::onRender(World& world) {
+    if (drawOnDemand_) {
+        int w = 0, h = 0;
+        surface_->size(w, h);
+        const uint64_t print = renderer_.fingerprint(world, w, h);
+        if (frames_ > 0 && print == lastDrawn_ && !redrawRequested_) {
+            drewLastFrame_ = false;
+            ++skipped_;
+            return;
+        }
+        lastDrawn_ = print;
+        redrawRequested_ = false;
+    }
     renderNow(world);
     surface_->present();
+    drewLastFrame_ = true;
 }
 
 void GlRenderBackend::renderNow(World& world) {

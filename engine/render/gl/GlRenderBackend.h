@@ -33,6 +33,7 @@ private:
     GlRenderBackend() = default;
     std::unique_ptr<GlSurface> surface_;
     GlRenderer renderer_;
+    uint64_t lastDrawn_ = 0;  // fingerprint of the frame on screen
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 
@@ -191,7 +192,50 @@ Vec2 GlRenderer::toPixels(Vec2 w) const {
             (w.y - cameraCentre_.y) * pixelsPerUnit_ + static_cast<float>(viewHeight_) * 0.5f};
 }
 
+void GlRenderer::mix(float value) {
+    // FNV-1a over the value's bits.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+        print_ ^= (bits >> (8 * i)) & 0xffu;
+        print_ *= 1099511628211ull;
+    }
+}
+
+uint64_t GlRenderer::fingerprint(World& world, int width, int height) {
+    print_ = 14695981039346656037ull;
+    mix(static_cast<float>(width));
+    mix(static_cast<float>(height));
+    if (width <= 0 || height <= 0) return print_;
+    const RenderStats kept = stats_;
+    fingerprinting_ = true;
+    RenderScene& scene = world.service<RenderScene>();
+    const QualitySettings& quality = world.service<QualitySettings>();
+    if (PostProcessVolume* volume = scene.activePostProcess()) {
+        mix(quality.bloomAllowed() ? 1.0f : 0.0f);
+        for (float v : {volume->bloomIntensity, volume->bloomThreshold, volume->weight, volume->vignette}) mix(v);
+    }
+    if (BlurVolume* blur = scene.activeBlur()) mix(blur->strength + 1.0f);
+    if (Camera* camera = Camera::main(world)) drawWorld(world, *camera, width, height);
+    else mix(-1.0f);
+    drawUi(world, width, height);
+    fingerprinting_ = false;
+    stats_ = kept;
+    return print_;
+}
+
 void GlRenderer::push(const Quad& q) {
+    if (fingerprinting_) {
+        for (const Vec2& c : q.corner) {
+            mix(c.x);
+            mix(c.y);
+        }
+        for (float v : {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y, q.color.r, q.color.g, q.color.b, q.color.a, q.emission.r,
+                        q.emission.g, q.emission.b, q.params[0], q.params[1], q.params[2], q.params[3], q.kind, q.softness,
+                        q.pixel, q.glow, q.fill})
+            mix(v);
+        return;
+    }
     if (vertices_.size() + 4 > static_cast<size_t>(kMaxQuads) * 4) flush();
     const Vec2 uv[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
     for (int i = 0; i < 4; ++i) {
@@ -396,8 +440,14 @@ void GlRenderer::drawWorld(World& world, Camera& camera, int width, int height) 
     worldPixel_ = 1.0f / pixelsPerUnit_;
 
     const Color bg = camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (fingerprinting_) {
+        mix(bg.r);
+        mix(bg.g);
+        mix(bg.b);
+    } else {
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     size_t nextLight = 0;
     for (Renderer* r : sorted_) {
         while (nextLight < lights_.size() && lights_[nextLight]->sortingOrder < r->sortingOrder) drawLight(*lights_[nextLight++]);

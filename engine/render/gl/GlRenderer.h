@@ -38,6 +38,10 @@ public:
     bool init(std::string& error);
     void render(World& world, int width, int height, unsigned targetFramebuffer);
     const RenderStats& stats() const { return stats_; }
+    // What `render` would draw now, as one number, made without touching GL: every quad of the
+    // board and the interface as it would be sent, the background, the size and the effects'
+    // settings. Two frames with the same fingerprint look the same.
+    uint64_t fingerprint(World& world, int width, int height);
 
 private:
     struct Vertex {
@@ -76,6 +80,7 @@ private:
     void drawUiObject(World& world, GameObject& object);
     void drawText(World& world, GameObject& object);
     void push(const Quad& q);
+    void mix(float value);
     void flush();
     void postPass(unsigned destinationFramebuffer, unsigned source, unsigned second, int width, int height);
     Vec2 toPixels(Vec2 world) const;
@@ -87,6 +92,8 @@ private:
     int uPostMode_ = -1, uPostSource_ = -1, uPostSecond_ = -1, uPostDirection_ = -1, uPostParams_ = -1;
     Target scene_, half_[3];
     std::vector<Vertex> vertices_;
+    bool fingerprinting_ = false;  // quads go into `print_` instead of the vertex buffer
+    uint64_t print_ = 0;
     std::vector<Renderer*> sorted_;
     std::vector<Light2D*> lights_;
     std::vector<Canvas*> canvases_;

@@ -111,3 +111,48 @@ TEST_F(LifecycleTest, FindsByPathTagAndType) {
 }
 
 }  // namespace lifecycle_test
+
+namespace ownership_test {
+
+std::vector<std::string> names(const std::vector<std::unique_ptr<engine::GameObject>>& list) {
+    std::vector<std::string> out;
+    for (const auto& o : list) out.push_back(o->name());
+    return out;
+}
+
+// Objects know their place in the list that owns them; taking one out of the middle of the
+// roots or of a parent's children, moving it elsewhere and destroying others keeps every list in
+// order and every object findable, in any order of operations.
+TEST(Ownership, RootsAndChildrenKeepTheirOrderWhateverIsTakenOutOfThem) {
+    engine::World world;
+    std::vector<engine::GameObject*> detached;
+    for (int i = 0; i < 6; ++i) detached.push_back(&world.createDetached("d" + std::to_string(i)));
+    for (int i : {4, 1, 5, 0}) world.attach(*detached[static_cast<size_t>(i)]);
+    EXPECT_EQ(names(world.roots()), (std::vector<std::string>{"d4", "d1", "d5", "d0"}));
+    engine::GameObject& parent = *detached[1];
+    detached[5]->setParent(&parent, false);
+    detached[2]->setParent(&parent, false);  // from the detached list straight under a root
+    world.attach(*detached[3], &parent);
+    EXPECT_EQ(names(world.roots()), (std::vector<std::string>{"d4", "d1", "d0"}));
+    EXPECT_EQ(names(parent.children()), (std::vector<std::string>{"d5", "d2", "d3"}));
+    detached[2]->setParent(nullptr, false);
+    world.DestroyImmediate(*detached[4]);
+    EXPECT_EQ(names(world.roots()), (std::vector<std::string>{"d1", "d0", "d2"}));
+    EXPECT_EQ(names(parent.children()), (std::vector<std::string>{"d5", "d3"}));
+    detached[5]->setParent(detached[0], false);
+    world.DestroyImmediate(*detached[3]);
+    EXPECT_EQ(parent.childCount(), 0u);
+    EXPECT_EQ(world.find("d0/d5"), detached[5]);
+    EXPECT_EQ(world.find("d2"), detached[2]);
+
+    // Many detached objects placed in a shuffled order, then every other root destroyed.
+    std::vector<engine::GameObject*> many;
+    for (int i = 0; i < 200; ++i) many.push_back(&world.createDetached("m" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i) world.attach(*many[static_cast<size_t>((i * 37) % 200)]);
+    for (int i = 0; i < 200; i += 2) world.DestroyImmediate(*many[static_cast<size_t>((i * 37) % 200)]);
+    std::vector<std::string> expected{"d1", "d0", "d2"};
+    for (int i = 1; i < 200; i += 2) expected.push_back("m" + std::to_string((i * 37) % 200));
+    EXPECT_EQ(names(world.roots()), expected);
+}
+
+}  // namespace ownership_test

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "tests/support/TestWorld.h"
 

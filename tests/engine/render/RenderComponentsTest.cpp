@@ -176,6 +176,18 @@ TEST(ParticleSystem, DeterministicAndBoundedBySeed) {
     EXPECT_NE(run(7), run(8));
 }
 
+// Content once asked for two billion particles a second: counting the carry down one particle at
+// a time never ended, and a buffer of two billion particles was reserved up front.
+TEST(ParticleSystem, AHugeRateAndBufferAreBoundedAndTheFrameEnds) {
+    testsupport::TestWorld tw;
+    auto& ps = tw.makeWith<ParticleSystem>("flood");
+    ps.emissionRate = 2147483647.0f;
+    ps.maxParticles = 2147483647;
+    ps.play();
+    tw.step(2);
+    EXPECT_EQ(ps.particleCount(), ParticleSystem::kParticleLimit);
+}
+
 TEST(ParticleSystem, NonLoopingEmitsForItsDurationOnly) {
     testsupport::TestWorld tw;
     auto& ps = tw.makeWith<ParticleSystem>("puff");
@@ -219,6 +231,12 @@ TEST(RenderScene, TracksEnabledComponentsAndSortsRenderers) {
     EXPECT_EQ(order, (std::vector<Renderer*>{&back, &late}));
     tw->DestroyImmediate(back.gameObject());
     EXPECT_EQ(scene.renderers().size(), 1u);
+    // Enabled again (twice) they are drawn once each, in the same order as before.
+    line.setEnabled(true);
+    line.setEnabled(true);
+    front.gameObject().SetActive(true);
+    scene.sortedRenderers(order);
+    EXPECT_EQ(order, (std::vector<Renderer*>{&front, &line, &late}));
 
     auto& low = tw.makeWith<PostProcessVolume>("low");
     auto& high = tw.makeWith<PostProcessVolume>("high");

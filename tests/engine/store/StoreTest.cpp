@@ -121,6 +121,29 @@ TEST_F(StoreFileTest, WritesAtTheEndOfAFrameOnlyWhenSomethingChanged) {
     EXPECT_EQ(read(path).find("Audio"), std::string::npos);
 }
 
+// The web shell copies the file to the browser's storage from this hook: it must come after the
+// file is complete, once per write, and never for a write that failed.
+TEST_F(StoreFileTest, SavedHookRunsAfterEachWriteThatReachedTheFile) {
+    testsupport::TestWorld w;
+    Store& store = w->install<Store>(Store::openFile(w.world(), path));
+    std::vector<std::string> seen;
+    store.onSaved = [&] { seen.push_back(read(path)); };
+    store.setInt("Level", 3);
+    w.step();
+    w.step();
+    ASSERT_EQ(seen.size(), 1u) << "one write, one call; an unchanged frame writes nothing";
+    EXPECT_NE(seen[0].find("\"Level\": 3"), std::string::npos) << "the hook sees the new file: " << seen[0];
+
+    // A directory where the file should go: the write fails, is logged, and is retried.
+    fs::remove(path);
+    fs::create_directories(fs::path(path) / "blocked");
+    store.setInt("Level", 4);
+    w.step();
+    EXPECT_EQ(seen.size(), 1u) << "a failed write is not reported as saved";
+    EXPECT_NE(logged.find("could not be saved"), std::string::npos) << logged;
+    EXPECT_TRUE(store.changed()) << "and it is tried again next frame";
+}
+
 TEST_F(StoreFileTest, UnreadableFilesAreSetAsideAndKept) {
     struct Case {
         const char* name;

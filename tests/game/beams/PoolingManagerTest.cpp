@@ -120,6 +120,38 @@ TEST_F(PoolingManagerTest, AnExhaustedPoolGrowsWithOneWarningUpToItsLimit) {
     EXPECT_EQ(out[5]->name(), "Thing5");
 }
 
+// Clones are released as themselves: not the first clone of any pool that has the same name
+// (pools of templates of one name, a clone renamed), and an object of no pool is left alone.
+TEST_F(PoolingManagerTest, ReleasingAnObjectReleasesThatCloneWhateverTheNames) {
+    GameObject& twin = w->createDetached("Thing");
+    twin.AddComponent<Journal>();
+    twin.SetActive(false);
+    pool->AddPrefabToPooling(*prefab, "Thing", 2);
+    pool->AddPrefabToPooling(twin, "Twin", 2);
+    GameObject* first = pool->Inst("Thing", {});
+    GameObject* second = pool->Inst("Twin", {});
+    ASSERT_EQ(first->name(), second->name()) << "both are Thing0";
+    pool->Destroy(*second);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(pool->inUse("Thing"), 1u);
+    EXPECT_EQ(pool->inUse("Twin"), 0u);
+
+    GameObject* renamed = pool->Inst("Thing", {});
+    renamed->setName("Other");
+    pool->Destroy(*renamed);
+    EXPECT_FALSE(renamed->activeSelf());
+    GameObject& stranger = w.make("Thing0");
+    pool->Destroy(stranger);
+    EXPECT_TRUE(stranger.activeSelf());
+    EXPECT_TRUE(first->activeSelf());
+
+    pool->Destroy(*first, 0.5f);
+    w.stepSeconds(0.6f);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool->inUse("Thing"), 0u);
+}
+
 TEST_F(PoolingManagerTest, RespawnHooksFireOnEveryTake) {
     auto& hooked = w->createDetached("Hooked");
     auto& controller = hooked.AddComponent<game::RespawnableEventController>();

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Random.h"
 #include "game/beams/IRecalculatable.h"
+#include "game/beams/SteamObstacle.h"
 #include "tests/game/beams/BoardFixture.h"
+#include "tests/game/beams/RegistryScan.h"
 
 namespace {
 
 using boardtest::Board;
 using boardtest::LogCapture;
+using boardtest::askRegistry;
+using boardtest::scanRegistry;
 using engine::Vec2;
 using game::AObstacle;
 using game::SolidObstacle;
@@ -41,6 +49,63 @@ TEST(ObstacleContainerTest, TheMoversFormIgnoresBeamMarkers) {
     EXPECT_EQ(found, &knee);
     EXPECT_FALSE(b.obstacles->checkIfObstacle({1, 0}, found, true, {}));
     EXPECT_EQ(found, nullptr);
+}
+
+// The lattice index against the plain walk over every element, on crowded random boards whose
+// elements share cells, stand off the lattice, switch off and on, move by writing their
+// position (as movers do), leave and join; probed on and between the lattice cells.
+TEST(ObstacleContainerTest, TheLatticeIndexAnswersAsAWalkOverEveryElementOnRandomBoards) {
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Board b;
+        engine::Random random(seed);
+        std::vector<AObstacle*> placed;
+        auto anywhere = [&]() -> Vec2 {
+            Vec2 p{random.range(-6, 7) * 0.5f, random.range(-6, 7) * 0.5f};
+            const int off = random.range(0, 10);
+            if (off == 0) p.x += random.range(-0.3f, 0.3f);
+            if (off == 1) p.y += 0.0999f;
+            if (off == 2) p = {std::numeric_limits<float>::quiet_NaN(), p.y};
+            if (off == 3) p.x = 1.0e12f;
+            return p;
+        };
+        auto add = [&](int i) {
+            const Vec2 at = anywhere();
+            const std::string name = "e" + std::to_string(i);
+            auto setup = [&](AObstacle& e) { e.priority = static_cast<uint8_t>(random.range(0, 3)); };
+            switch (random.range(0, 3)) {
+                case 0: placed.push_back(&b.place<SolidObstacle>(name, at, {1, 0}, 6, setup)); break;
+                case 1: placed.push_back(&b.place<game::LaserKnee>(name, at, {}, 6, setup)); break;
+                default: placed.push_back(&b.place<game::SteamObstacle>(name, at, {}, 6, setup)); break;
+            }
+            placed.back()->Position = at;  // the transform keeps no NaN; the element may
+        };
+        for (int i = 0; i < 60; ++i) add(i);
+        for (int round = 0; round < 6; ++round) {
+            for (int k = 0; k < 10; ++k) {
+                AObstacle* e = placed[static_cast<size_t>(random.range(0, static_cast<int>(placed.size())))];
+                switch (random.range(0, 4)) {
+                    case 0: e->Position = anywhere(); break;
+                    case 1: e->isActive = !e->isActive; break;
+                    case 2: e->gameObject().SetActive(!e->gameObject().activeSelf()); break;
+                    default:
+                        std::erase(placed, e);
+                        b.w->DestroyImmediate(e->gameObject());
+                        add(100 * (round + 1) + k);
+                        break;
+                }
+            }
+            AObstacle* const except[] = {placed[0], placed[1]};
+            for (float y = -3.5f; y <= 3.5f; y += 0.125f)
+                for (float x = -3.5f; x <= 3.5f; x += 0.125f) {
+                    const Vec2 p{x, y};
+                    ASSERT_EQ(askRegistry(*b.obstacles, p), scanRegistry(p)) << x << "," << y;
+                    ASSERT_EQ(askRegistry(*b.obstacles, p, true, except), scanRegistry(p, true, except)) << x << "," << y;
+                }
+            for (Vec2 p : {Vec2{1.0e12f, 0}, Vec2{std::numeric_limits<float>::quiet_NaN(), 0}})
+                EXPECT_EQ(askRegistry(*b.obstacles, p), scanRegistry(p));
+        }
+    }
 }
 
 TEST(ObstacleContainerTest, TheBorderPutsOneWallOnEveryBorderCell) {

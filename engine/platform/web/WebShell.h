@@ -1,0 +1,69 @@
+#pragma once
+// The web shell, the desktop shell's counterpart in a browser page. Use:
+//   engine::WebShellOptions options;                   // the page's <canvas id="canvas">
+//   engine::WebShell& shell = *new engine::WebShell;   // lives as long as the page
+//   if (!shell.open(world, options, error)) ...        // WebGL 2 context, GL backend, events
+//   shell.run(world);                                  // returns; the browser calls the frames
+// What it does: a WebGL 2 context on the canvas, whose drawing buffer is its CSS size times the
+// device pixel ratio (at most kMaxPixelRatio) and is engine::Screen (a change is logged as
+// "window resized to WxH"); fingers as touches 1..n and the mouse as touch 0, the wheel, keys
+// (Escape, and the browser's back button as Escape); one frame per animation frame, paused
+// while the tab is hidden; the audio device resumed on the first touch, click or key (browsers
+// start it silent); the store's file copied to the browser's storage after every save.
+// What it does not do: text input, gamepads, full-screen requests (the page asks for those).
+//
+// The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames drawn), `firstFrameMs`
+// (page load to the first frame), `saves` / `saveErrors` (copies to the browser's storage
+// finished / failed), and `onFirstFrame`, called once when the first frame is on screen.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct WebShellOptions {
+    std::string canvas = "#canvas";
+    // Each frame advances the world by this many seconds instead of the time that passed (0):
+    // the browser checks compare runs frame by frame with the command-line tool.
+    float fixedFrameSeconds = 0.0f;
+    // Runs once the context and the renderer exist (the audio device starts here).
+    std::function<void(World&)> onOpened;
+    // Runs after every frame, with the number of frames run so far.
+    std::function<void(World&, uint64_t)> afterFrame;
+};
+
+class WebShell {
+public:
+    static constexpr double kMaxPixelRatio = 2.0;
+    // The browser's storage keeps the files below this folder (mounted by the page before the
+    // program starts; see SavedProgress.js).
+    static constexpr const char* kSaveFolder = "/save";
+
+    WebShell() = default;
+    WebShell(const WebShell&) = delete;
+    WebShell& operator=(const WebShell&) = delete;
+
+    bool open(World& world, const WebShellOptions& options, std::string& error);
+    // Hands the frame loop to the browser and returns at once.
+    void run(World& world);
+
+private:
+    friend struct WebEvents;
+    void frame();
+    void fitCanvas();
+    void userGesture();
+    void setHidden(bool hidden);
+
+    WebShellOptions options_;
+    World* world_ = nullptr;
+    double lastFrameMs_ = 0.0;
+    uint64_t frames_ = 0;
+    uint64_t drawn_ = 0;
+    bool audioRunning_ = false;
+    bool mouseHeld_ = false;
+    bool touchScreen_ = false;
+};
+
+}  // namespace engine
