@@ -70,7 +70,7 @@ int runScreenshotCommand(const std::vector<std::string>& args) {
         return kExitFailed;
     }
     engine::GlRenderBackend& gl = world.install<engine::GlRenderBackend, engine::RenderBackend>(std::move(backend));
-    if (quality >= 0) world.service<engine::QualitySettings>().setLevel(quality);
+    if (quality >= 0) world.service<engine::QualitySettings>().pinLevel(quality);
     app::WorldSetupOptions setup;
     setup.contentDir = contentDir;
     setup.memoryStore = true;

@@ -95,7 +95,7 @@ int run(const Options& options) {
         std::fprintf(stderr, "halflight: %s\n", error.c_str());
         return 1;
     }
-    if (options.quality >= 0) world.service<engine::QualitySettings>().setLevel(options.quality);
+    if (options.quality >= 0) world.service<engine::QualitySettings>().pinLevel(options.quality);
 
     engine::ShellOptions shell;
     shell.width = options.width;

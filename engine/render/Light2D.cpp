@@ -5,6 +5,7 @@
 #include "engine/render/BlurVolume.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowCaster2D.h"
 
 namespace engine {
 
@@ -15,6 +16,10 @@ HL_REGISTER_OBJECT(Light2D, Component) {
     type.field<&Light2D::innerRadius>("innerRadius");
     type.field<&Light2D::shadowsEnabled>("shadowsEnabled");
     type.field<&Light2D::sortingOrder>("sortingOrder");
+}
+
+HL_REGISTER_OBJECT(ShadowCaster2D, Component) {
+    type.field<&ShadowCaster2D::radius>("radius");
 }
 
 HL_REGISTER_OBJECT(PostProcessVolume, Component) {
@@ -31,6 +36,8 @@ HL_REGISTER_OBJECT(BlurVolume, Component) {
 
 void Light2D::onEnable() { world().service<RenderScene>().add(this); }
 void Light2D::onDisable() { world().service<RenderScene>().remove(this); }
+void ShadowCaster2D::onEnable() { world().service<RenderScene>().add(this); }
+void ShadowCaster2D::onDisable() { world().service<RenderScene>().remove(this); }
 void PostProcessVolume::onEnable() { world().service<RenderScene>().add(this); }
 void PostProcessVolume::onDisable() { world().service<RenderScene>().remove(this); }
 void BlurVolume::onEnable() { world().service<RenderScene>().add(this); }

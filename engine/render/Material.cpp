@@ -26,6 +26,7 @@ std::shared_ptr<Material> Material::instantiate() const {
     const bool already = copy->name.size() >= kInstanceSuffix.size() &&
                          std::string_view(copy->name).substr(copy->name.size() - kInstanceSuffix.size()) == kInstanceSuffix;
     if (!already) copy->name += kInstanceSuffix;
+    copy->instance_ = true;
     return copy;
 }
 

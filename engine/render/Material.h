@@ -24,6 +24,8 @@ public:
     std::string name;
     // A copy with the same properties; the copy's name gets " (Instance)" appended once.
     std::shared_ptr<Material> instantiate() const;
+    // Made by instantiate(): some renderer's own copy, not an authored shared material.
+    bool isInstance() const { return instance_; }
 
     void setColor(std::string_view property, Color value);
     // The colour under `property`, or `fallback` when it was never set.
@@ -44,6 +46,7 @@ public:
 private:
     std::vector<std::pair<std::string, Color>> colors_;
     std::vector<std::pair<std::string, float>> floats_;
+    bool instance_ = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -19,11 +19,18 @@ public:
     // Clamped to 0..2; returns the level in force.
     int setLevel(int level);
     const std::string& levelName() const { return names()[static_cast<size_t>(level_)]; }
+    // A tier chosen for this run from outside the game (a command-line option): the game applies
+    // it instead of the saved one until the player picks a tier in the settings.
+    void pinLevel(int level) { pinned_ = setLevel(level); }
+    void unpin() { pinned_ = -1; }
+    // The pinned tier, or -1 when the run follows the saved one.
+    int pinnedLevel() const { return pinned_; }
     bool bloomAllowed() const { return level_ >= 1; }
     bool shadowsAllowed() const { return level_ >= 1; }
 
 private:
     int level_ = 2;
+    int pinned_ = -1;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace engine {
 // Counts of the last frame, for benchmarks and the frame-rate overlay.
 struct RenderStats {
     int drawCalls = 0;
+    // Times the renderer switched to another material instance (each one ends a batch).
+    int materialChanges = 0;
+    int shadows = 0;
     int sprites = 0;
     int lines = 0;
     int particles = 0;

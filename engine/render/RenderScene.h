@@ -15,6 +15,7 @@ class Light2D;
 class Camera;
 class PostProcessVolume;
 class BlurVolume;
+class ShadowCaster2D;
 
 class RenderScene final : public WorldService {
 public:
@@ -22,6 +23,7 @@ public:
 
     const std::vector<Renderer*>& renderers() const { return renderers_; }
     const std::vector<Light2D*>& lights() const { return lights_; }
+    const std::vector<ShadowCaster2D*>& shadowCasters() const { return casters_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<PostProcessVolume*>& postProcessVolumes() const { return volumes_; }
     const std::vector<BlurVolume*>& blurVolumes() const { return blurs_; }
@@ -39,6 +41,8 @@ public:
     void remove(Renderer* r);
     void add(Light2D* l) { addTo(lights_, l); }
     void remove(Light2D* l) { removeFrom(lights_, l); }
+    void add(ShadowCaster2D* s) { addTo(casters_, s); }
+    void remove(ShadowCaster2D* s) { removeFrom(casters_, s); }
     void add(Camera* c) { addTo(cameras_, c); }
     void remove(Camera* c) { removeFrom(cameras_, c); }
     void add(PostProcessVolume* v) { addTo(volumes_, v); }
@@ -64,6 +68,7 @@ private:
 
     std::vector<Renderer*> renderers_;
     std::vector<Light2D*> lights_;
+    std::vector<ShadowCaster2D*> casters_;
     std::vector<Camera*> cameras_;
     std::vector<PostProcessVolume*> volumes_;
     std::vector<BlurVolume*> blurs_;

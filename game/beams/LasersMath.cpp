@@ -1,7 +1,7 @@
 #include "game/beams/LasersMath.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/object/PerWorld.h"
 #include "game/colour/GameData.h"
@@ -44,14 +44,12 @@ float LasersMath::getDifferenceBetweenRotations(float a, float b) {
 }
 
 int16_t LasersMath::Round(float f) {
+    // Authored angles and counts can be anything a file holds; a value past the 16-bit range
+    // saturates rather than wrapping into an unrelated one (and NaN counts as zero).
+    if (std::isnan(f)) return 0;
     const float rest = std::fmod(f, 1.0f);
     const float rounded = rest <= 0.49f ? std::floor(f) : std::ceil(f);
-    // An authored number far beyond any board (or no number at all) saturates: converting it
-    // to a 16-bit integer as it stands would be undefined.
-    if (std::isnan(rounded)) return 0;
-    if (rounded <= -32768.0f) return std::numeric_limits<int16_t>::min();
-    if (rounded >= 32767.0f) return std::numeric_limits<int16_t>::max();
-    return static_cast<int16_t>(rounded);
+    return static_cast<int16_t>(std::clamp(rounded, -32768.0f, 32767.0f));
 }
 
 float LasersMath::RoundPrecise(float f) {

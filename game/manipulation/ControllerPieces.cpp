@@ -1,6 +1,7 @@
 #include "game/manipulation/ControllerPieces.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/reflect/TypeInfo.h"
@@ -52,6 +53,10 @@ void ControllerPieces::setBatchingKey(engine::GameObject& piece, const std::stri
     const engine::FieldInfo* field = batching->type().findField("GroupIndex");
     if (!field || field->codec->typeName != "string") return;
     *static_cast<std::string*>(field->address(static_cast<engine::Object*>(batching))) = key;
+}
+
+std::string ControllerPieces::batchingKey(const char* prefix, const engine::Component& mover) {
+    return prefix + (":" + mover.gameObject().path());
 }
 
 bool ControllerPieces::isOccupied(engine::Vec2 position, AObstacle* const* exceptions, size_t count) {

@@ -29,6 +29,11 @@ public:
     static void associate(AObstacle* element, AColorableObject* colourable);
     // Gives a piece that carries a batching controller its group key.
     static void setBatchingKey(engine::GameObject& piece, const std::string& key);
+    // A group key of its own for one mover's pieces: `prefix` and the mover's place in the scene.
+    // Not the mover's instance id, whose value depends on whatever else the process made: keys
+    // are reflected fields, and the state dump and its hash must be the same in every run of the
+    // same level.
+    static std::string batchingKey(const char* prefix, const engine::Component& mover);
     static bool isOccupied(engine::Vec2 position, AObstacle* const* exceptions, size_t count);
     // The same for `moved` going to `position` with the cells that keep their offset from it (a
     // hole's points, a platform's cells, among `dependants`): a group lands only where every

@@ -165,7 +165,7 @@ void FreeMoveController::visualizeFrame() {
     ControllerPieces::spawn(gameObject());
     engine::World& w = world();
     const float d = deltaMove;
-    const std::string key = "FreeMove" + std::to_string(instanceId());
+    const std::string key = ControllerPieces::batchingKey("FreeMove", *this);
     if (MoveIcon) {
         engine::GameObject& icon = w.Instantiate(*MoveIcon, MoveIconPlace.get());
         icon.transform().localEulerAngles = {};

@@ -222,7 +222,7 @@ void PositionController::visualizeRail() {
     engine::World& w = world();
     const engine::Vec3 at = drawn->transform().position();
     const engine::Vec3 angles = drawn->transform().eulerAngles();
-    const std::string key = "PositionController" + std::to_string(instanceId());
+    const std::string key = ControllerPieces::batchingKey("PositionController", *this);
 
     if (MoveIcon) {
         engine::GameObject& icon = w.Instantiate(*MoveIcon, MoveIconPlace.get());

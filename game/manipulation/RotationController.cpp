@@ -143,7 +143,7 @@ void RotationController::visualizeLimits() {
         }
     }
     engine::GameObject* drawn = picture();
-    const std::string key = "RotationController" + std::to_string(instanceId());
+    const std::string key = ControllerPieces::batchingKey("RotationController", *this);
     for (const engine::Ref<engine::GameObject>& representation : VisualRepresentation) {
         if (!representation) continue;
         engine::GameObject& copy =

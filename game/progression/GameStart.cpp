@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
+#include "game/presentation/GraphicsManager.h"
 #include "game/presentation/PostProcessingManager.h"
 #include "game/progression/BackKeyDialog.h"
 #include "game/progression/QuitGameManager.h"
@@ -13,7 +14,10 @@ namespace game {
 
 
 void GameStart::UpdateGraphics() {
-    const int tier = world().service<engine::Store>().getInt("Graphics", 1);
+    // A tier the run was started with wins over the saved one, so that a screenshot or a window
+    // asked for one tier shows that tier.
+    const int pinned = world().service<engine::QualitySettings>().pinnedLevel();
+    const int tier = pinned >= 0 ? pinned : world().service<engine::Store>().getInt("Graphics", 1);
     if (tier < 0 || tier > 2) return;
     world().service<engine::QualitySettings>().setLevel(tier);
     world().time().targetFrameRate = 60;
@@ -22,6 +26,7 @@ void GameStart::UpdateGraphics() {
         if (tier == 0) effects->DeActivatePP();
         else effects->ActivatePP();
     }
+    if (GraphicsManager* graphics = GraphicsManager::instance) graphics->UpdateAll();
 }
 
 void GameStart::onCreate() {

@@ -6,6 +6,7 @@
 
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
 #include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
@@ -28,7 +29,11 @@ void Settings::reloadVolume() {
 
 void Settings::Enable() {
     engine::Store& store = world().service<engine::Store>();
-    SetGraphicsLevel(store.getInt("Graphics", 1));
+    // A tier the run was started with is shown and applied without being saved: only a tier the
+    // player picks here becomes the saved one.
+    const int pinned = world().service<engine::QualitySettings>().pinnedLevel();
+    if (pinned >= 0) applyGraphicsLevel(pinned);
+    else SetGraphicsLevel(store.getInt("Graphics", 1));
     if (SoundSlider) {
         SoundSlider->setValueWithoutNotify(static_cast<float>(store.getInt("Audio", 100)));
         if (SoundValue) SoundValue->text = percentText(SoundSlider->value);
@@ -62,6 +67,11 @@ void Settings::SetMusicVolume() { setVolume("Music", MusicSlider.get(), MusicVal
 
 void Settings::SetGraphicsLevel(int tier) {
     world().service<engine::Store>().setInt("Graphics", tier);
+    world().service<engine::QualitySettings>().unpin();
+    applyGraphicsLevel(tier);
+}
+
+void Settings::applyGraphicsLevel(int tier) {
     auto set = [](const engine::Ref<DoubleSideClickTransition>& button, bool lit) {
         if (!button) return;
         if (lit) button->StartForwardTransition();

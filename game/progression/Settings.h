@@ -46,6 +46,8 @@ public:
     static std::string percentText(float value);
 
 private:
+    // Lights the tier's button, applies the tier and tells the listeners, without saving it.
+    void applyGraphicsLevel(int tier);
     void setVolume(const char* key, engine::Slider* slider, engine::Text* label);
     void reloadVolume();
 };

@@ -232,32 +232,41 @@ private:
     pid_t game_ = -1;
 };
 
-// Level 1's mirror at board (0.5, -2): the camera shows 9 units on the window's 960 pixels.
-constexpr int kMirrorX = 323, kMirrorY = 693;
+// Level 1's mirror at board (0.5, -2): the camera shows 9.4 units on the window's 960 pixels.
+constexpr int kMirrorX = 321, kMirrorY = 684;
 
-// Plays level 1 (one tap on the mirror wins it) and returns the recording with the seconds at
-// which the tap was made and the win was saved; false when the window or its sound is missing
-// (`noSound` says when it is the machine that has no wave output).
-bool playLevelOne(HeardGame& game, Recording& heard, double& tapAt, double& wonAt, bool& noSound) {
+// The moments of a play, in seconds of the recording.
+struct Moments {
+    double started = 0.0;  // the first frame was drawn: the level, and its soundtrack, have begun
+    double tapped = 0.0;
+    double won = 0.0;  // the win was saved
+};
+
+// Plays level 1 (one tap on the mirror wins it) and returns the recording with its moments;
+// false when the window or its sound is missing (`noSound` says when it is the machine that has
+// no wave output).
+bool playLevelOne(HeardGame& game, Recording& heard, Moments& at, bool& noSound) {
     const auto limit = std::chrono::seconds(60);  // a sanitizer build on a busy machine is slow
     if (!waitUntil([&] { return game.logText().find("first frame drawn") != std::string::npos; }, limit)) {
         ADD_FAILURE() << "the window did not draw: " << game.logText();
         return false;
     }
-    if (!game.recordedFor(4.0, limit)) {
+    at.started = game.recording().seconds();
+    // The soundtrack fades in over 1.5 s of frames, which a busy machine draws slowly.
+    if (!game.recordedFor(at.started + 4.5, limit)) {
         noSound = game.logText().find("no sound device") != std::string::npos;
         if (!noSound) ADD_FAILURE() << "no recording grew: " << game.logText();
         return false;
     }
-    tapAt = game.recording().seconds();
+    at.tapped = game.recording().seconds();
     EXPECT_TRUE(game.click(kMirrorX, kMirrorY));
     if (!waitUntil([&] { return readFile(game.store()).find("LevelCompleted1") != std::string::npos; }, limit)) {
         ADD_FAILURE() << "the tap did not win level 1";
         return false;
     }
-    wonAt = game.recording().seconds();
+    at.won = game.recording().seconds();
     // The end screen plays the victory sound 2.7 s after the win; it lasts 1.1 s.
-    EXPECT_TRUE(game.recordedFor(wonAt + 5.0, limit));
+    EXPECT_TRUE(game.recordedFor(at.won + 5.0, limit));
     heard = game.recording();
     return true;
 }
@@ -266,9 +275,9 @@ TEST(WindowSound, TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard) {
     HALFLIGHT_NEED_DISPLAY("TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard");
     HeardGame game("heard", 100, 100);
     Recording heard;
-    double tapAt = 0.0, wonAt = 0.0;
+    Moments at;
     bool noSound = false;
-    if (!playLevelOne(game, heard, tapAt, wonAt, noSound)) {
+    if (!playLevelOne(game, heard, at, noSound)) {
         if (noSound) GTEST_SKIP() << "OpenAL Soft's wave output is not available here";
         return;
     }
@@ -279,28 +288,28 @@ TEST(WindowSound, TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard) {
     std::vector<float> pads;
     for (size_t i = 0; i + 1 < music.samples().size(); i += 2) pads.push_back(music.samples()[i] + music.samples()[i + 1]);
     const double expected = 0.5 * rms(pads, 0, pads.size());
-    const double before = rms(heard.samples, heard.at(tapAt - 2.0), heard.at(tapAt));
+    const double before = rms(heard.samples, heard.at(at.tapped - 1.5), heard.at(at.tapped));
     EXPECT_GT(before, 0.4 * expected) << "the soundtrack should be playing before the first tap";
     EXPECT_LT(before, 2.0 * expected) << "the soundtrack should play at half volume with the setting full";
-    EXPECT_GT(rms(heard.samples, heard.at(0.5), heard.at(1.5)), 0.0) << "the soundtrack starts with the game";
+    EXPECT_GT(rms(heard.samples, heard.at(at.started), heard.at(at.started + 1.5)), 0.0) << "the soundtrack starts with the game";
 
     // The soundtrack alone is dull to the sample-to-sample measure; the click and the victory
     // arpeggio are bright.
-    const double quiet = brightest(heard, tapAt - 2.0, tapAt);
-    const double tap = brightest(heard, tapAt, wonAt);
-    const double victory = brightest(heard, wonAt + 2.0, wonAt + 5.0);
+    const double quiet = brightest(heard, at.tapped - 1.5, at.tapped);
+    const double tap = brightest(heard, at.tapped, at.won);
+    const double victory = brightest(heard, at.won + 2.0, at.won + 5.0);
     EXPECT_GT(tap, 3.0 * quiet) << "a click at the tap";
     EXPECT_GT(victory, 3.0 * quiet) << "the victory sound at the end screen";
-    EXPECT_LT(brightest(heard, wonAt + 0.5, wonAt + 2.3), 3.0 * quiet) << "nothing bright between the win and the end screen";
+    EXPECT_LT(brightest(heard, at.won + 0.5, at.won + 2.3), 3.0 * quiet) << "nothing bright between the win and the end screen";
 }
 
 TEST(WindowSound, BothVolumesAtZeroAreSilence) {
     HALFLIGHT_NEED_DISPLAY("BothVolumesAtZeroAreSilence");
     HeardGame game("silent", 0, 0);
     Recording heard;
-    double tapAt = 0.0, wonAt = 0.0;
+    Moments at;
     bool noSound = false;
-    if (!playLevelOne(game, heard, tapAt, wonAt, noSound)) {
+    if (!playLevelOne(game, heard, at, noSound)) {
         if (noSound) GTEST_SKIP() << "OpenAL Soft's wave output is not available here";
         return;
     }

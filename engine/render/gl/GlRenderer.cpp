@@ -17,6 +17,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ShadowCaster2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -254,6 +255,17 @@ void GlRenderer::flush() {
     vertices_.clear();
 }
 
+void GlRenderer::useMaterial(const Material& material, Color& base, Color& emission) {
+    if (&material != lastMaterial_) {
+        lastMaterial_ = &material;
+        lastBase_ = material.color();
+        lastEmission_ = material.emission();
+        ++stats_.materialChanges;
+    }
+    base = lastBase_;
+    emission = lastEmission_;
+}
+
 void GlRenderer::drawShapeQuad(const SpriteShape& shape, Vec2 centre, Vec2 axisX, Vec2 axisY, Color color,
                                Color emission, float fill) {
     const float lx = axisX.magnitude(), ly = axisY.magnitude();
@@ -359,7 +371,7 @@ void GlRenderer::drawLineMarks(const LineRenderer& line, const SpriteShape& shap
     }
 }
 
-void GlRenderer::drawLight(const Light2D& light) {
+void GlRenderer::drawLight(World& world, const Light2D& light) {
     const float radius = light.radius * pixelsPerUnit_;
     if (radius < 0.5f || light.intensity <= 0.0f) return;
     const Vec2 c = toPixels(light.transform().position().xy());
@@ -375,12 +387,43 @@ void GlRenderer::drawLight(const Light2D& light) {
     q.params[0] = light.radius > 0.0f ? std::clamp(light.innerRadius / light.radius, 0.0f, 0.99f) : 0.0f;
     push(q);
     ++stats_.lights;
+    if (light.shadowsEnabled && world.service<QualitySettings>().shadowsAllowed()) drawShadows(world, light, c, radius);
+}
+
+void GlRenderer::drawShadows(World& world, const Light2D& light, Vec2 centre, float radiusPixels) {
+    const float strength = std::clamp(light.intensity * light.color.a, 0.0f, 1.0f) * 0.75f;
+    for (const ShadowCaster2D* caster : world.service<RenderScene>().shadowCasters()) {
+        const Vec2 at = toPixels(caster->transform().position().xy());
+        const Vec2 away = at - centre;
+        const float distance = away.magnitude();
+        const float near = caster->radius * pixelsPerUnit_;
+        // A caster on the light, or beyond its reach, throws nothing.
+        if (distance < 1e-3f || distance >= radiusPixels || near < 0.5f) continue;
+        const Vec2 dir = away / distance;
+        const Vec2 n = perp(dir);
+        const float length = radiusPixels - distance;
+        // The streak widens as the light's rays spread past the caster (up to four times, so
+        // a caster right beside the light does not darken half the screen).
+        const float far = near * std::min(radiusPixels / distance, 4.0f);
+        Quad q;
+        q.corner[0] = at - n * far;
+        q.corner[1] = at + dir * length - n * far;
+        q.corner[2] = at + dir * length + n * far;
+        q.corner[3] = at + n * far;
+        q.uvMin = {0.0f, -0.5f};
+        q.uvMax = {1.0f, 0.5f};
+        q.color = Color::black();
+        q.kind = glsl::kKindShadow;
+        q.params[0] = strength * (1.0f - distance / radiusPixels);
+        q.params[1] = near / far;
+        push(q);
+        ++stats_.shadows;
+    }
 }
 
 void GlRenderer::drawRenderer(World& world, Renderer& renderer) {
-    const MaterialPtr& material = renderer.sharedMaterial();
-    const Color base = material->color();
-    const Color emission = material->emission();
+    Color base, emission;
+    useMaterial(*renderer.sharedMaterial(), base, emission);
     Transform& t = renderer.transform();
     SpriteLibrary& sprites = world.service<SpriteLibrary>();
 
@@ -428,6 +471,8 @@ void GlRenderer::drawRenderer(World& world, Renderer& renderer) {
 }
 
 void GlRenderer::drawWorld(World& world, Camera& camera, int width, int height) {
+    // Colours are reused only within one pass: a material may have changed since the last one.
+    lastMaterial_ = nullptr;
     RenderScene& scene = world.service<RenderScene>();
     scene.sortedRenderers(sorted_);
     lights_.assign(scene.lights().begin(), scene.lights().end());
@@ -450,10 +495,10 @@ void GlRenderer::drawWorld(World& world, Camera& camera, int width, int height) 
     }
     size_t nextLight = 0;
     for (Renderer* r : sorted_) {
-        while (nextLight < lights_.size() && lights_[nextLight]->sortingOrder < r->sortingOrder) drawLight(*lights_[nextLight++]);
+        while (nextLight < lights_.size() && lights_[nextLight]->sortingOrder < r->sortingOrder) drawLight(world, *lights_[nextLight++]);
         drawRenderer(world, *r);
     }
-    while (nextLight < lights_.size()) drawLight(*lights_[nextLight++]);
+    while (nextLight < lights_.size()) drawLight(world, *lights_[nextLight++]);
     flush();
 }
 

@@ -2,7 +2,12 @@
 // Draws a world with GL ES 3.0 (the subset WebGL 2 shares) into the current context:
 //   1. the board, through the main camera, into an offscreen colour buffer: renderers in drawing
 //      order (sortingOrder, z, creation), 2-D lights as additive glows between them by their own
-//      sortingOrder, all as batched quads of one signed-distance shader with premultiplied alpha;
+//      sortingOrder (with their shadows behind shadow casters where the light and the quality
+//      level ask for them), all as batched quads of one signed-distance shader with
+//      premultiplied alpha. A material's colours go into the vertices, so the whole board is one
+//      batch whatever materials it uses; a renderer whose material instance is the one the
+//      renderer before it drew with reuses its colours instead of looking them up again (a
+//      material change, counted in the stats);
 //   2. a blur of the board while a BlurVolume is on;
 //   3. bloom while a PostProcessVolume is on and the quality level is 1 or 2;
 //   4. the interface canvases on top, sharp, in canvas order and hierarchy order.
@@ -21,6 +26,7 @@ namespace engine {
 class World;
 class Renderer;
 class Light2D;
+class Material;
 class LineRenderer;
 class Camera;
 class Canvas;
@@ -68,7 +74,11 @@ private:
     void ensureTarget(Target& t, int width, int height);
     void drawWorld(World& world, Camera& camera, int width, int height);
     void drawRenderer(World& world, Renderer& renderer);
-    void drawLight(const Light2D& light);
+    void drawLight(World& world, const Light2D& light);
+    void drawShadows(World& world, const Light2D& light, Vec2 centre, float radiusPixels);
+    // The base and emission colours of `material`, looked up only when it is not the material
+    // of the renderer drawn just before.
+    void useMaterial(const Material& material, Color& base, Color& emission);
     void drawLine(const LineRenderer& line, Color color, Color emission);
     void drawLineMarks(const LineRenderer& line, const SpriteShape& shape, Color color, Color emission);
     // One piece of a strip. `before` and `after` are the directions of the neighbouring pieces
@@ -89,6 +99,8 @@ private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, postVao_ = 0;
     unsigned fontTexture_ = 0;
     int uViewport_ = -1, uFont_ = -1;
+    const Material* lastMaterial_ = nullptr;
+    Color lastBase_, lastEmission_;
     int uPostMode_ = -1, uPostSource_ = -1, uPostSecond_ = -1, uPostDirection_ = -1, uPostParams_ = -1;
     Target scene_, half_[3];
     std::vector<Vertex> vertices_;

@@ -81,6 +81,17 @@ void main() {
         o_color = vec4(v_color.rgb * v_color.a * f, 0.0);
         return;
     }
+    if (kind == 103) {
+        // A light's shadow behind a caster: v_uv.x runs from the caster (0) to the light's reach
+        // (1), v_uv.y across the shadow (-0.5 to 0.5, widening with distance); v_param.x is its
+        // strength. Black with alpha, so it takes away what was drawn beneath it.
+        float along = clamp(v_uv.x, 0.0, 1.0);
+        // v_param.y: the streak's width at the caster as a share of its width at the far end.
+        float across = abs(v_uv.y) * 2.0 / mix(v_param.y, 1.0, along);
+        float f = (1.0 - along) * (1.0 - smoothstep(0.6, 1.0, across)) * smoothstep(0.0, 0.08, v_uv.x);
+        o_color = vec4(0.0, 0.0, 0.0, v_param.x * f);
+        return;
+    }
     if (kind == 102) {
         float t = texture(u_font, v_uv).r;
         o_color = vec4(v_color.rgb * v_color.a * t, v_color.a * t);

@@ -13,5 +13,6 @@ extern const char* const kPostFragment;
 constexpr int kKindLine = 100;
 constexpr int kKindLight = 101;
 constexpr int kKindGlyph = 102;
+constexpr int kKindShadow = 103;
 
 }  // namespace engine::glsl

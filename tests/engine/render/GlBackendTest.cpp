@@ -2,6 +2,7 @@
 // cannot make a GL ES 3 context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/ShadowCaster2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/OffscreenSurface.h"
@@ -206,6 +208,62 @@ TEST_F(GlBackendTest, LightsAddAndFadeWithDistance) {
     EXPECT_GT(far.r, 0);
     EXPECT_EQ(beyond.r, 0);
     EXPECT_EQ(near.b, 51);  // additive: the background stays under the glow
+}
+
+TEST_F(GlBackendTest, LightShadowsFallBehindCastersOnTheTiersThatAllowThem) {
+    auto& light = tw.makeWith<Light2D>("lamp");
+    light.color = Color{1, 1, 0, 1};
+    light.radius = 4.0f;
+    light.shadowsEnabled = true;
+    tw.makeWith<ShadowCaster2D>("pillar").transform().localPosition = {1.0f, 0.0f, 0.0f};
+    // The glow just behind the caster, first with no shadows at all.
+    light.shadowsEnabled = false;
+    tw.step();
+    const int unshaded = at(2.2f, 0.0f).r;
+    const int side = at(0.0f, 2.2f).r;
+    ASSERT_GT(unshaded, 30);
+    struct Case {
+        int level;
+        bool lightCasts;
+        bool shadowed;
+    };
+    for (const Case c : {Case{2, true, true}, Case{1, true, true}, Case{0, true, false}, Case{2, false, false}}) {
+        tw->service<QualitySettings>().setLevel(c.level);
+        light.shadowsEnabled = c.lightCasts;
+        tw.step();
+        const int behind = at(2.2f, 0.0f).r;
+        if (c.shadowed) {
+            EXPECT_LT(behind, unshaded * 8 / 10) << "level " << c.level;
+            EXPECT_GT(gl->stats().shadows, 0);
+            EXPECT_EQ(at(0.0f, 2.2f).r, side) << "nothing is shaded off the caster's line";
+        } else {
+            EXPECT_EQ(behind, unshaded) << "level " << c.level << (c.lightCasts ? "" : ", light without shadows");
+            EXPECT_EQ(gl->stats().shadows, 0);
+        }
+    }
+}
+
+TEST_F(GlBackendTest, RenderersSharingAMaterialInstanceChangeMaterialOnce) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 6; ++i) {
+        auto& s = tw.makeWith<SpriteRenderer>("piece");
+        s.size = {1, 1};
+        s.transform().localPosition = {-3.0f + static_cast<float>(i), 0.0f, 0.0f};
+        s.material()->setMainColor(Color{1, 0, 0, 1});
+        sprites.push_back(&s);
+    }
+    tw.step();
+    const RenderStats own = gl->stats();
+    const Pixel before = at(2.0f, 0.0f);
+    const MaterialPtr shared = sprites.front()->material();
+    for (SpriteRenderer* s : sprites) s->setSharedMaterial(shared);
+    tw.step();
+    const RenderStats batched = gl->stats();
+    EXPECT_EQ(own.materialChanges - batched.materialChanges, 5);
+    EXPECT_EQ(own.drawCalls, batched.drawCalls) << "the board is one batch either way";
+    const Pixel after = at(2.0f, 0.0f);
+    EXPECT_EQ(after.r, before.r) << "the same look";
+    EXPECT_GT(after.r, 240);
 }
 
 TEST_F(GlBackendTest, BloomOnlyAboveTheLowestQuality) {

@@ -29,6 +29,12 @@ TEST(LasersMathTest, RoundGoesUpOnlyAboveFortyNineHundredths) {
     for (auto [in, out] : cases) EXPECT_EQ(LasersMath::Round(in), out) << in;
 }
 
+TEST(LasersMathTest, RoundSaturatesOutsideTheSixteenBitRange) {
+    const std::pair<float, int> cases[] = {{1e9f, 32767}, {-1e9f, -32768}, {INFINITY, 32767}, {-INFINITY, -32768},
+                                           {NAN, 0}, {32767.2f, 32767}};
+    for (auto [in, out] : cases) EXPECT_EQ(LasersMath::Round(in), out) << in;
+}
+
 TEST(LasersMathTest, PositionsAreEqualWithinATenthOnEachAxis) {
     EXPECT_TRUE(LasersMath::areEqual(Vec2{1, 2}, Vec2{1.09f, 1.95f}));
     EXPECT_FALSE(LasersMath::areEqual(Vec2{1, 2}, Vec2{1.1f, 2}));

@@ -58,6 +58,9 @@ nlohmann::ordered_json boardDump(engine::World& world) {
             if (component["type"] == "Blob") fields.erase("won");
             // Time shown on a mission clock.
             fields.erase("fillAmount");
+            // Which beam segments share a material is the drawing of the picture, and follows
+            // the pool's order of handing segments out.
+            if (component["type"] == "SetPassCallsOptimizer") fields.erase("Groups");
             // Which of a sound's sources plays next depends on every sound played before.
             if (component["type"] == "audiodata" && fields.contains("Audios"))
                 for (auto& audio : fields["Audios"]) audio["audio"].erase("currentSource");

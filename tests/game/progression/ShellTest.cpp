@@ -2,6 +2,9 @@
 // says, the back key asks before quitting, and quitting saves the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +23,8 @@
 #include "game/progression/GameStart.h"
 #include "game/progression/QuitGameManager.h"
 #include "game/progression/Settings.h"
+#include "game/presentation/GraphicsController.h"
+#include "game/presentation/GraphicsManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -88,6 +93,83 @@ TEST_F(Shell, GraphicsTierSelectsBloomAndOpeningTheScreenReappliesIt) {
     store().setInt("Graphics", 7);
     gameStart->UpdateGraphics();
     EXPECT_EQ(quality.level(), 2) << "an unknown tier changes nothing";
+}
+
+TEST_F(Shell, ATierTheRunWasStartedWithWinsUntilThePlayerPicksOne) {
+    // What a tier button switches in the scene, so that "at once" can be seen.
+    w.makeWith<game::GraphicsManager>("Graphics");
+    engine::GameObject& fog = w.make("Fog");
+    auto& controller = w.makeWith<game::GraphicsController>("Tiers");
+    controller.TierOverrides.resize(2);
+    controller.TierOverrides[0].QualityTier = {0};
+    controller.TierOverrides[0].ToOff = {&fog};
+    controller.TierOverrides[1].QualityTier = {1, 2};
+    controller.TierOverrides[1].ToOn = {&fog};
+
+    auto& quality = w->service<engine::QualitySettings>();
+    store().setInt("Graphics", 2);
+    quality.pinLevel(0);
+    gameStart->UpdateGraphics();
+    EXPECT_EQ(quality.level(), 0) << "the run's tier, not the saved one";
+    EXPECT_FALSE(fog.activeSelf());
+    settings->Enable();
+    EXPECT_EQ(quality.level(), 0) << "opening the settings shows the run's tier";
+    EXPECT_EQ(store().getInt("Graphics"), 2) << "and does not save it";
+
+    settings->SetGraphicsLevel(1);
+    EXPECT_TRUE(fog.activeSelf()) << "the button switches the scene's objects in the same call";
+    EXPECT_EQ(store().getInt("Graphics"), 1);
+    EXPECT_EQ(quality.pinnedLevel(), -1) << "the player's pick ends the run's tier";
+    settings->Enable();
+    EXPECT_EQ(quality.level(), 1);
+}
+
+// The settings' tier buttons as the level shell authors them: the caption must read on the
+// button whether its tier is picked or not (contrast of at least 4.5 : 1), and the buttons must
+// light and dim while the level's clock is stopped (the settings open over a paused level).
+TEST(ShellContent, TierButtonCaptionsReadOnBothTheirColours) {
+    std::ifstream file(std::string(HALFLIGHT_CONTENT_DIR) + "/templates/shell/LevelShell.json");
+    const nlohmann::json shell = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(shell.is_object());
+    const auto luminance = [](const nlohmann::json& c) {
+        double l = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = c[i].get<double>();
+            l += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const auto contrast = [&](const nlohmann::json& a, const nlohmann::json& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    int buttons = 0;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& object) {
+        const std::string name = object.value("name", "");
+        if (name == "Low" || name == "High" || name == "Extreme") {
+            nlohmann::json caption, picked;
+            for (const auto& child : object.value("children", nlohmann::json::array())) {
+                for (const auto& c : child.value("components", nlohmann::json::array())) {
+                    if (child["name"] == "Caption" && c["type"] == "Text") caption = c["color"];
+                    if (child["name"] == "On" && c["type"] == "TransitionPlayer") picked = c["steps"][0]["toColor"];
+                    if (c["type"] == "TransitionPlayer") {
+                        EXPECT_TRUE(c.value("unscaledTime", false)) << name << "/" << child["name"] << " plays on scaled time";
+                    }
+                }
+            }
+            nlohmann::json plain;
+            for (const auto& c : object["components"])
+                if (c["type"] == "Image") plain = c["color"];
+            ASSERT_FALSE(caption.is_null() || picked.is_null() || plain.is_null()) << name;
+            EXPECT_GE(contrast(caption, picked), 4.5) << name << " picked";
+            EXPECT_GE(contrast(caption, plain), 4.5) << name << " not picked";
+            ++buttons;
+        }
+        for (const auto& child : object.value("children", nlohmann::json::array())) walk(child);
+    };
+    walk(shell);
+    EXPECT_EQ(buttons, 3);
 }
 
 TEST(Quit, BackKeyWithoutDialogQuitsAndSavesTheStore) {
