@@ -29,9 +29,11 @@ case "$name" in
   store) seeds=("$c/data") ;;
 esac
 seeds=("$root/tests/fuzz/corpus/$name" "${seeds[@]}")
+dict=()
+case "$name" in scene|template) dict=("-dict=$root/tests/fuzz/content.dict") ;; esac
 long="$root/build-asan/tests/fuzz/$name-long"
 mkdir -p "$long"
 echo "fuzz: $name for $minutes min (new inputs in $long, crashes in tests/fuzz/corpus/$name/)"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
-  "$root/build-asan/tests/fuzz/fuzz_$name" -max_total_time=$((minutes * 60)) -timeout=60 -rss_limit_mb=3072 \
+  "$root/build-asan/tests/fuzz/fuzz_$name" -max_total_time=$((minutes * 60)) -timeout=60 -rss_limit_mb=3072 "${dict[@]}" \
   -artifact_prefix="$root/tests/fuzz/corpus/$name/" "$long" "${seeds[@]}"

@@ -57,11 +57,20 @@ struct ObjectTable {
     }
 };
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+// The web build's library has no constant-initialised std::vector: there the table is made on
+// its first use, behind the guard of a function-local static.
+inline ObjectTable& table() {
+    static ObjectTable objectTable;
+    return objectTable;
+}
+#else
 // Initialised before any code runs (no guard on every lookup) and torn down after every object
 // made by static initialisers.
 constinit ObjectTable objectTable;
 
 inline ObjectTable& table() { return objectTable; }
+#endif
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "game/art/ArtLibrary.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/MaterialLibrary.h"
@@ -21,13 +21,17 @@ bool readColor(const nlohmann::json& in, engine::Color& out) {
     return true;
 }
 
+// The bound every content file has (engine::ContentLibrary::kMaxFileBytes).
+constexpr size_t kMaxArtFileBytes = size_t{8} << 20;
+
 bool readFile(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    const engine::FileReadResult read = engine::readRegularFile(path, kMaxArtFileBytes, text);
+    if (!read.ok()) {
+        error = path + ": " + (read.status == engine::FileReadStatus::Missing ? "cannot be read" : read.problem);
         return false;
     }
-    out = nlohmann::json::parse(in, nullptr, false);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         error = path + ": is not valid JSON";
         return false;

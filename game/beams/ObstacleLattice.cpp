@@ -1,8 +1,9 @@
 #include "game/beams/ObstacleLattice.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "game/beams/AObstacle.h"
 #include "game/beams/LaserKnee.h"
@@ -17,8 +18,15 @@ namespace {
 constexpr float kSearchReach = 0.125f;
 constexpr float kCellLimit = 1.0e9f;
 
+// The float's bits (std::bit_cast, which the web build's library lacks).
+uint32_t floatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 uint64_t positionBits(engine::Vec2 p) {
-    return (static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32) | std::bit_cast<uint32_t>(p.y);
+    return (static_cast<uint64_t>(floatBits(p.x)) << 32) | floatBits(p.y);
 }
 
 }  // namespace

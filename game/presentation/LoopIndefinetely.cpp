@@ -23,8 +23,11 @@ void LoopIndefinetely::StartLoop() {
 engine::Routine LoopIndefinetely::loop() {
     Executing.invoke();
     // A zero interval would wait no time at all and run the hook again within the same frame.
-    if (interval > 0.0f) co_await engine::Seconds{interval};
-    else co_await engine::NextFrame{};
+    // One wait, chosen before it: the web build's compiler (clang 14) crashes splitting a routine
+    // that waits in both branches of an if.
+    const engine::detail::WaitAwaitable wait =
+        interval > 0.0f ? engine::detail::WaitAwaitable(engine::Seconds{interval}) : engine::detail::WaitAwaitable(engine::NextFrame{});
+    co_await wait;
     StartRoutine(loop());
 }
 

@@ -5,8 +5,9 @@
 The plan is a list of levels, in catalogue order:
     {"index": 20, "proposal": "pool/gen11_3.json", "name": "Lantern Row", "tip": "..."}
     {"index": -1, "proposal": "...", "name": "...", "scene": "secret01", "key": 25}
-A secret level (index below 1) is found by winning level `key` at its par: that is its key
-mission and what opens it, and its stamp waits on the map from the next level on.
+A secret level (index below 1) opens when level `key` is won at its par; its stamp waits at the
+frontier of the map from the next level on, and stays where it was won once it is won at its own
+par (its key mission).
 Every entry of the plan replaces the catalogue's entry of the same number; the others stay as
 they are. Afterwards: `halflight-cli solve --all --write-par`, then `solve N --hints --write`
 for each new level, and look at each in a screenshot.
@@ -128,8 +129,10 @@ def entry(level, p, tokens):
                                  "$ColorsTask:ColorsVizualizer"))
         tasks.append(mission("LevelMoves%d" % n, "int_", "LessEqual", par, "MissionPar"))
     else:
+        # The key mission is the secret's own: won at its par, its stamp stays where it was won;
+        # until then it waits at the frontier. What opens it is a win of level `key` at par.
+        tasks.append(mission("LevelMoves%d" % n, "int_", "LessEqual", par, "MissionPar"))
         key = mission("LevelMoves%d" % level["key"], "int_", "LessEqual", level["key_par"], "MissionPar")
-        tasks.append(key)
     tasks.append(mission("NoHint%d" % n, "int_", "Equal", 1, "MissionNoHint"))
     difficulty = 2 if par <= 7 else 3
     head = '    { "SceneName": "%s", "LevelIndex": %d, "par": %d, "levelDifficulty": %d, "TokensTreshold": %d' % (

@@ -172,6 +172,9 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     fitCanvas();
     auto backend = GlRenderBackend::create(world, std::make_unique<CanvasSurface>(options_.canvas, context), error);
     if (!backend) return false;
+    // As on the desktop, a frame that would look like the last one is not drawn; the browser
+    // keeps showing the last one.
+    backend->setDrawOnDemand(true);
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
 
@@ -219,7 +222,11 @@ void WebShell::fitCanvas() {
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int current = 0, currentHeight = 0;
     emscripten_get_canvas_element_size(options_.canvas.c_str(), &current, &currentHeight);
-    if (current != width || currentHeight != height) emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
+    if (current != width || currentHeight != height) {
+        // A resized canvas loses its picture.
+        emscripten_set_canvas_element_size(options_.canvas.c_str(), width, height);
+        if (auto* backend = world_->findService<RenderBackend>()) backend->requestRedraw();
+    }
     Screen& screen = world_->service<Screen>();
     // A CSS pixel is about a 160th of an inch on a phone and a 96th on a desktop screen.
     screen.dpi = static_cast<float>((touchScreen_ ? 160.0 : 96.0) * ratio);
@@ -249,6 +256,7 @@ void WebShell::setHidden(bool hidden) {
     } else {
         // The time away is not a frame: the clock picks up where it stopped.
         lastFrameMs_ = emscripten_get_now();
+        if (auto* backend = world_->findService<RenderBackend>()) backend->requestRedraw();
         emscripten_resume_main_loop();
     }
 }
@@ -266,7 +274,8 @@ void WebShell::frame() {
     lastFrameMs_ = now;
     world.frame(dt);
     ++frames_;
-    ++drawn_;
+    const RenderBackend* backend = world.findService<RenderBackend>();
+    if (!backend || !backend->drawOnDemand() || backend->drewLastFrame()) ++drawn_;
     EM_ASM({ var h = Module.halflight; h.frames = $0; h.drawn = $1; }, static_cast<double>(frames_), static_cast<double>(drawn_));
     if (frames_ == 1) {
         // emscripten_get_now counts from the page's start: this is what the player waits.

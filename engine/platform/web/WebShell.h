@@ -8,11 +8,12 @@
 // device pixel ratio (at most kMaxPixelRatio) and is engine::Screen (a change is logged as
 // "window resized to WxH"); fingers as touches 1..n and the mouse as touch 0, the wheel, keys
 // (Escape, and the browser's back button as Escape); one frame per animation frame, paused
-// while the tab is hidden; the audio device resumed on the first touch, click or key (browsers
+// while the tab is hidden, drawn only when it would look different from the last one drawn; the
+// audio device resumed on the first touch, click or key (browsers
 // start it silent); the store's file copied to the browser's storage after every save.
 // What it does not do: text input, gamepads, full-screen requests (the page asks for those).
 //
-// The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames drawn), `firstFrameMs`
+// The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames that drew), `firstFrameMs`
 // (page load to the first frame), `saves` / `saveErrors` (copies to the browser's storage
 // finished / failed), and `onFirstFrame`, called once when the first frame is on screen.
 #include <cstdint>
