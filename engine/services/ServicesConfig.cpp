@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,9 +33,15 @@ std::optional<AdConfiguration> ServicesConfig::read(const std::filesystem::path&
         if (error) *error = file.string() + ": " + what;
         return std::nullopt;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    // The path can come from the environment: only a regular file of a sane size is read, so a
+    // directory, a device or a FIFO named by mistake is one clear line, never a hang.
+    constexpr size_t kMaxConfigBytes = size_t{1} << 20;
+    std::string text;
+    const FileReadResult result = readRegularFile(file.string(), kMaxConfigBytes, text);
+    if (result.status == FileReadStatus::NotRegular || result.status == FileReadStatus::TooLarge)
+        return fail(result.problem);
+    if (!result.ok()) return fail("cannot be read");
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded()) return fail("is not valid JSON");
     if (!root.is_object() || !root.contains("ads") || !root["ads"].is_object())
         return fail("needs an object \"ads\"");

@@ -55,6 +55,13 @@ TEST(ServicesConfigTest, BadFilesNameTheFileAndTheFieldButNeverAValue) {
     std::string error;
     EXPECT_FALSE(ServicesConfig::read("/no/such/services.json", &error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    // A directory or a device where the file should be is named, never read or waited on.
+    const std::pair<const char*, const char*> notFiles[] = {{"/tmp", "is a directory, not a file"},
+                                                            {"/dev/zero", "is a device, not a file"}};
+    for (const auto& [path, expected] : notFiles) {
+        EXPECT_FALSE(ServicesConfig::read(path, &error));
+        EXPECT_EQ(error, std::string(path) + ": " + expected);
+    }
 }
 
 TEST(ServicesConfigTest, TheEnvironmentVariablePointsADeploymentAtItsOwnFile) {
