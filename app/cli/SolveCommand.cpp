@@ -27,6 +27,7 @@
 #include "app/cli/ParWriter.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/BoardSearch.h"
@@ -132,6 +133,36 @@ bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     return static_cast<bool>(out);
+}
+
+// Rewrites one content file through `splice` (which keeps the rest of the text byte for byte):
+// read as any content file is read, then a new file renamed over the old one, so an
+// interrupted write never leaves half a level or half a catalogue.
+template <typename Splice>
+bool rewriteContentFile(const std::filesystem::path& path, std::string& error, Splice splice) {
+    std::string text;
+    const engine::FileReadResult read = engine::readRegularFile(path.string(), engine::ContentLibrary::kMaxFileBytes, text);
+    if (!read.ok()) {
+        error = path.string() + " " + (read.problem.empty() ? std::string("cannot be read") : read.problem);
+        return false;
+    }
+    std::string updated;
+    if (!splice(text, updated, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    const std::filesystem::path temporary = path.string() + ".new";
+    if (!writeFile(temporary.string(), updated)) {
+        error = "cannot write " + temporary.string();
+        return false;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
+        error = "cannot replace " + path.string() + ": " + renamed.message();
+        return false;
+    }
+    return true;
 }
 
 struct Solved {
@@ -283,60 +314,17 @@ bool writeHints(const SolveOptions& o, const std::string& scene, const nlohmann:
         return false;
     }
     const std::filesystem::path path = std::filesystem::path(o.contentDir) / *relative;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    std::string updated;
-    if (!spliceHints(text.str(), hints, updated, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    // A new file renamed over the old one: an interrupted write never leaves half a level.
-    const std::filesystem::path temporary = path.string() + ".new";
-    if (!writeFile(temporary.string(), updated)) {
-        error = "cannot write " + temporary.string();
-        return false;
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        error = "cannot replace " + path.string() + ": " + renamed.message();
-        return false;
-    }
-    return true;
+    return rewriteContentFile(path, error, [&](const std::string& text, std::string& updated, std::string& why) {
+        return spliceHints(text, hints, updated, why);
+    });
 }
 
 // The pars go into the catalogue's own text, through a new file renamed over the old one.
 bool writePars(const SolveOptions& o, const std::map<int, int>& pars, std::string& error) {
     const std::filesystem::path path = std::filesystem::path(o.contentDir) / "data" / "catalogue.json";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    std::string updated;
-    if (!splicePar(text.str(), pars, updated, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    const std::filesystem::path temporary = path.string() + ".new";
-    if (!writeFile(temporary.string(), updated)) {
-        error = "cannot write " + temporary.string();
-        return false;
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    if (renamed) {
-        error = "cannot replace " + path.string() + ": " + renamed.message();
-        return false;
-    }
-    return true;
+    return rewriteContentFile(path, error, [&](const std::string& text, std::string& updated, std::string& why) {
+        return splicePar(text, pars, updated, why);
+    });
 }
 
 // How hard the search found the level: the branching factor b that a tree of the solution's
