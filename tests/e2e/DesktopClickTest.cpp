@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/e2e/WindowTestSupport.h"
 #include "engine/render/gl/PngFile.h"
 
 namespace {
@@ -78,41 +79,7 @@ bool fileContains(const fs::path& path, const std::string& text, std::chrono::se
     }
 }
 
-enum class Display { Here, RanUnderXvfb, Missing };
-
-// Without a display this very test runs again inside a virtual X server (Display::RanUnderXvfb:
-// the caller stops, the result is the child's).
-Display needDisplay(const char* testName) {
-    if (std::getenv("DISPLAY")) return Display::Here;
-    if (sh("command -v xvfb-run >/dev/null 2>&1") != 0) return Display::Missing;
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const int status = sh("xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=DesktopGame." + testName);
-    EXPECT_EQ(status, 0) << "the test failed under xvfb-run (its output is above)";
-    return Display::RanUnderXvfb;
-}
-
-#define HALFLIGHT_NEED_DISPLAY(name)                                                                       \
-    switch (needDisplay(name)) {                                                                          \
-        case Display::Here: break;                                                                        \
-        case Display::RanUnderXvfb: return;                                                               \
-        case Display::Missing: GTEST_SKIP() << "no X display, and xvfb-run is not installed to make one"; \
-    }                                                                                                     \
-    if (sh("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed"
-
-// The GL driver libraries the window loads at run time. Mesa unloads its driver when the GL
-// context goes, before the leak checker looks at exit, and what it still holds could then be
-// attributed to no library (and so suppressed by none); loaded with the program, they stay until
-// the end and their allocations are still reachable from them.
-std::string glDriverLibraries() {
-    std::string list = "libGL.so.1 libGLX_mesa.so.0";
-    std::error_code ec;
-    for (const fs::path root : {"/usr/lib", "/usr/lib64", "/lib"}) {
-        if (fs::exists(root / "dri" / "swrast_dri.so", ec)) list += " " + (root / "dri" / "swrast_dri.so").string();
-        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-            if (fs::exists(it->path() / "dri" / "swrast_dri.so", ec)) list += " " + (it->path() / "dri" / "swrast_dri.so").string();
-    }
-    return list;
-}
+using e2e::glDriverLibraries;
 
 // The real game binary on one scene in a 540 x 960 window, with F12 screenshots. Its log goes to
 // a file, so the test can wait for what the game says it has done.
@@ -272,7 +239,7 @@ bool waitForBand(GameWindow& game, int width, int x, int y0, int y1, Test holds,
 bool isBeam(Rgb c) { return c.b > 200 && c.g > 150; }
 
 TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
-    HALFLIGHT_NEED_DISPLAY("ClickingTheButtonHidesTheSignal");
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "ClickingTheButtonHidesTheSignal");
     GameWindow game("render_showcase");
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
@@ -289,7 +256,7 @@ TEST(DesktopGame, ClickingTheButtonHidesTheSignal) {
 // Nothing moves on the controls sample once its beams have faded in: the window draws nothing
 // for seconds on end, and a click that turns a mirror draws the frames of its turn and fade.
 TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
-    HALFLIGHT_NEED_DISPLAY("AnIdleBoardDrawsNothingUntilAClickChangesIt");
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "AnIdleBoardDrawsNothingUntilAClickChangesIt");
     GameWindow game("sample_controls", "", true);
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
     // The first two seconds start the game and fade the beams in; three idle seconds follow.
@@ -304,7 +271,7 @@ TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
-    HALFLIGHT_NEED_DISPLAY("ClickingAMirrorTurnsItAndMovesTheBeam");
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "ClickingAMirrorTurnsItAndMovesTheBeam");
     GameWindow game("sample_controls");
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
@@ -322,7 +289,7 @@ TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
 }
 
 TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
-    HALFLIGHT_NEED_DISPLAY("TheMapScrollsByDragAndAClickOnAStampStartsItsLevel");
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "TheMapScrollsByDragAndAClickOnAStampStartsItsLevel");
     // Levels 1 to 8 won: the map opens on level 9, far up the path from level 2.
     std::string won = R"({"float": {)";
     std::string ints = R"("Tutorial": 1, "Level": 9, "Graphics": 1, "Audio": 0, "Music": 0, "Hints": 1, "FPSProfiler": 0)";
@@ -355,7 +322,7 @@ TEST(DesktopGame, TheMapScrollsByDragAndAClickOnAStampStartsItsLevel) {
 }
 
 TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
-    HALFLIGHT_NEED_DISPLAY("UndoAndRestartBringTheBeamBackAfterAMirrorTurns");
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "UndoAndRestartBringTheBeamBackAfterAMirrorTurns");
     GameWindow game("level02");
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
 
@@ -379,7 +346,7 @@ TEST(DesktopGame, UndoAndRestartBringTheBeamBackAfterAMirrorTurns) {
 }
 
 TEST(DesktopGame, AResizedWindowRefitsTheBoardAndItsBeams) {
-    HALFLIGHT_NEED_DISPLAY("AResizedWindowRefitsTheBoardAndItsBeams");
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "AResizedWindowRefitsTheBoardAndItsBeams");
     GameWindow game("level07");
     ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
     // Level 7's red beam leaves its mirror at board (-2, 1) for the border on the board's left

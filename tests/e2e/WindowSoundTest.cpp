@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/e2e/WindowTestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "game/art/SoundSynth.h"
 
@@ -34,39 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-enum class Display { Here, RanUnderXvfb, Missing };
-
-// Without a display this very test runs again inside a virtual X server (Display::RanUnderXvfb:
-// the caller stops, the result is the child's).
-Display needDisplay(const char* testName) {
-    if (std::getenv("DISPLAY")) return Display::Here;
-    if (run("command -v xvfb-run >/dev/null 2>&1") != 0) return Display::Missing;
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const int status = run("xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=WindowSound." + testName);
-    EXPECT_EQ(status, 0) << "the test failed under xvfb-run (its output is above)";
-    return Display::RanUnderXvfb;
-}
-
-#define HALFLIGHT_NEED_DISPLAY(name)                                                                       \
-    switch (needDisplay(name)) {                                                                          \
-        case Display::Here: break;                                                                        \
-        case Display::RanUnderXvfb: return;                                                               \
-        case Display::Missing: GTEST_SKIP() << "no X display, and xvfb-run is not installed to make one"; \
-    }                                                                                                     \
-    if (run("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed"
-
-// The GL driver libraries the window loads at run time, loaded with the program so that what they
-// hold at exit stays attributed to them (see the desktop test).
-std::string glDriverLibraries() {
-    std::string list = "libGL.so.1 libGLX_mesa.so.0";
-    std::error_code ec;
-    for (const fs::path root : {"/usr/lib", "/usr/lib64", "/lib"}) {
-        if (fs::exists(root / "dri" / "swrast_dri.so", ec)) list += " " + (root / "dri" / "swrast_dri.so").string();
-        for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-            if (fs::exists(it->path() / "dri" / "swrast_dri.so", ec)) list += " " + (it->path() / "dri" / "swrast_dri.so").string();
-    }
-    return list;
-}
+using e2e::glDriverLibraries;
 
 std::string readFile(const fs::path& path) {
     std::stringstream s;
@@ -272,7 +241,7 @@ bool playLevelOne(HeardGame& game, Recording& heard, Moments& at, bool& noSound)
 }
 
 TEST(WindowSound, TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard) {
-    HALFLIGHT_NEED_DISPLAY("TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard");
+    HALFLIGHT_NEED_DISPLAY("WindowSound", "TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard");
     HeardGame game("heard", 100, 100);
     Recording heard;
     Moments at;
@@ -304,7 +273,7 @@ TEST(WindowSound, TheSoundtrackPlaysFromTheStartAndTheTapAndTheWinAreHeard) {
 }
 
 TEST(WindowSound, BothVolumesAtZeroAreSilence) {
-    HALFLIGHT_NEED_DISPLAY("BothVolumesAtZeroAreSilence");
+    HALFLIGHT_NEED_DISPLAY("WindowSound", "BothVolumesAtZeroAreSilence");
     HeardGame game("silent", 0, 0);
     Recording heard;
     Moments at;
@@ -317,7 +286,7 @@ TEST(WindowSound, BothVolumesAtZeroAreSilence) {
 }
 
 TEST(WindowSound, F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder) {
-    HALFLIGHT_NEED_DISPLAY("F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder");
+    HALFLIGHT_NEED_DISPLAY("WindowSound", "F12WithoutAScreenshotFileSavesANewPictureInTheDataFolder");
     HeardGame game("shots", 0, 0);
     auto pictures = [&] {
         int n = 0;
