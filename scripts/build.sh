@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree. Usage: scripts/build.sh DIR [cmake options...]
+# HALFLIGHT_BUILD_TARGETS (space-separated) builds only those targets, e.g. "halflight".
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"
@@ -17,5 +18,6 @@ mem_jobs=$(( mem_kib / 2097152 ))
 [ "$jobs" -gt "$mem_jobs" ] && jobs="$mem_jobs"
 # A shared machine can ask for fewer.
 if [ -n "${HALFLIGHT_JOBS:-}" ] && [ "$HALFLIGHT_JOBS" -ge 1 ] 2>/dev/null; then jobs="$HALFLIGHT_JOBS"; fi
-echo "build: $dir ($jobs jobs)"
-ninja -C "$root/$dir" -j "$jobs"
+read -r -a targets <<< "${HALFLIGHT_BUILD_TARGETS:-}"
+echo "build: $dir ($jobs jobs${targets[*]:+, only ${targets[*]}})"
+ninja -C "$root/$dir" -j "$jobs" "${targets[@]}"

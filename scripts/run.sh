@@ -4,5 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the game itself: the tests, benchmarks and tools are the test command's to build.
+if [ ! -x "$root/build/app/halflight/halflight" ]; then
+  echo "run: building the game for the first time; this takes a few minutes on a small machine"
+fi
+HALFLIGHT_BUILD_TARGETS=halflight "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec "$root/build/app/halflight/halflight" "$@"

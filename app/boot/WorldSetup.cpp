@@ -7,7 +7,6 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/Music.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/openal/OpenALAudioBackend.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/core/Log.h"
@@ -110,7 +109,7 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
     std::string artError;
     if (!game::ArtLibrary::registerArt(world, contentDir, artError)) engine::Log::error(artError);
 
-    if (options.audioDevice) engine::installAudioDevice(world);
+    if (options.installAudioDevice) options.installAudioDevice(world);
     else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
     if (options.sounds && options.soundsAfterFirstFrame) world.service<PendingSounds>().startAfterFirstFrame();
     else if (options.sounds && options.soundsInBackground) world.service<PendingSounds>().start();

@@ -4,6 +4,7 @@
 // look (materials and sprites), the synthesized sounds, audio, input, interface events, and the
 // offline advertisement and analytics services.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,9 @@ struct WorldSetupOptions {
     std::string contentDir;      // empty: the content folder the build knows
     std::string storePath;       // empty: memory only (memoryStore) or the platform's default path
     bool memoryStore = false;    // tools and tests: nothing is written unless storePath is given
-    bool audioDevice = false;    // open the sound device (the window); headless runs stay silent
+    // Opens the sound device (the window passes the OpenAL backend's installer). Empty: the null
+    // backend, so headless programs stay silent and never link a sound library.
+    std::function<void(engine::World&)> installAudioDevice;
     // Synthesize the sounds on a worker thread while the caller opens its window; they are in
     // the clip library by the first frame (or by finishWorldSetup, whichever comes first).
     bool soundsInBackground = false;

@@ -20,6 +20,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
 #include "app/boot/WorldSetup.h"
+#include "engine/audio/openal/OpenALAudioBackend.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int run(const Options& options) {
     app::WorldSetupOptions setup;
     setup.contentDir = options.contentDir;
     setup.storePath = options.storePath;
-    setup.audioDevice = true;
+    setup.installAudioDevice = [](engine::World& w) { engine::installAudioDevice(w); };
     setup.soundsInBackground = true;
     setup.seed = options.seed;
     std::string error;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/boot/WorldSetup.h"
+#include "engine/audio/openal/OpenALAudioBackend.h"
 #include "engine/content/StateDump.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
     app::WorldSetupOptions setup;
     setup.contentDir = kContentFolder;
     setup.storePath = std::string(engine::WebShell::kSaveFolder) + "/store.json";
-    setup.audioDevice = true;
+    setup.installAudioDevice = [](engine::World& w) { engine::installAudioDevice(w); };
     setup.soundsAfterFirstFrame = true;
     setup.seed = options.seed;
     app::setUpWorld(*world, setup);

@@ -95,7 +95,7 @@ public:
         const std::string shotPath = shot_.string();
         const std::string log = (dir_ / "game.log").string();
         // Leaks inside the window system's own libraries are theirs; anything of ours still fails.
-        const std::string lsan = std::string("suppressions=") + HALFLIGHT_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+        const std::string lsan = e2e::joined({"suppressions=", HALFLIGHT_LSAN_SUPPRESSIONS, ":print_suppressions=0"});
         const std::string preload = glDriverLibraries();
         game_ = ::fork();
         if (game_ == 0) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/WindowTestSupport.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,11 +27,11 @@ TEST(DesktopShutdown, TheWorldIsTornDownBeforeTheWindowSystem) {
     // The game writes a screenshot after a few frames and quits by itself. What is checked is the
     // order of teardown and a clean exit; the window system's own libraries keep allocations to
     // the end of the process, so a sanitizer build's leak check is left to the window tests.
-    const std::string game = std::string("env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" '") + HALFLIGHT_GAME_BINARY +
-                             "' --scene level01 --window 270x480 --seed 1 --store '" + (dir / "store.json").string() +
-                             "' --screenshot '" + (dir / "frame.png").string() + "' --screenshot-after 3";
-    const std::string command = (display ? std::string() : std::string("xvfb-run -a -s '-screen 0 720x1280x24' ")) + "timeout 120 " +
-                                game + " 2>'" + errors.string() + "'";
+    const std::string game = e2e::joined({"env ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" '", HALFLIGHT_GAME_BINARY,
+                                           "' --scene level01 --window 270x480 --seed 1 --store '", (dir / "store.json").string(),
+                                           "' --screenshot '", (dir / "frame.png").string(), "' --screenshot-after 3"});
+    const std::string command = e2e::joined({display ? "" : "xvfb-run -a -s '-screen 0 720x1280x24' ", "timeout 120 ", game, " 2>'",
+                                             errors.string(), "'"});
     const int status = std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(errors).rdbuf();

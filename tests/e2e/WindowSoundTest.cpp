@@ -148,7 +148,7 @@ public:
         std::ofstream(dir_ / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wave().string() << "\n";
         std::ofstream(store()) << R"({"float": {}, "int": {"Tutorial": 1, "Level": 2, "Graphics": 0, "Hints": 1, "FPSProfiler": 0, "Music": )"
                                << musicVolume << R"(, "Audio": )" << effectsVolume << R"(}, "string": {}})";
-        const std::string lsan = std::string("suppressions=") + HALFLIGHT_LSAN_SUPPRESSIONS + ":print_suppressions=0";
+        const std::string lsan = e2e::joined({"suppressions=", HALFLIGHT_LSAN_SUPPRESSIONS, ":print_suppressions=0"});
         const std::string preload = glDriverLibraries();
         game_ = ::fork();
         if (game_ == 0) {

@@ -11,6 +11,15 @@ bool commandExists(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces) text.append(piece);
+    return text;
+}
+
 Display needDisplay(const char* suiteName, const char* testName) {
     if (std::getenv("DISPLAY")) return Display::Here;
     if (!commandExists("xvfb-run")) return Display::Missing;

@@ -1,7 +1,9 @@
 #pragma once
 // What the window tests share: a display to run on (their own virtual X server when there is
 // none) and the GL driver libraries to load with the game.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,11 @@ enum class Display { Here, RanUnderXvfb, Missing };
 Display needDisplay(const char* suiteName, const char* testName);
 
 bool commandExists(const char* name);
+
+// The pieces one after the other. Command lines are built with this rather than a chain of
+// std::string + "...": GCC 12 at -O2 warns wrongly (-Warray-bounds) on such chains when the
+// first piece is a short literal and a later one a macro from the build (a known compiler fault).
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 // The GL driver libraries the window loads at run time. Mesa unloads its driver when the GL
 // context goes, before the leak checker looks at exit, and what it still holds could then be
