@@ -19,6 +19,9 @@ namespace engine {
 
 namespace {
 
+// The page's one shell, for halflight_hold.
+WebShell* pageShell = nullptr;
+
 // The canvas's WebGL 2 context; the browser shows what was drawn when the frame callback returns.
 class CanvasSurface final : public GlSurface {
 public:
@@ -151,6 +154,7 @@ struct WebEvents {
 bool WebShell::open(World& world, const WebShellOptions& options, std::string& error) {
     options_ = options;
     world_ = &world;
+    pageShell = this;
     const char* canvas = options_.canvas.c_str();
 
     EmscriptenWebGLContextAttributes attributes;
@@ -249,9 +253,24 @@ void WebShell::userGesture() {
 }
 
 void WebShell::setHidden(bool hidden) {
-    if (hidden) {
+    const bool wasPaused = hidden_ || held_;
+    hidden_ = hidden;
+    pauseOrResume(wasPaused);
+}
+
+void WebShell::setHeld(bool held) {
+    const bool wasPaused = hidden_ || held_;
+    held_ = held;
+    EM_ASM({ Module.halflight.held = $0 != 0; }, held ? 1 : 0);
+    pauseOrResume(wasPaused);
+}
+
+void WebShell::pauseOrResume(bool wasPaused) {
+    const bool paused = hidden_ || held_;
+    if (paused == wasPaused) return;
+    if (paused) {
         emscripten_pause_main_loop();
-        // Nothing is drawn for a hidden tab; a save still pending goes to storage now.
+        // Nothing is drawn meanwhile; a save still pending goes to storage now.
         if (Store* store = world_->findService<Store>(); store && store->changed()) store->save();
     } else {
         // The time away is not a frame: the clock picks up where it stopped.
@@ -305,3 +324,7 @@ void WebShell::frame() {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void halflight_hold(int held) {
+    if (engine::pageShell) engine::pageShell->setHeld(held != 0);
+}

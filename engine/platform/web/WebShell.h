@@ -5,17 +5,19 @@
 //   if (!shell.open(world, options, error)) ...        // WebGL 2 context, GL backend, events
 //   shell.run(world);                                  // returns; the browser calls the frames
 // What it does: a WebGL 2 context on the canvas, whose drawing buffer is its CSS size times the
-// device pixel ratio (at most kMaxPixelRatio) and is engine::Screen (a change is logged as
+// device pixel ratio (at most kMaxPixelRatio, a phone's own density) and is engine::Screen (a change is logged as
 // "window resized to WxH"); fingers as touches 1..n and the mouse as touch 0, the wheel, keys
 // (Escape, and the browser's back button as Escape); one frame per animation frame, paused
-// while the tab is hidden, drawn only when it would look different from the last one drawn; the
+// while the tab is hidden or the page holds the game (a phone turned on its side), drawn only when it would look different from the last one drawn; the
 // audio device resumed on the first touch, click or key (browsers
 // start it silent); the store's file copied to the browser's storage after every save.
 // What it does not do: text input, gamepads, full-screen requests (the page asks for those).
 //
 // The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames that drew), `firstFrameMs`
 // (page load to the first frame), `saves` / `saveErrors` (copies to the browser's storage
-// finished / failed), and `onFirstFrame`, called once when the first frame is on screen.
+// finished / failed), `held` (the page holds the game), and `onFirstFrame`, called once when the
+// first frame is on screen. The page holds and releases the game with
+// `Module.ccall("halflight_hold", null, ["number"], [1 or 0])`.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,7 +39,7 @@ struct WebShellOptions {
 
 class WebShell {
 public:
-    static constexpr double kMaxPixelRatio = 2.0;
+    static constexpr double kMaxPixelRatio = 3.0;
     // The browser's storage keeps the files below this folder (mounted by the page before the
     // program starts; see SavedProgress.js).
     static constexpr const char* kSaveFolder = "/save";
@@ -49,6 +51,8 @@ public:
     bool open(World& world, const WebShellOptions& options, std::string& error);
     // Hands the frame loop to the browser and returns at once.
     void run(World& world);
+    // Held by the page: no frames run, as while the tab is hidden, until released.
+    void setHeld(bool held);
 
 private:
     friend struct WebEvents;
@@ -65,6 +69,9 @@ private:
     bool audioRunning_ = false;
     bool mouseHeld_ = false;
     bool touchScreen_ = false;
+    bool hidden_ = false;
+    bool held_ = false;
+    void pauseOrResume(bool wasPaused);
 };
 
 }  // namespace engine
