@@ -19,6 +19,20 @@ namespace engine {
 
 namespace {
 
+// The touch callbacks cancel every touch (no scrolling, zooming or made-up mouse events). A touch
+// the browser has already committed to (cancelable false: it sends such touches after the page
+// went full screen, while it counts a scroll as running) cannot be cancelled, and asking logs a
+// console error; for those the request is dropped before the callbacks run, the touch still counts.
+EM_JS(void, keepUncancellableTouchesQuiet, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return;
+    ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function(type) {
+        canvas.addEventListener(type, function(event) {
+            if (!event.cancelable) event.preventDefault = function() {};
+        }, {capture: true, passive: true});
+    });
+});
+
 // The page's one shell, for halflight_hold.
 WebShell* pageShell = nullptr;
 
@@ -182,6 +196,7 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
 
+    keepUncancellableTouchesQuiet(canvas);
     emscripten_set_touchstart_callback(canvas, this, EM_FALSE, &WebEvents::touch);
     emscripten_set_touchmove_callback(canvas, this, EM_FALSE, &WebEvents::touch);
     emscripten_set_touchend_callback(canvas, this, EM_FALSE, &WebEvents::touch);
