@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/Vibration.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -31,6 +33,14 @@ EM_JS(void, keepUncancellableTouchesQuiet, (const char* selector), {
             if (!event.cancelable) event.preventDefault = function() {};
         }, {capture: true, passive: true});
     });
+});
+
+// A buzz through the page (navigator.vibrate, where the browser has it).
+EM_JS(int, canVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+EM_JS(void, vibrate, (const int* pattern, int count), {
+    var milliseconds = [];
+    for (var i = 0; i < count; ++i) milliseconds.push(HEAP32[(pattern >> 2) + i]);
+    if (Module.halflight.vibrate) Module.halflight.vibrate(milliseconds);
 });
 
 // The page's one shell, for halflight_hold.
@@ -195,6 +205,8 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     backend->setDrawOnDemand(true);
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
+    if (canVibrate())
+        world.service<Vibration>().device = [](const std::vector<int>& pattern) { vibrate(pattern.data(), static_cast<int>(pattern.size())); };
 
     keepUncancellableTouchesQuiet(canvas);
     emscripten_set_touchstart_callback(canvas, this, EM_FALSE, &WebEvents::touch);

@@ -10,7 +10,8 @@
 // (Escape, and the browser's back button as Escape); one frame per animation frame, paused
 // while the tab is hidden or the page holds the game (a phone turned on its side), drawn only when it would look different from the last one drawn; the
 // audio device resumed on the first touch, click or key (browsers
-// start it silent); the store's file copied to the browser's storage after every save.
+// start it silent); the store's file copied to the browser's storage after every save; the
+// engine's Vibration through the page's Module.halflight.vibrate, where the browser can vibrate.
 // What it does not do: text input, gamepads, full-screen requests (the page asks for those).
 //
 // The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames that drew), `firstFrameMs`
