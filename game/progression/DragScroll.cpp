@@ -66,6 +66,8 @@ void DragScroll::onUpdate() {
     const engine::Vec2 hover = input->wheelPosition();
     wheel({hover.x / width, hover.y / height}, isY ? input->wheelDelta().y : input->wheelDelta().x, height);
     step(input->pointerHeld(), {position.x / width, position.y / height}, input->pointerDelta());
+    // A glide goes on by itself until it has slowed to nothing.
+    if (dir != 0.0f) world().requestFrame();
 }
 
 HL_REGISTER_OBJECT(DragScroll, engine::Component) {
