@@ -21,8 +21,11 @@ namespace engine {
 
 namespace {
 
-// How often the world steps while nothing is drawn and no frame rate is asked for.
+// The frame rate when the world asks for none.
 constexpr int kIdleFrameRate = 60;
+// Frames stepped after input even when the world asks for none: what reacts to a tap a frame
+// later (a button that comes back once a glide has stopped) is seen before the window sleeps.
+constexpr int kFramesAfterInput = 3;
 
 
 // The window's GL ES 3 context and its default framebuffer.
@@ -236,8 +239,12 @@ int DesktopShell::run(World& world) {
     uint64_t secondStart = last;
     int drawnThisSecond = 0, steppedThisSecond = 0;
     bool stepNow = true;  // the first frame, and after input or a due timer
+    int afterInput = 0;   // frames still to step after input, for what answers a frame later
     while (!quit_ && !world.quitRequested()) {
-        if (pumpEvents(world)) stepNow = true;
+        if (pumpEvents(world)) {
+            stepNow = true;
+            afterInput = kFramesAfterInput;
+        }
         uint64_t now = ticks();
         if (stepNow) {
             stepNow = false;
@@ -275,7 +282,9 @@ int DesktopShell::run(World& world) {
         }
         // A frame that must come now (something moves, a routine waits a frame) is paced at the
         // target frame rate: vsync usually waits for us; without it (or above the target) sleep.
-        const double due = options_.screenshotAfterFrames > 0 ? 0.0 : world.secondsUntilDue();
+        const bool settling = afterInput > 0;
+        if (settling) --afterInput;
+        const double due = options_.screenshotAfterFrames > 0 || settling ? 0.0 : world.secondsUntilDue();
         const int target = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : kIdleFrameRate;
         const double budget = 1.0 / target;
         const double spent = static_cast<double>(ticks() - now) / frequency;

@@ -158,7 +158,7 @@ struct WebEvents {
     }
 
     static void frame(void* data) { static_cast<WebShell*>(data)->frame(); }
-    static void timer(void* data) { static_cast<WebShell*>(data)->wake(); }
+    static void timer(void* data) { static_cast<WebShell*>(data)->wake(false); }
 };
 
 bool WebShell::open(World& world, const WebShellOptions& options, std::string& error) {
@@ -272,7 +272,7 @@ void WebShell::setHidden(bool hidden) {
         // The time away is not a frame: the clock picks up where it stopped.
         lastFrameMs_ = emscripten_get_now();
         if (auto* backend = world_->findService<RenderBackend>()) backend->requestRedraw();
-        if (sleeping_) wake();
+        if (sleeping_) wake(false);
         else emscripten_resume_main_loop();
     }
 }
@@ -322,8 +322,13 @@ void WebShell::frame() {
 }
 
 void WebShell::sleepIfIdle() {
-    // The browser checks step frame by frame at a fixed step; they never sleep.
+    // The browser checks step frame by frame at a fixed step; they never sleep. A few frames
+    // follow input even when the world asks for none, as on the desktop.
     if (options_.fixedFrameSeconds > 0.0f) return;
+    if (afterInput_ > 0) {
+        --afterInput_;
+        return;
+    }
     const double due = world_->secondsUntilDue();
     if (due <= 0.0) return;
     // Nothing changes until input comes or the earliest timed wait is due: no animation frames
@@ -339,7 +344,8 @@ void WebShell::sleepIfIdle() {
     }
 }
 
-void WebShell::wake() {
+void WebShell::wake(bool input) {
+    if (input) afterInput_ = kFramesAfterInput;
     if (!sleeping_) return;
     sleeping_ = false;
     if (timer_) emscripten_clear_timeout(timer_);

@@ -59,9 +59,9 @@ private:
     void userGesture();
     void setHidden(bool hidden);
     // After a frame: stops the animation frames while the world has nothing to do, until input,
-    // a resize or its next due timer (wake()).
+    // a resize or its next due timer (wake(); `input` when it is the player's).
     void sleepIfIdle();
-    void wake();
+    void wake(bool input = true);
 
     WebShellOptions options_;
     World* world_ = nullptr;
@@ -75,6 +75,8 @@ private:
     bool sleeping_ = false;
     bool clockStill_ = false;  // asleep with nothing pending: the world's clocks stand still
     long timer_ = 0;
+    static constexpr int kFramesAfterInput = 3;
+    int afterInput_ = 0;  // frames still to run after input before the loop may sleep
 };
 
 }  // namespace engine
