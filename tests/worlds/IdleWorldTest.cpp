@@ -14,7 +14,7 @@
 #include "game/play/TimerVizualizer.h"
 #include "tests/support/TestWorld.h"
 
-namespace {
+namespace idle_world_test {
 
 constexpr float kFrame = testsupport::TestWorld::kFrame;
 
@@ -97,4 +97,4 @@ TEST(IdleWorld, AnIdleLevelStepsForItsChecksAndItsClockMovesOnceASecond) {
     EXPECT_LE(changes, 9) << "the clock face changes once a second";
 }
 
-}  // namespace
+}  // namespace idle_world_test

@@ -16,7 +16,7 @@
 #include "game/colour/GameData.h"
 #include "tests/support/TestWorld.h"
 
-namespace {
+namespace silent_sounds_test {
 
 constexpr float kFrame = testsupport::TestWorld::kFrame;
 
@@ -77,4 +77,4 @@ TEST(SilentSounds, AWonLevelDumpsTheSameWithSilentAndHeardSounds) {
     EXPECT_TRUE(game::GameData::Win) << "the move won the level, so the victory sound was played";
 }
 
-}  // namespace
+}  // namespace silent_sounds_test
