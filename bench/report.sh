@@ -8,6 +8,8 @@
 # - the idle window under Xvfb (skipped when xvfb-run is missing): a level with a running mission
 #   clock and the map, frames drawn and stepped per second and the processor time they take;
 #   and the window's start, process start to the first frame;
+# - the same idle map and level in headless Chromium (tests/web/idle.mjs; skipped without a web
+#   build, the browser or the web tests' node modules);
 # - the command-line start: `halflight-cli run level01|MainMenu --frames 1`, median of five,
 #   split into the start without the dump and the dump on its own (a run that takes four dumps
 #   against one that takes one).
@@ -90,6 +92,13 @@ if command -v xvfb-run >/dev/null 2>&1 && [ -x "$game" ]; then
   first_frame="$(sed -n 2p "$tmp/first") ms"
 fi
 
+web_idle="not measured (needs build-web and headless Chromium)"
+if [ -d "$root/build-web/app/web" ] && [ -x "${HALFLIGHT_CHROMIUM:-/usr/bin/chromium}" ] && [ -d "$root/tests/web/node_modules" ]; then
+  echo "report: idle web page (the map, then level01; 8 s each in headless Chromium)"
+  (cd "$root/tests/web" && NODE_PATH="${NODE_PATH:-/usr/share/nodejs}" node idle.mjs MainMenu level01) > "$tmp/web" 2>/dev/null || true
+  [ -s "$tmp/web" ] && web_idle="$(tr '\n' ';' < "$tmp/web" | sed 's/;$//; s/;/; /g')"
+fi
+
 echo "report: command-line start (run level01|MainMenu --frames 1, median of 5)"
 printf 'dump\ndump\ndump\ndump\n' > "$tmp/four.script"
 split_start() {  # split_start SCENE: "T ms (start D ms without the dump + dump U ms)"
@@ -122,7 +131,7 @@ echo
 printf '%-50s | %-52s | %s\n' "what" "measured" "goal"
 printf '%-50s | %-52s | %s\n' "idle level with a running clock (level01, Xvfb)" "$idle_level" "<= 1 drawn/s, < 2 % CPU"
 printf '%-50s | %-52s | %s\n' "idle map, desktop (MainMenu, Xvfb)" "$idle_map" "0 drawn/s, ~0 % CPU"
-printf '%-50s | %-52s | %s\n' "idle title or map, web" "not measured here (headless Chromium, tests/web)" "~0 % CPU"
+printf '%-50s | %-52s | %s\n' "idle map and level, web (headless Chromium)" "$web_idle" "~0 % CPU; <= 1 drawn/s"
 printf '%-50s | %-52s | %s\n' "run level01 --frames 1" "$start_level" "<= 40 ms"
 printf '%-50s | %-52s | %s\n' "run MainMenu --frames 1" "$start_menu" "<= 100 ms"
 printf '%-50s | %-52s | %s\n' "window: process start to first frame (MainMenu)" "$first_frame" "<= 150 ms (own part <= 50 ms)"
