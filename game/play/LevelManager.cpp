@@ -59,6 +59,7 @@ void LevelManager::onCreate() {
         currentLevelData = levels.front();
         if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel;
     }
+    if (SceneContainer::instance) SceneContainer::instance->lastPlayedLevel = currentLevel;
     if (const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(currentLevel) : nullptr) {
         currentSceneData = *entry;
         hasSceneData_ = true;
