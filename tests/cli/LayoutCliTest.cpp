@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,80 @@ TEST(DialogPanel, BoardPiecesDoNotShowThroughAnOpenDialog) {
         EXPECT_LT(at(*covered, 1), 30);
         EXPECT_GT(at(*covered, 2), at(*covered, 0) + 15);
     }
+}
+
+// The frame-rate overlay, switched on, stands in a free place of the scene on show: clear of the
+// level's buttons, title and mission discs and of its board, and of the map's title, star count
+// and play panel, at every window shape.
+TEST(FrameRateOverlay, CoversNoButtonTitleOrBoard) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-fps-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    // Screen pixels per canvas unit of the canvas above the object.
+    auto scaleOf = [](const std::string& path, double w, double h) {
+        const double byWidth = std::log2(w / 1080.0), byHeight = std::log2(h / 1920.0);
+        if (path.rfind("Interface/", 0) == 0) return std::exp2(byWidth + (byHeight - byWidth) * 0.8);  // the map's
+        return std::exp2(std::min(byWidth, byHeight));
+    };
+    auto boxOf = [&](const json& o, double w, double h) {
+        const json& rect = *component(o, "UiRect");
+        const double scale = scaleOf(o["path"], w, h);
+        const double px = o["position"][0].get<double>(), py = o["position"][1].get<double>();
+        const double sx = rect["size"][0].get<double>(), sy = rect["size"][1].get<double>();
+        const double ax = rect["pivot"][0].get<double>(), ay = rect["pivot"][1].get<double>();
+        return Box{(px - ax * sx) * scale, (py - ay * sy) * scale, (px + (1 - ax) * sx) * scale, (py + (1 - ay) * sy) * scale};
+    };
+    const int sizes[][2] = {{540, 960}, {400, 1000}, {900, 900}, {1600, 900}};
+    for (const char* scene : {"level05", "MainMenu"}) {
+        for (const auto& size : sizes) {
+            const double w = size[0], h = size[1];
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+            // The setting is read when the game starts, from the saved store.
+            std::ofstream(dir / "store.json") << R"({"int": {"FPSProfiler": 1, "Tutorial": 1, "Level": 6}})";
+            std::ofstream(dir / "s.txt") << "frames 20\ndump\n";
+            const std::string command = std::string(CLI_PATH) + " run " + scene + " --store " + (dir / "store.json").string() +
+                                        " --size " + std::to_string(size[0]) + "x" +
+                                        std::to_string(size[1]) + " --script " + (dir / "s.txt").string() + " --dump " +
+                                        (dir / "d.json").string() + " > /dev/null 2> " + (dir / "err").string();
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+            std::stringstream text;
+            text << std::ifstream(dir / "d.json").rdbuf();
+            const json dumps = json::parse(text.str(), nullptr, false);
+            ASSERT_TRUE(dumps.is_array() && !dumps.empty());
+            const json& dump = dumps.back();
+            const json* label = objectAt(dump, "Boot/FpsOverlay/Label");
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE((*label)["activeInHierarchy"].get<bool>()) << "the overlay is on";
+            const Box overlay = boxOf(*label, w, h);
+            EXPECT_TRUE(overlay.x0 >= 0 && overlay.y0 >= 0 && overlay.x1 <= w && overlay.y1 <= h) << describe(overlay);
+            int measured = 0;
+            for (const json& o : dump["objects"]) {
+                if (!o["activeInHierarchy"].get<bool>()) continue;
+                const std::string path = o["path"];
+                const bool piece = path.rfind("LevelShell/Interface/Hud/", 0) == 0 || path.rfind("Interface/TopBar/", 0) == 0 ||
+                                   path.rfind("Interface/PlayPanel/", 0) == 0;
+                if (!piece || path.find("/HintPanel") != std::string::npos || path.find("/FpsPlace") != std::string::npos) continue;
+                const json* rect = component(o, "UiRect");
+                const json* words = component(o, "Text");
+                const bool shows = component(o, "Image") || (words && !(*words)["text"].get<std::string>().empty());
+                if (!rect || !shows || (*rect)["anchorMin"] != (*rect)["anchorMax"]) continue;
+                ++measured;
+                const Box other = boxOf(o, w, h);
+                EXPECT_FALSE(overlay.overlaps(other)) << "the overlay " << describe(overlay) << " covers " << path << " " << describe(other);
+            }
+            EXPECT_GT(measured, 4);
+            if (const json* panel = objectAt(dump, "board")) {
+                const json* camera = objectAt(dump, "LevelShell/Camera");
+                ASSERT_NE(camera, nullptr);
+                const double pixelsPerUnit = h / (2.0 * (*component(*camera, "Camera"))["orthographicSize"].get<double>());
+                const json& panelSize = (*component(*panel, "SpriteRenderer"))["size"];
+                const double hw = panelSize[0].get<double>() / 2.0 * pixelsPerUnit, hh = panelSize[1].get<double>() / 2.0 * pixelsPerUnit;
+                const Box board{w / 2 - hw, h / 2 - hh, w / 2 + hw, h / 2 + hh};
+                EXPECT_FALSE(overlay.overlaps(board)) << "the overlay " << describe(overlay) << " covers the board " << describe(board);
+            }
+        }
+    }
+    fs::remove_all(dir);
 }
 
 // A small board, one whose beams run to the border, and the two large boards with a wall and a
