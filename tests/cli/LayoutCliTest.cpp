@@ -251,6 +251,59 @@ TEST(FrameRateOverlay, CoversNoButtonTitleOrBoard) {
     fs::remove_all(dir);
 }
 
+// A level's tip is read at every window shape: its text at least 14 pixels tall (on a narrow
+// phone the interface's canvas shrinks to a third of its size), inside the gap between the
+// Restart and Settings buttons and clear of the board. The tips written longest, and the first.
+TEST(LevelTip, IsReadableAndClearOfTheButtonsAtEveryWindowShape) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-tips-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "s.txt") << "frames 5\ndump\n";
+    const int sizes[][2] = {{540, 960}, {400, 1000}, {900, 900}, {1600, 900}};
+    for (const char* scene : {"level01", "level17", "level18", "level23"}) {
+        for (const auto& size : sizes) {
+            const double w = size[0], h = size[1];
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+            const std::string command = std::string(CLI_PATH) + " run " + scene + " --size " + std::to_string(size[0]) + "x" +
+                                        std::to_string(size[1]) + " --script " + (dir / "s.txt").string() + " --dump " +
+                                        (dir / "d.json").string() + " > /dev/null 2> " + (dir / "err").string();
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+            std::stringstream text;
+            text << std::ifstream(dir / "d.json").rdbuf();
+            const json dumps = json::parse(text.str(), nullptr, false);
+            ASSERT_TRUE(dumps.is_array() && !dumps.empty());
+            const json& dump = dumps.back();
+            const double scale = std::min(w / 1080.0, h / 1920.0);
+            auto boxOf = [&](const json& o) {
+                const json& rect = *component(o, "UiRect");
+                const double px = o["position"][0].get<double>(), py = o["position"][1].get<double>();
+                const double sx = rect["size"][0].get<double>(), sy = rect["size"][1].get<double>();
+                const double ax = rect["pivot"][0].get<double>(), ay = rect["pivot"][1].get<double>();
+                return Box{(px - ax * sx) * scale, (py - ay * sy) * scale, (px + (1 - ax) * sx) * scale, (py + (1 - ay) * sy) * scale};
+            };
+            const json* tip = objectAt(dump, "tip/Text");
+            ASSERT_NE(tip, nullptr);
+            EXPECT_GE((*component(*tip, "Text"))["fontSize"].get<double>() * scale, 14.0 - 1e-6) << "pixels tall";
+            const Box box = boxOf(*tip);
+            EXPECT_TRUE(box.x0 >= 0 && box.y0 >= 0 && box.x1 <= w && box.y1 <= h) << describe(box);
+            for (const char* button : {"UndoButton", "RestartButton", "SettingsButton"}) {
+                const json* o = objectAt(dump, std::string("LevelShell/Interface/Hud/") + button);
+                ASSERT_NE(o, nullptr);
+                EXPECT_FALSE(box.overlaps(boxOf(*o))) << "the tip " << describe(box) << " runs under " << button << " "
+                                                      << describe(boxOf(*o));
+            }
+            const json* camera = objectAt(dump, "LevelShell/Camera");
+            const json* panel = objectAt(dump, "board");
+            ASSERT_TRUE(camera && panel);
+            const double pixelsPerUnit = h / (2.0 * (*component(*camera, "Camera"))["orthographicSize"].get<double>());
+            const json& panelSize = (*component(*panel, "SpriteRenderer"))["size"];
+            const double hw = panelSize[0].get<double>() / 2.0 * pixelsPerUnit, hh = panelSize[1].get<double>() / 2.0 * pixelsPerUnit;
+            EXPECT_FALSE(box.overlaps(Box{w / 2 - hw, h / 2 - hh, w / 2 + hw, h / 2 + hh})) << "the tip " << describe(box) << " is on the board";
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // A small board, one whose beams run to the border, and the two large boards with a wall and a
 // blob right under the mission discs.
 INSTANTIATE_TEST_SUITE_P(Levels, LayoutCli, ::testing::Values("level01", "level07", "level11", "level12"));
