@@ -304,6 +304,58 @@ TEST(LevelTip, IsReadableAndClearOfTheButtonsAtEveryWindowShape) {
     fs::remove_all(dir);
 }
 
+// The map's title bar and its bottom bar are solid: scrolling the path under them changes none
+// of their pixels (stamps, names, mission icons and beams pass behind, not through).
+TEST(MapBars, NothingOfThePathShowsThroughTheTitleOrTheBottomBar) {
+    const fs::path dir = fs::temp_directory_path() / ("halflight-bars-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const int w = 270, h = 480;
+    auto shot = [&](const std::string& name, const std::string& moves, std::vector<uint8_t>& rgba) {
+        // Eight levels won, so the path runs on under both bars; the earned stars have counted up.
+        std::string script = "store-set Tutorial int 1\nstore-set Level int 9\n";
+        for (int i = 1; i <= 8; ++i)
+            script += "store-set LevelTime" + std::to_string(i) + " float 5\nstore-set NoHint" + std::to_string(i) + " int 1\n";
+        std::ofstream(dir / (name + ".txt")) << script << "load MainMenu\nseconds 5\n" << moves << "frames 120\n";
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") + CLI_PATH + " screenshot MainMenu --size " +
+                                    std::to_string(w) + "x" + std::to_string(h) + " --quality 0 --frames 1 --script " +
+                                    (dir / (name + ".txt")).string() + " --out " + (dir / (name + ".png")).string() + " > /dev/null 2> " +
+                                    (dir / "err").string();
+        const int status = std::system(command.c_str());
+        int sw = 0, sh = 0;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && engine::readPng((dir / (name + ".png")).string(), rgba, sw, sh) &&
+               sw == w && sh == h;
+    };
+    std::vector<uint8_t> still, scrolled;
+    if (!shot("still", "", still)) {
+        std::stringstream err;
+        err << std::ifstream(dir / "err").rdbuf();
+        fs::remove_all(dir);
+        if (err.str().find("GL") != std::string::npos) GTEST_SKIP() << "no offscreen GL on this machine: " << err.str();
+        FAIL() << err.str();
+    }
+    ASSERT_TRUE(shot("scrolled", "drag-screen 0.5 0.4 0.5 0.7 20\n", scrolled));
+    fs::remove_all(dir);
+    // The bars' heights on this screen: 170 and 260 units of the map's canvas.
+    const double scale = std::exp2(std::log2(w / 1080.0) * 0.2 + std::log2(h / 1920.0) * 0.8);
+    const int top = static_cast<int>(170 * scale) - 2, bottom = h - static_cast<int>(260 * scale) + 2;
+    int under = 0, different = 0;
+    for (int y = 0; y < h; ++y) {
+        if (y >= top && y < bottom) continue;
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (static_cast<size_t>(y) * w + x) * 4 + c;
+                ++under;
+                different += std::abs(static_cast<int>(still[i]) - static_cast<int>(scrolled[i])) > 6;
+            }
+    }
+    // The map itself moved: between the bars the two pictures differ.
+    int moved = 0;
+    for (int y = top + 10; y < bottom - 10; ++y)
+        for (int x = 0; x < w; ++x) moved += still[(static_cast<size_t>(y) * w + x) * 4 + 1] != scrolled[(static_cast<size_t>(y) * w + x) * 4 + 1];
+    EXPECT_GT(moved, 500) << "the drag did not scroll the path";
+    EXPECT_EQ(different, 0) << different << " of " << under << " channel values under the bars changed as the path scrolled";
+}
+
 // A small board, one whose beams run to the border, and the two large boards with a wall and a
 // blob right under the mission discs.
 INSTANTIATE_TEST_SUITE_P(Levels, LayoutCli, ::testing::Values("level01", "level07", "level11", "level12"));
