@@ -231,7 +231,8 @@ engine::Routine TipsManager::showTip() {
             close();
             co_return;
         }
-        co_await engine::NextFrame{};
+        // Watching the board for the awaited move: nothing to see in a frame of its own.
+        co_await engine::PollNextFrame{};
         // A step undone during the final prompt is shown again.
         if (firstOpenStep() >= 0) {
             finalPrompt_ = false;
