@@ -82,8 +82,8 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
 BoardState Board::capture() const {
     const engine::WorldScope scope(*world_);
     BoardState state;
-    state.resize(stateSize_ + (elements_.size() + 7) / 8);
-    char* out = state.data();
+    state.reset(stateSize_ + (elements_.size() + 7) / 8);
+    uint8_t* out = state.bytes();
     for (const Piece& piece : pieces_) {
         engine::Component* component = piece.component.get();
         for (const engine::FieldInfo* field : piece.fields) {
@@ -94,8 +94,9 @@ BoardState Board::capture() const {
     }
     for (size_t k = 0; k < elements_.size(); ++k) {
         const engine::GameObject* element = elements_[k].get();
-        if (element && element->activeSelf()) out[k / 8] = static_cast<char>(out[k / 8] | (1 << (k % 8)));
+        if (element && element->activeSelf()) out[k / 8] = static_cast<uint8_t>(out[k / 8] | (1 << (k % 8)));
     }
+    state.seal();
     return state;
 }
 
@@ -105,7 +106,7 @@ bool Board::restore(const BoardState& state) {
     world_->service<engine::TweenManager>().finishAll();
     changed_.clear();
     bool anything = false;
-    const char* in = state.data();
+    const uint8_t* in = state.data();
     for (const Piece& piece : pieces_) {
         engine::Component* component = piece.component.get();
         bool differs = false;

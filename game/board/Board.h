@@ -28,6 +28,7 @@
 
 #include "engine/object/Ref.h"
 #include "game/board/BoardMove.h"
+#include "game/board/BoardState.h"
 
 namespace engine {
 class Component;
@@ -42,9 +43,6 @@ namespace game {
 class Button;
 class FreeMoveController;
 class IBoardPiece;
-
-// A compact snapshot of a board: plain bytes, equal exactly when the boards are.
-using BoardState = std::string;
 
 class Board {
 public:
