@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/ColourWalk.h"
 #include "game/beams/Laser.h"
 #include "game/beams/LaserCaster.h"
 #include "game/beams/LasersMath.h"
@@ -233,26 +234,14 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         colourGuardLogged = true;
         return;
     }
-    const bool isCaster = obst.isCasterElement();
-    auto* steam = obst.isSteamElement() ? static_cast<SteamObstacle*>(&obst) : nullptr;
-    AColorableObject* colour = obst.ColorController.get();
-    if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
-    // An index wide enough for any number of segments: a narrow counter would wrap and loop.
-    auto& outgoing = obst.outcomingLasers();
-    for (size_t i = 0; i < outgoing.size(); ++i) {
-        Laser* segment = outgoing[i].get();
-        if (!segment) continue;
-        if (AColorableObject* segmentColour = segment->ColorController.get()) {
-            if (steam && steam->feedsItsMachine(*segment)) segmentColour->currentColor(steam->colourArriving(segment->Direction));
-            else if (colour) segmentColour->currentColor(colour->currentColor());
-        }
-        AObstacle* destination = segment->destination.get();
-        if (depth > kMaxColorDepth || !destination) continue;
-        if (destination->isCasterElement()) continue;
+    ColourWalk::visit(obst, [&](Laser& segment) {
+        AObstacle* destination = segment.destination.get();
+        if (depth > kMaxColorDepth || !destination) return;
+        if (destination->isCasterElement()) return;
         AColorableObject* destinationColour = destination->ColorController.get();
-        if (destinationColour && destinationColour->isAcceptableVector(segment->Direction))
+        if (destinationColour && destinationColour->isAcceptableVector(segment.Direction))
             DeepCalculateColors(*destination, depth + 1);
-    }
+    });
 }
 
 void LasersManager::releaseSegments() {
@@ -342,13 +331,21 @@ void LasersManager::colourFinalPicture() {
     // caster walked after the one whose beam crosses its steam: one more walk per machine lets
     // every steam pass on the colour its machine ends with, whatever the casters' order.
     const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines->size(), kMaxColourWalks - 1));
-    for (int walk = 0; walk < walks; ++walk) {
-        for (size_t i = 0; i < casters.size(); ++i) {
-            LaserCaster* caster = casters[i];
-            // Each caster has a budget of its own: a ring that exhausts one caster's walk must not
-            // leave the beams of the casters after it uncoloured.
-            colourVisits = 0;
-            if (caster->isActive && !caster->isDisabled()) DeepCalculateColors(*caster, 0);
+    if (colourWalk.plan(casters, walks, kMaxColorDepth, kMaxColourVisits)) {
+        colourWalk.run(world().random());
+        plannedColours = colourWalk.doneCount();
+    } else {
+        // A board the plan cannot order (a ring of elements, a chain deeper than colour goes):
+        // every caster's walk in full.
+        plannedColours = 0;
+        for (int walk = 0; walk < walks; ++walk) {
+            for (size_t i = 0; i < casters.size(); ++i) {
+                LaserCaster* caster = casters[i];
+                // Each caster has a budget of its own: a ring that exhausts one caster's walk must
+                // not leave the beams of the casters after it uncoloured.
+                colourVisits = 0;
+                if (caster->isActive && !caster->isDisabled()) DeepCalculateColors(*caster, 0);
+            }
         }
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();

@@ -50,6 +50,12 @@ public:
     void CopyFrom(IRespawnable& source) override;
     void PostDestroy() override { prune(); }
 
+    // What the colour walk must know to colour each element once (ColourWalk): whether taking
+    // a colour draws a random number, and which other colourable's colour reading this one
+    // gives, if any.
+    virtual bool drawsWhenColoured() const { return false; }
+    virtual AColorableObject* showsColourOf() { return nullptr; }
+
     bool isDisabled() override { return disabled; }
     void onCreate() override;
     void onEnable() override { disabled = false; }
@@ -80,6 +86,8 @@ protected:
     std::vector<int16_t> actualcoloredLasers;
 
 private:
+    friend class ColourWalk;
+    uint32_t colourWalkStamp_ = 0;  // set while a colour walk is planned (ColourWalk)
     bool isPreserved(size_t index) const;
     template <class Visit>
     void visitAssociated(Visit visit);
