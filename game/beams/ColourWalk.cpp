@@ -38,6 +38,13 @@ uint32_t ColourWalk::sharedSlot(AColorableObject* colour) {
     return static_cast<uint32_t>(shared_.size() - 1);
 }
 
+uint32_t ColourWalk::listSlot(const void* list) {
+    for (uint32_t k = 0; k < lists_.size(); ++k)
+        if (lists_[k] == list) return k;
+    lists_.push_back(list);
+    return static_cast<uint32_t>(lists_.size() - 1);
+}
+
 // The arrivals of one walk from `node`, in the full walk's order; false past the visit limit.
 bool ColourWalk::list(uint32_t node, int depth, int maxDepth, int maxVisits, int& visits) {
     if (++visits > maxVisits) return false;
@@ -68,6 +75,7 @@ bool ColourWalk::plan(const std::vector<LaserCaster*>& casters, int walks, int m
     reads_.clear();
     roots_.clear();
     shared_.clear();
+    lists_.clear();
     arrivals_.clear();
     done_ = 0;
     stamp_ = ++nextStamp;
@@ -95,12 +103,13 @@ bool ColourWalk::plan(const std::vector<LaserCaster*>& casters, int walks, int m
     // What each element reads: the beams it takes in, written by the arrivals at their origins,
     // and a colourable it does not work out itself (a caster's own; the machine's behind steam),
     // written by the arrivals at every element it colours.
+    for (Node& node : nodes_) node.list = listSlot(&node.element->outcomingLasers());
     for (Node& node : nodes_) {
         node.firstRead = static_cast<uint32_t>(reads_.size());
         for (const auto& ref : node.element->incomingLasers()) {
             Laser* segment = ref.get();
             AObstacle* origin = segment ? segment->origin.get() : nullptr;
-            if (origin && origin->colourWalkStamp_ == stamp_) reads_.push_back(origin->colourWalkSlot_);
+            if (origin && origin->colourWalkStamp_ == stamp_) reads_.push_back(nodes_[origin->colourWalkSlot_].list);
         }
         node.readCount = static_cast<uint32_t>(reads_.size()) - node.firstRead;
         AColorableObject* read = node.caster ? node.colour : node.colour ? node.colour->showsColourOf() : nullptr;
@@ -118,13 +127,24 @@ bool ColourWalk::plan(const std::vector<LaserCaster*>& casters, int walks, int m
     // Colourables the walk writes: the elements' and their beams'. None may take another's
     // colour on.
     for (const Node& node : nodes_)
-        if (node.colour) node.colour->colourWalkStamp_ = stamp_;
-    for (const Node& node : nodes_)
-        for (const auto& ref : node.element->outcomingLasers())
+        if (node.colour) {
+            node.colour->colourWalkStamp_ = stamp_;
+            node.colour->colourWalkWriter_ = kNone;
+        }
+    for (uint32_t index = 0; index < nodes_.size(); ++index)
+        for (const auto& ref : nodes_[index].element->outcomingLasers())
             if (Laser* segment = ref.get())
                 if (AColorableObject* colour = segment->ColorController.get()) {
-                    if (colour->colourWalkStamp_ == stamp_ || colour->drawsWhenColoured()) return false;
+                    // A beam is coloured by the elements of its origin's list alone, with a
+                    // colourable of its own that does not draw.
+                    AObstacle* origin = segment->origin.get();
+                    const uint32_t list = nodes_[index].list;
+                    if (!origin || origin->colourWalkStamp_ != stamp_ || nodes_[origin->colourWalkSlot_].list != list ||
+                        colour->drawsWhenColoured())
+                        return false;
+                    if (colour->colourWalkStamp_ == stamp_ && colour->colourWalkWriter_ != list) return false;
                     colour->colourWalkStamp_ = stamp_;
+                    colour->colourWalkWriter_ = list;
                 }
     for (const Node& node : nodes_) {
         if (node.colour && handsColourOn(*node.colour, 0)) return false;
@@ -143,20 +163,21 @@ bool ColourWalk::plan(const std::vector<LaserCaster*>& casters, int walks, int m
     // Backwards: an arrival is done when it is its element's last, or when a done arrival after
     // it reads what it leaves.
     sharedWanted_.assign(shared_.size(), false);
+    listWanted_.assign(lists_.size(), false);
     for (size_t k = arrivals_.size(); k-- > 0;) {
         Arrival& arrival = arrivals_[k];
         Node& node = nodes_[arrival.node];
-        bool done = !node.metLater || node.wanted;
+        bool done = !node.metLater || listWanted_[node.list];
         if (node.writesShared != kNone && sharedWanted_[node.writesShared]) {
             done = true;
             sharedWanted_[node.writesShared] = false;
         }
         node.metLater = true;
-        node.wanted = false;
+        listWanted_[node.list] = false;
         if (!done) continue;
         arrival.done = true;
         ++done_;
-        for (uint32_t r = 0; r < node.readCount; ++r) nodes_[reads_[node.firstRead + r]].wanted = true;
+        for (uint32_t r = 0; r < node.readCount; ++r) listWanted_[reads_[node.firstRead + r]] = true;
         if (node.readsShared != kNone) sharedWanted_[node.readsShared] = true;
     }
     return true;

@@ -60,15 +60,16 @@ private:
         AObstacle* element = nullptr;
         AColorableObject* colour = nullptr;
         uint32_t firstChild = 0, childCount = 0;  // into children_
-        uint32_t firstRead = 0, readCount = 0;    // into reads_: elements whose beams it takes in
+        uint32_t firstRead = 0, readCount = 0;    // into reads_: lists of the beams it takes in
+        // Its list of outgoing beams (lists_): elements that share one (a black hole's points)
+        // each colour all of its beams at their arrivals.
+        uint32_t list = 0;
         uint32_t readsShared = kNone;   // a colourable it reads before colouring itself (shared_)
         uint32_t writesShared = kNone;  // the one of those that is its own
         bool caster = false;
         bool drawsSelf = false;
-        // Backwards through the arrivals: whether a later arrival has been met, and whether a
-        // marked later arrival reads what this element's next arrival back leaves.
+        // Backwards through the arrivals: whether a later arrival has been met.
         bool metLater = false;
-        bool wanted = false;
     };
     struct Arrival {
         uint32_t node = 0;
@@ -77,6 +78,7 @@ private:
 
     uint32_t slotOf(AObstacle& element);
     uint32_t sharedSlot(AColorableObject* colour);
+    uint32_t listSlot(const void* list);
     bool list(uint32_t node, int depth, int maxDepth, int maxVisits, int& visits);
     bool handsColourOn(AColorableObject& colour, int depth) const;
 
@@ -85,7 +87,11 @@ private:
     std::vector<uint32_t> reads_;
     std::vector<uint32_t> roots_;
     std::vector<AColorableObject*> shared_;
+    std::vector<const void*> lists_;
+    // Backwards through the arrivals: whether a done later arrival reads what the next arrival
+    // back of a writer of this colourable, or of this list's beams, leaves.
     std::vector<bool> sharedWanted_;
+    std::vector<bool> listWanted_;
     std::vector<Arrival> arrivals_;
     size_t done_ = 0;
     uint32_t stamp_ = 0;

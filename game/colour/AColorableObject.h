@@ -87,7 +87,10 @@ protected:
 
 private:
     friend class ColourWalk;
-    uint32_t colourWalkStamp_ = 0;  // set while a colour walk is planned (ColourWalk)
+    // Set while a colour walk is planned (ColourWalk): the plan's stamp, and the element whose
+    // arrivals colour this beam's colourable.
+    uint32_t colourWalkStamp_ = 0;
+    uint32_t colourWalkWriter_ = 0;
     bool isPreserved(size_t index) const;
     template <class Visit>
     void visitAssociated(Visit visit);
