@@ -42,7 +42,6 @@ void LasersManager::onCreate() {
     linkingStack.resize(kMaxChainLength + 2);
     for (auto& points : linkingStack) points.reserve(64);
     lasers.reserve(kLaserPoolSize * 2);
-    laserPositions.reserve(1024);
     InstantiatedObjects.reserve(kKneePoolSize * 4);
     PoolingManager* pool = PoolingManager::instance;
     if (!pool) {
@@ -63,18 +62,10 @@ void LasersManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool LasersManager::checkIfLaser(Vec2 pos) const {
-    for (const LaserPosition& lp : laserPositions)
-        if (std::fabs(lp.Position.x - pos.x) < 0.1f && std::fabs(lp.Position.y - pos.y) < 0.1f) return true;
-    return false;
-}
+bool LasersManager::checkIfLaser(Vec2 pos) const { return laserPositions.contains(pos); }
 
 bool LasersManager::checkIfLaser(Vec2 pos, Vec2 RequiredDirection) const {
-    for (const LaserPosition& lp : laserPositions)
-        if (std::fabs(lp.Position.x - pos.x) < 0.1f && std::fabs(lp.Position.y - pos.y) < 0.1f &&
-            LasersMath::areEqual(lp.Direction, RequiredDirection))
-            return true;
-    return false;
+    return laserPositions.contains(pos, RequiredDirection);
 }
 
 bool LasersManager::checkIfInstantiated(Vec2 pos) const {
@@ -139,7 +130,7 @@ void LasersManager::castLaser(AObstacle& origin, Vec2 originPosition, Vec2 direc
             }
             continue;
         }
-        laserPositions.emplace_back(p, direction);
+        laserPositions.add(p, direction);
     }
 }
 
@@ -153,7 +144,7 @@ void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 dire
         if (!withinGuards(n)) return;
         p = originPosition + direction * 0.5f * static_cast<float>(n);
         const bool found = container->checkIfObstacle(p, e);
-        laserPositions.emplace_back(p, direction);
+        laserPositions.add(p, direction);
         if (found) break;
     }
     std::vector<Vec2>& linking = linkingStack[static_cast<size_t>(chainLength)];

@@ -16,6 +16,7 @@
 #include "game/beams/ColourWalk.h"
 #include "game/beams/IRecalculatable.h"
 #include "game/beams/LaserPosition.h"
+#include "game/beams/VisitedCells.h"
 
 namespace game {
 
@@ -99,7 +100,7 @@ private:
     bool withinGuards(int steps);
 
     std::vector<Laser*> lasers;
-    std::vector<LaserPosition> laserPositions;
+    VisitedCells laserPositions;
     std::vector<engine::GameObject*> InstantiatedObjects;
     bool disabled = false;
 
