@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include "app/cli/LevelStart.h"
 #include "app/cli/Script.h"
@@ -40,6 +41,13 @@ game::LevelWorldMaker maker(const std::string& scene) {
     };
 }
 
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 int cores() {
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
@@ -56,10 +64,12 @@ void BM_SolveDeepLevel(benchmark::State& state) {
     limits.jobs = state.range(0) == 0 ? cores() : static_cast<int>(state.range(0));
     if (state.range(1) > 0) limits.statesPerJob = static_cast<size_t>(state.range(1));
     size_t states = 0, moves = 0, settles = 0;
-    double searching = 0.0;
+    double searching = 0.0, processor = 0.0;
     int jobs = 1;
     for (auto _ : state) {
+        const double before = processSeconds();
         const game::SearchResult result = game::BoardSearch::shortest(maker(kDeepLevel), limits);
+        processor += processSeconds() - before;
         if (result.outcome != game::SearchOutcome::Solved) {
             state.SkipWithError((std::string(kDeepLevel) + ": " + game::outcomeName(result.outcome) + " " + result.error).c_str());
             return;
@@ -78,6 +88,10 @@ void BM_SolveDeepLevel(benchmark::State& state) {
     state.counters["moves/state"] = static_cast<double>(moves) / static_cast<double>(states);
     state.counters["settled/state"] = static_cast<double>(settles) / static_cast<double>(states);
     state.counters["jobs"] = jobs;
+    // States per second of processor time, all threads and every world's set-up included: what
+    // a machine shared with other work still tells about how well the workers share the search
+    // (a wall-clock speed-up cannot exceed the cores the machine really gives).
+    state.counters["states/cpu-s"] = static_cast<double>(states) / processor;
 }
 BENCHMARK(BM_SolveDeepLevel)
     ->ArgNames({"jobs", "statesPerJob"})

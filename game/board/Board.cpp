@@ -72,7 +72,8 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
             pieces_.push_back(std::move(piece));
         }
         if (auto* button = dynamic_cast<Button*>(component.get()))
-            buttons_.push_back({button, tapKind(*button), object.path()});
+            buttons_.push_back({button, tapKind(*button), object.path(),
+                                object.GetComponent<ITouchReceiver>() == static_cast<ITouchReceiver*>(button)});
         if (auto* mover = dynamic_cast<FreeMoveController*>(component.get())) movers_.push_back({mover, object.path()});
         if (auto* transition = dynamic_cast<engine::TransitionPlayer*>(component.get())) transitions_.emplace_back(transition);
     }
@@ -152,8 +153,7 @@ std::vector<BoardMove> Board::moves() const {
         const engine::Vec2 point{at.x + collider->offset.x, at.y + collider->offset.y};
         // The finger reaches the button only where no other collider lies on top of it.
         const engine::RaycastHit2D hit = physics.raycast(point, {0.0f, 0.0f});
-        if (!hit || hit.collider->gameObject().GetComponent<ITouchReceiver>() != static_cast<ITouchReceiver*>(button))
-            continue;
+        if (!hit || &hit.collider->gameObject() != &object || !buttons_[k].firstReceiver) continue;
         BoardMove move;
         move.kind = buttons_[k].kind;
         move.piece = static_cast<uint16_t>(k);

@@ -85,6 +85,9 @@ private:
         engine::Ref<Button> button;
         BoardMove::Kind kind = BoardMove::Kind::Tap;
         std::string path;
+        // The button is the first touch receiver of its object: a tap on the object's collider
+        // reaches it (worked out once, as the components of a board element stay as built).
+        bool firstReceiver = false;
     };
     struct Mover {
         engine::Ref<FreeMoveController> controller;

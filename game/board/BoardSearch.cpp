@@ -36,28 +36,46 @@ constexpr size_t kNoWin = std::numeric_limits<size_t>::max();
 
 // What each board settled into, by the board as a move left it before settling: a board
 // reached again by another path settles the same way, so the game settles it once, whichever
-// worker meets it first. Split into shards so that workers seldom wait for one another.
+// worker meets it first; a worker that meets a board another is settling waits for its answer.
+// Split into shards so that workers seldom wait for one another's look-ups.
 class SettledBoards {
 public:
-    bool find(const BoardState& before, BoardState& after) {
+    struct Settled {
+        BoardState state;
+        bool won = false;
+    };
+    // True with the answer when the board has been settled; false when the caller is to settle
+    // it and hand the answer to give().
+    bool take(const BoardState& before, Settled& out) {
         Shard& shard = shardOf(before);
-        const std::lock_guard<std::mutex> lock(shard.mutex);
-        auto known = shard.boards.find(before);
-        if (known == shard.boards.end()) return false;
-        after = known->second;
+        std::unique_lock<std::mutex> lock(shard.mutex);
+        auto [entry, fresh] = shard.boards.try_emplace(before);
+        if (fresh) return false;
+        shard.ready.wait(lock, [&] { return entry->second.known; });
+        out = entry->second.settled;
         return true;
     }
-    void add(BoardState before, const BoardState& after) {
+    void give(const BoardState& before, const Settled& settled) {
         Shard& shard = shardOf(before);
-        const std::lock_guard<std::mutex> lock(shard.mutex);
-        shard.boards.emplace(std::move(before), after);
+        {
+            const std::lock_guard<std::mutex> lock(shard.mutex);
+            Entry& entry = shard.boards[before];
+            entry.settled = settled;
+            entry.known = true;
+        }
+        shard.ready.notify_all();
     }
 
 private:
     static constexpr size_t kShards = 64;
+    struct Entry {
+        Settled settled;
+        bool known = false;
+    };
     struct Shard {
         std::mutex mutex;
-        std::unordered_map<BoardState, BoardState> boards;
+        std::condition_variable ready;
+        std::unordered_map<BoardState, Entry> boards;
     };
     Shard& shardOf(const BoardState& state) { return shards_[(state.hash() >> 20) % kShards]; }
     std::array<Shard, kShards> shards_;
@@ -234,18 +252,18 @@ private:
             board.restore(parent);
             if (!board.apply(move)) continue;
             ++worker.moves;
-            BoardState before = board.capture();
-            BoardState state;
-            bool won = false;
-            if (!settled_.find(before, state)) {
+            const BoardState before = board.capture();
+            SettledBoards::Settled settled;
+            if (!settled_.take(before, settled)) {
                 board.settle();
                 ++worker.settles;
-                state = board.capture();
-                won = board.won();
-                if (!won) settled_.add(std::move(before), state);
+                settled.state = board.capture();
+                settled.won = board.won();
+                settled_.give(before, settled);
             }
-            if (!won && seen_->count(state)) continue;
-            out.push_back({std::move(move), std::move(state), won});
+            const bool won = settled.won;
+            if (!won && seen_->count(settled.state)) continue;
+            out.push_back({std::move(move), std::move(settled.state), won});
             if (won) {
                 size_t first = depth.firstWin.load();
                 while (n < first && !depth.firstWin.compare_exchange_weak(first, n)) {
@@ -320,14 +338,18 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
     result.statesExplored = 1;
     if (first.won()) return finish(SearchOutcome::WonAtStart);
 
-    size_t depthBegin = 0;
+    size_t depthBegin = 0, previousCount = 0;
     for (size_t level = 1; depthBegin < nodes.size(); ++level) {
         const size_t depthEnd = nodes.size();
         const size_t count = depthEnd - depthBegin;
         // A worker's world costs about as much to set up as a couple of hundred states cost to
-        // explore: further workers are opened only once a depth has states enough for them.
-        const size_t wanted = std::min(jobLimit, std::max<size_t>(1, count / std::max<size_t>(1, limits.statesPerJob)));
+        // explore: further workers are opened only once the search has states enough for them,
+        // counted a depth ahead (this depth's states times the search's growth at the last
+        // depth), so that they are set up, beside the search, by the time those states come.
+        const size_t ahead = previousCount > 0 && count > previousCount ? count * count / previousCount : count;
+        const size_t wanted = std::min(jobLimit, std::max<size_t>(1, ahead / std::max<size_t>(1, limits.statesPerJob)));
         pool.grow(wanted);
+        previousCount = count;
 
         Depth depth;
         depth.nodes = &nodes;
