@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/colour/ColorPainting.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void PaintedLook::painted(const ColorScheme& scheme, const Renderers& renderers)
         drawn = Drawn{};
         drawn.renderer = r;
         if (!r) continue;
-        drawn.sprite = dynamic_cast<engine::SpriteRenderer*>(r);
+        drawn.sprite = ColorPainting::asSprite(r);
         const engine::MaterialPtr& m = r->sharedMaterial();
         drawn.material = m.get();
         drawn.version = m ? m->version() : 0;
