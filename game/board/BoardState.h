@@ -42,8 +42,8 @@ public:
     }
     friend bool operator!=(const BoardState& a, const BoardState& b) { return !(a == b); }
 
-    // Boards of the shipped levels take a few dozen bytes.
-    static constexpr size_t kInlineBytes = 48;
+    // The boards of the shipped levels take from a couple of dozen bytes to some 140.
+    static constexpr size_t kInlineBytes = 144;
 
 private:
     void copyFrom(const BoardState& other);
