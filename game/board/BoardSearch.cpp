@@ -49,10 +49,11 @@ public:
     bool take(const BoardState& before, Settled& out) {
         Shard& shard = shardOf(before);
         std::unique_lock<std::mutex> lock(shard.mutex);
-        auto [entry, fresh] = shard.boards.try_emplace(before);
-        if (fresh) return false;
-        shard.ready.wait(lock, [&] { return entry->second.known; });
-        out = entry->second.settled;
+        const auto claimed = shard.boards.try_emplace(before);
+        if (claimed.second) return false;
+        const Entry& entry = claimed.first->second;
+        shard.ready.wait(lock, [&entry] { return entry.known; });
+        out = entry.settled;
         return true;
     }
     void give(const BoardState& before, const Settled& settled) {
