@@ -95,7 +95,7 @@ void LevelManager::InitializeLevel() {
         camera->StartRoutine(camera->setPreset(currentLevelData.levelDimensions));
     engine::Store& store = world().service<engine::Store>();
     const std::string attempts = "Attempts" + std::to_string(currentLevel);
-    store.setInt(attempts, store.getInt(attempts, 0) + 1);
+    if (savesProgress) store.setInt(attempts, store.getInt(attempts, 0) + 1);
     GameData::RequestColorOverrideChange(*this, currentLevelData.overrides);
     currentLevelData.OnThisLevel.invoke();
     const std::vector<int16_t> targets = targetColors();
@@ -130,8 +130,13 @@ void LevelManager::collectLampColors() {
 }
 
 void LevelManager::confirmWin() {
-    FillInAchievmentData();
     GameData::RequestClickPermissionChange(*this, false);
+    if (!savesProgress) {
+        GameData::Win = true;
+        StartRoutine(Win());
+        return;
+    }
+    FillInAchievmentData();
     engine::Store& store = world().service<engine::Store>();
     const int progress = store.getInt("Level", 0);
     // A level numbered at the very end of the int range has no next level to open.
@@ -242,6 +247,8 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.field<&LevelManager::playerMoves>("playerMoves");
     type.field<&LevelManager::achievedColors>("achievedColors");
     type.field<&LevelManager::TimerStopped>("TimerStopped");
+    type.field<&LevelManager::savesProgress>("savesProgress");
+    type.field<&LevelManager::par>("par");
     type.method<&LevelManager::NextLevel>("NextLevel");
     type.method<&LevelManager::ReloadLevel>("ReloadLevel");
     type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");

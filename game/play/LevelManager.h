@@ -31,6 +31,12 @@ public:
     // The moves the player has made on the board in this play (undo takes one back, restart
     // sets it to 0), kept by the board's history; -1 in a scene without one.
     int32_t playerMoves = -1;
+    // Off for a level made in the editor or opened from a code: its plays and wins leave the
+    // catalogue's saved progress (level keys, `Level`, attempts) as they were.
+    bool savesProgress = true;
+    // A made level's shortest win as its code carries it (0: unproven); catalogue levels keep
+    // theirs in the catalogue.
+    int32_t par = 0;
 
     void InitializeLevel();
     engine::Routine check();
