@@ -140,16 +140,16 @@ std::vector<Cell> occupiedCellsAt(const DesignPiece& piece, const Cell& cell, in
 
 std::vector<Cell> occupiedCells(const DesignPiece& piece) { return occupiedCellsAt(piece, piece.cell, piece.facing); }
 
-std::string LevelDesign::problem() const {
+std::string LevelDesign::problem(bool complete) const {
     if (static_cast<int>(size) >= kBoardSizes) return "the board size is none of the three";
     if (name.size() > static_cast<size_t>(kMaxNameBytes))
         return "the name is longer than " + std::to_string(kMaxNameBytes) + " characters";
     for (const char c : name)
         if (c < 0x20 || c > 0x7e) return "the name holds a character other than plain letters, digits and punctuation";
     if (par < 0 || par > kMaxPar) return "the par is not between 0 and " + std::to_string(kMaxPar);
-    if (pieces.empty()) return "the board has no pieces";
+    if (complete && pieces.empty()) return "the board has no pieces";
     if (pieces.size() > static_cast<size_t>(kMaxPieces)) return "the board has more than " + std::to_string(kMaxPieces) + " pieces";
-    if (blobs.empty()) return "there is no blob: nothing says when the level is won";
+    if (complete && blobs.empty()) return "there is no blob: nothing says when the level is won";
     if (blobs.size() > static_cast<size_t>(kMaxBlobs)) return "there are more than " + std::to_string(kMaxBlobs) + " blobs";
     const PanelBounds panel = panelBounds(size);
     bool anyCaster = false;
@@ -257,8 +257,8 @@ std::string LevelDesign::problem() const {
             taken.push_back({c, i});
         }
     }
-    if (!anyCaster) return "the board has no caster: no light";
-    if (!anyLamp) return "the board has no lamp for the blobs to watch";
+    if (complete && !anyCaster) return "the board has no caster: no light";
+    if (complete && !anyLamp) return "the board has no lamp for the blobs to watch";
     for (size_t i = 0; i < blobs.size(); ++i) {
         const DesignBlob& b = blobs[i];
         const std::string who = "blob " + std::to_string(i + 1);

@@ -107,7 +107,9 @@ struct LevelDesign {
     // Checks every number's bounds, the controls each kind may carry, the references between
     // pieces, and the layout rule: no two pieces (a platform's cells, a black hole's points and
     // a steam machine's steam included) on one cell, and nothing outside the panel.
-    std::string problem() const;
+    // With `complete` off, a board still being made passes without a caster, a lamp or a blob:
+    // the layout rule the editor applies at every edit.
+    std::string problem(bool complete = true) const;
 };
 
 // The panel of a board size in half units: cells lie within |x| <= halfWidth, |y| <= halfHeight.

@@ -280,7 +280,7 @@ nlohmann::ordered_json LevelSceneWriter::scene(const LevelDesign& design) {
     return {{"objects", objects}};
 }
 
-bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, std::string& error) {
+bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, std::string& error, const std::string& menuScene) {
     if (const std::string problem = design.problem(); !problem.empty()) {
         error = problem;
         return false;
@@ -290,7 +290,9 @@ bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, 
         error = "this world reads no content to add a level to";
         return false;
     }
-    return source->library().addMemoryScene(kSceneName, nlohmann::json(scene(design)), error);
+    json written = scene(design);
+    written["objects"].back()["components"][0]["menuScene"] = menuScene;
+    return source->library().addMemoryScene(kSceneName, nlohmann::json(written), error);
 }
 
 }  // namespace game

@@ -28,7 +28,9 @@ public:
     // Puts the design's scene into the world's content library (in memory, never on disk) under
     // kSceneName, ready for loadSceneNow / loadSceneAsync; the previous made level of that world
     // is replaced. False with `error` when the design is not sound or the world reads no content.
-    static bool install(engine::World& world, const LevelDesign& design, std::string& error);
+    // `menuScene` is where the level's menu buttons lead (the editor, for a level being tried).
+    static bool install(engine::World& world, const LevelDesign& design, std::string& error,
+                        const std::string& menuScene = "MainMenu");
 };
 
 }  // namespace game

@@ -62,6 +62,9 @@ void LevelManager::onCreate() {
     if (const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(currentLevel) : nullptr) {
         currentSceneData = *entry;
         hasSceneData_ = true;
+    } else {
+        // A made level carries its par itself, so that a win shows its moves against it.
+        currentSceneData.par = par;
     }
     if (TipsManager::instance) TipsManager::instance->InitializeTips(currentLevel);
     InitializeLevel();
@@ -216,6 +219,10 @@ engine::Routine LevelManager::Win() {
 }
 
 void LevelManager::NextLevel() {
+    if (!savesProgress) {
+        ReturnToMenu();
+        return;
+    }
     if (SceneContainer::instance) SceneContainer::instance->LoadLevel(SceneContainer::instance->currentLevelIndex, 0.2f);
 }
 
@@ -226,7 +233,7 @@ void LevelManager::ReloadLevel() {
 
 void LevelManager::ReturnToMenu() {
     GameData::TimeScale(world(), 1.0f);
-    if (SceneContainer::instance) SceneContainer::instance->LoadScene("MainMenu", 0.0f);
+    if (SceneContainer::instance) SceneContainer::instance->LoadScene(menuScene.empty() ? std::string("MainMenu") : menuScene, 0.0f);
 }
 
 void LevelManager::StopTimer() {
@@ -249,6 +256,7 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.field<&LevelManager::TimerStopped>("TimerStopped");
     type.field<&LevelManager::savesProgress>("savesProgress");
     type.field<&LevelManager::par>("par");
+    type.field<&LevelManager::menuScene>("menuScene");
     type.method<&LevelManager::NextLevel>("NextLevel");
     type.method<&LevelManager::ReloadLevel>("ReloadLevel");
     type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");

@@ -4,6 +4,7 @@
 // every 0.1 s of game time (a win must hold at two tests one frame apart), then saves the results
 // and progress and runs the win sequence up to the end screen.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/object/PerWorld.h"
@@ -37,6 +38,8 @@ public:
     // A made level's shortest win as its code carries it (0: unproven); catalogue levels keep
     // theirs in the catalogue.
     int32_t par = 0;
+    // Where the menu buttons (and, for a made level, the end screen's next) lead.
+    std::string menuScene = "MainMenu";
 
     void InitializeLevel();
     engine::Routine check();
