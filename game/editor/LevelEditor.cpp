@@ -36,6 +36,7 @@ public:
     LevelProver prover;
     std::string provenCode;  // the code of the design as last proven
     size_t myLevelCursor = 0;
+    std::string onOpen;  // said when the editor next opens
     static constexpr size_t kMaxUndo = 100;
 };
 
@@ -113,7 +114,10 @@ void LevelEditor::onCreate() {
     EditorSession& s = world().service<EditorSession>();
     s.palette = -1;
     redraw();
-    say(s.design.pieces.empty() ? "Pick a piece below, then tap the board to place it." : "Back on the board as you left it.");
+    say(!s.onOpen.empty()              ? s.onOpen
+        : s.design.pieces.empty() ? "Pick a piece below, then tap the board to place it."
+                                  : "Back on the board as you left it.");
+    s.onOpen.clear();
 }
 
 void LevelEditor::say(const std::string& line) {
@@ -466,6 +470,8 @@ void LevelEditor::keepMyLevel(engine::World& world, const std::string& levelCode
     for (const std::string& c : codes) all += (all.empty() ? "" : "\n") + c;
     world.service<engine::Store>().setString(kMyLevelsKey, all);
 }
+
+void LevelEditor::showOnOpen(engine::World& world, const std::string& line) { world.service<EditorSession>().onOpen = line; }
 
 void LevelEditor::onUpdate() {
     EditorSession& s = world().service<EditorSession>();

@@ -68,6 +68,8 @@ public:
     // My levels: the codes kept in the store, newest first.
     static std::vector<std::string> myLevels(engine::World& world);
     static void keepMyLevel(engine::World& world, const std::string& code);
+    // The line the editor shows when it next opens (a link that held no level).
+    static void showOnOpen(engine::World& world, const std::string& line);
 
 private:
     bool edit(const LevelDesign& changed, const std::string& done);

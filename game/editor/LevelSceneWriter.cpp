@@ -274,6 +274,7 @@ nlohmann::ordered_json LevelSceneWriter::scene(const LevelDesign& design) {
                                                     {"RealtimeTasksParent", "@LevelShell/Interface/Hud/Missions"},
                                                     {"savesProgress", false},
                                                     {"par", design.par},
+                                                    {"levelName", design.name},
                                                     {"levels", json::array({{{"levelIndex", 0},
                                                                              {"levelDimensions", boardSizeName(design.size)},
                                                                              {"winConditions", winConditions}}})}}})}});

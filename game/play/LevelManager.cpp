@@ -257,6 +257,7 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.field<&LevelManager::savesProgress>("savesProgress");
     type.field<&LevelManager::par>("par");
     type.field<&LevelManager::menuScene>("menuScene");
+    type.field<&LevelManager::levelName>("levelName");
     type.method<&LevelManager::NextLevel>("NextLevel");
     type.method<&LevelManager::ReloadLevel>("ReloadLevel");
     type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");

@@ -40,6 +40,8 @@ public:
     int32_t par = 0;
     // Where the menu buttons (and, for a made level, the end screen's next) lead.
     std::string menuScene = "MainMenu";
+    // A made level's own name (the catalogue names its levels).
+    std::string levelName;
 
     void InitializeLevel();
     engine::Routine check();

@@ -376,4 +376,38 @@ TEST_F(CliTest, ABadLevelCodeIsOneLineAndWritesNothing) {
     EXPECT_EQ(cli("level frobnicate").code, 2);
 }
 
+TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) {
+    // A caster, a mirror to turn and a lamp to its left facing west, and a blob wanting red.
+    const std::string build = file("build.txt",
+                                   "tap-ui Interface/Hud/Share\n"  // nothing proven yet: refused
+                                   "tap-ui Interface/Hud/Pick0\ntap 0 -3\n"
+                                   "tap-ui Interface/Hud/Pick1\ntap 0 0\n"
+                                   // A black hole whose left point would lie on the mirror: the layout rule says no.
+                                   "tap-ui Interface/Hud/Pick6\ntap 1 0\ndump overlap\n"
+                                   "tap-ui Interface/Hud/Pick4\ntap -2 0\n"
+                                   "tap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Colour\n"
+                                   "tap-ui Interface/Hud/Pick11\ntap -2 1.2\n"
+                                   "tap-ui Interface/Hud/Undo\ntap-ui Interface/Hud/Redo\n"
+                                   "tap-ui Interface/Hud/Prove\nframes 2\ndump proved\n"
+                                   "tap-ui Interface/Hud/Share\nframes 2\ndump shared\n");
+    const std::string store = (dir / "store.json").string();
+    const Result made = cli("run Editor --script " + build + " --store " + store);
+    ASSERT_EQ(made.code, 0) << made.err;
+    const nlohmann::json dumps = nlohmann::json::parse(made.out);
+    const auto status = [&](const nlohmann::json& dump) { return fieldsOf(dump, "Interface/Top/Status", "Text")["text"].get<std::string>(); };
+    EXPECT_THAT(status(dumps[0]), HasSubstr("overlaps"));
+    EXPECT_THAT(status(dumps[1]), HasSubstr("can be won in 1 moves"));
+    EXPECT_THAT(status(dumps[2]), HasSubstr("Shared"));
+    const std::string code = dumps[2]["store"]["string"]["MyLevels"].get<std::string>();
+    EXPECT_EQ(fieldsOf(dumps[2], "Interface/Top/Code", "Text")["text"], "?play=" + code);
+
+    // The shared code, opened afresh, is won in its par of one move and says so.
+    const std::string win = file("win.txt", "settle\ntap 0 0\nsettle\nseconds 3\n");
+    const Result won = cli("run --code " + code + " --script " + win);
+    ASSERT_EQ(won.code, 0) << won.err;
+    const nlohmann::json end = nlohmann::json::parse(won.out).back();
+    EXPECT_EQ(end["playState"]["Win"], true);
+    EXPECT_EQ(fieldsOf(end, "LevelShell/Interface/EndScreen/Overlay/Moves", "Text")["text"], "1 move \u00b7 par 1");
+}
+
 }  // namespace
