@@ -87,11 +87,19 @@ bool operator==(const LevelDesign& a, const LevelDesign& b) {
 
 PanelBounds panelBounds(BoardSize size) {
     switch (size) {
-        case BoardSize::Small: return {4, 7};
-        case BoardSize::Medium: return {5, 9};
-        case BoardSize::Large: return {6, 11};
+        case BoardSize::Small: return {3, 6};
+        case BoardSize::Medium: return {4, 8};
+        case BoardSize::Large: return {5, 10};
     }
-    return {4, 7};
+    return {3, 6};
+}
+
+Cell PanelBounds::nearestCell(engine::Vec2 position) const {
+    const auto snap = [](float world, int half) {
+        const int v = static_cast<int>(std::lround((world * 2.0f - static_cast<float>(half)) / 2.0f)) * 2 + half;
+        return std::clamp(v, -half, half);
+    };
+    return {snap(position.x, halfWidth), snap(position.y, halfHeight)};
 }
 
 const char* boardSizeName(BoardSize size) {
@@ -249,9 +257,10 @@ std::string LevelDesign::problem(bool complete) const {
         for (const auto& [cell, facing] : places)
             for (const Cell& c : occupiedCellsAt(p, cell, facing))
                 if (!panel.contains(c)) return who + ": it would reach the cell " + cellText(c) + ", outside the panel";
+        // A piece fills its cell: two closer than a whole cell on both axes overlap.
         for (const Cell& c : occupiedCells(p)) {
             for (const auto& [other, owner] : taken)
-                if (other == c && owner != i)
+                if (std::abs(other.x - c.x) < 2 && std::abs(other.y - c.y) < 2 && owner != i)
                     return who + ": it overlaps piece " + std::to_string(owner + 1) + " (" + pieceKindName(pieces[owner].kind) + ") at " +
                            cellText(c);
             taken.push_back({c, i});

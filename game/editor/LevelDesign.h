@@ -112,11 +112,17 @@ struct LevelDesign {
     std::string problem(bool complete = true) const;
 };
 
-// The panel of a board size in half units: cells lie within |x| <= halfWidth, |y| <= halfHeight.
+// The cells of a board size in half units: pieces stand within |x| <= halfWidth, |y| <= halfHeight
+// (a 4 x 7 board's cells are at x = -3, -1, 1, 3 and y = -6 ... 6); the panel drawn round them
+// is a rim of 0.2 units wider.
 struct PanelBounds {
     int halfWidth = 0;
     int halfHeight = 0;
     bool contains(const Cell& c) const { return c.x >= -halfWidth && c.x <= halfWidth && c.y >= -halfHeight && c.y <= halfHeight; }
+    // The cell of the board's grid nearest to a world position.
+    Cell nearestCell(engine::Vec2 position) const;
+    // The panel's size in world units.
+    engine::Vec2 panelSize() const { return {static_cast<float>(halfWidth) + 1.4f, static_cast<float>(halfHeight) + 1.4f}; }
 };
 PanelBounds panelBounds(BoardSize size);
 // "_4x7", "_5x9", "_6x11": the level's `levelDimensions` name.

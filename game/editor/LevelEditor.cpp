@@ -183,8 +183,10 @@ std::string LevelEditor::selectionText() const {
 
 void LevelEditor::TapBoard(engine::Vec2 at) {
     EditorSession& s = world().service<EditorSession>();
-    const Cell cell = cellAt(at);
-    const bool onPanel = panelBounds(s.design.size).contains(cell);
+    const PanelBounds bounds = panelBounds(s.design.size);
+    const Cell cell = bounds.nearestCell(at);
+    const engine::Vec2 edge = bounds.panelSize() * 0.5f;
+    const bool onPanel = std::fabs(at.x) <= edge.x && std::fabs(at.y) <= edge.y;
     if (s.palette == kBlob) {
         LevelDesign d = s.design;
         if (d.blobs.size() >= static_cast<size_t>(LevelDesign::kMaxBlobs)) return say("A level has at most 8 blobs.");
@@ -506,7 +508,11 @@ void LevelEditor::onUpdate() {
 void LevelEditor::redraw() {
     EditorSession& s = world().service<EditorSession>();
     const PanelBounds bounds = panelBounds(s.design.size);
-    if (panel) panel->size = {static_cast<float>(bounds.halfWidth) + 0.4f, static_cast<float>(bounds.halfHeight) + 0.4f};
+    if (panel) panel->size = bounds.panelSize();
+    // The camera frames the board between the status line and the palette: the board's half
+    // height is at most 0.62 of the camera's.
+    if (engine::Camera* camera = engine::Camera::main(world()))
+        camera->orthographicSize = std::max(6.0f, (bounds.panelSize().y * 0.5f) / 0.62f);
     engine::GameObject* root = pieces.get();
     if (!root) return;
     while (root->childCount() > 0) world().DestroyImmediate(*root->child(root->childCount() - 1));
@@ -524,7 +530,7 @@ void LevelEditor::redraw() {
     };
     // The cells of the board, faintly, so that a tap has somewhere to go.
     for (int x = -bounds.halfWidth; x <= bounds.halfWidth; x += 2)
-        for (int y = -bounds.halfHeight + (bounds.halfHeight % 2); y <= bounds.halfHeight; y += 2)
+        for (int y = -bounds.halfHeight; y <= bounds.halfHeight; y += 2)
             sprite(*root, "cell", "Dot", cellPosition({x, y}), {0.12f, 0.12f}, {0.5f, 0.6f, 0.9f, 0.35f}, 0.0f, 1);
     const engine::Color body{0.55f, 0.62f, 0.8f, 1.0f};
     for (size_t i = 0; i < s.design.pieces.size(); ++i) {

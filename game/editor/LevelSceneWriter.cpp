@@ -136,8 +136,7 @@ nlohmann::ordered_json LevelSceneWriter::scene(const LevelDesign& design) {
                        {"position", json::array({0, 0, 1})},
                        {"components", json::array({{{"type", "SpriteRenderer"},
                                                     {"sprite", "Panel"},
-                                                    {"size", json::array({number(static_cast<float>(panel.halfWidth) + 0.4f),
-                                                                          number(static_cast<float>(panel.halfHeight) + 0.4f)})},
+                                                    {"size", json::array({number(panel.panelSize().x), number(panel.panelSize().y)})},
                                                     {"sortingOrder", -10},
                                                     {"color", json::array({0.06, 0.08, 0.16, 1})}}})}});
 

@@ -380,13 +380,13 @@ TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) 
     // A caster, a mirror to turn and a lamp to its left facing west, and a blob wanting red.
     const std::string build = file("build.txt",
                                    "tap-ui Interface/Hud/Share\n"  // nothing proven yet: refused
-                                   "tap-ui Interface/Hud/Pick0\ntap 0 -3\n"
-                                   "tap-ui Interface/Hud/Pick1\ntap 0 0\n"
+                                   "tap-ui Interface/Hud/Pick0\ntap 0.5 -3\n"
+                                   "tap-ui Interface/Hud/Pick1\ntap 0.5 0\n"
                                    // A black hole whose left point would lie on the mirror: the layout rule says no.
-                                   "tap-ui Interface/Hud/Pick6\ntap 1 0\ndump overlap\n"
-                                   "tap-ui Interface/Hud/Pick4\ntap -2 0\n"
+                                   "tap-ui Interface/Hud/Pick6\ntap 0.5 1\ndump overlap\n"
+                                   "tap-ui Interface/Hud/Pick4\ntap -1.5 0\n"
                                    "tap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Colour\n"
-                                   "tap-ui Interface/Hud/Pick11\ntap -2 1.2\n"
+                                   "tap-ui Interface/Hud/Pick11\ntap -1.5 1.2\n"
                                    "tap-ui Interface/Hud/Undo\ntap-ui Interface/Hud/Redo\n"
                                    "tap-ui Interface/Hud/Prove\nframes 2\ndump proved\n"
                                    "tap-ui Interface/Hud/Share\nframes 2\ndump shared\n");
@@ -402,7 +402,7 @@ TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) 
     EXPECT_EQ(fieldsOf(dumps[2], "Interface/Top/Code", "Text")["text"], "?play=" + code);
 
     // The shared code, opened afresh, is won in its par of one move and says so.
-    const std::string win = file("win.txt", "settle\ntap 0 0\nsettle\nseconds 3\n");
+    const std::string win = file("win.txt", "settle\ntap 0.5 0\nsettle\nseconds 3\n");
     const Result won = cli("run --code " + code + " --script " + win);
     ASSERT_EQ(won.code, 0) << won.err;
     const nlohmann::json end = nlohmann::json::parse(won.out).back();

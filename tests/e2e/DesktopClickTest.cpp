@@ -374,16 +374,16 @@ TEST(DesktopGame, ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode)
     {
         GameWindow editor("Editor");
         ASSERT_TRUE(editor.started()) << "the game never drew its first frame or showed its window:\n" << editor.log();
-        // The editor in a 540 x 960 window: 52.2 pixels a unit about the centre (270, 480); the
+        // The editor in a 540 x 960 window: 80 pixels a unit about the centre (270, 480); the
         // palette's first row at y 808 (caster x 48, mirror x 137), its second at y 850 (lamp x 48,
         // blob x 493), the tools at y 893 (turn x 48, colour x 226), the actions at y 935 (prove
         // x 194, share x 346).
         const auto at = [&](int x, int y) { EXPECT_TRUE(editor.click(x, y)); };
-        at(48, 808), at(270, 637);   // a caster at (0, -3), casting up
-        at(137, 808), at(270, 480);  // a mirror at (0, 0)
-        at(48, 850), at(166, 480);   // a lamp at (-2, 0), turned twice to face west, wanting red
+        at(48, 808), at(310, 720);   // a caster at (0.5, -3), casting up
+        at(137, 808), at(310, 480);  // a mirror at (0.5, 0)
+        at(48, 850), at(150, 480);   // a lamp at (-1.5, 0), turned twice to face west, wanting red
         at(48, 893), at(48, 893), at(226, 893);
-        at(493, 850), at(166, 417);  // a blob wanting red
+        at(493, 850), at(150, 384);  // a blob wanting red
         at(194, 935);                // prove, on its worker thread
         // Share is refused until the proof is in; it logs the code once it is shared.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -397,15 +397,15 @@ TEST(DesktopGame, ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode)
         code = log.substr(found + 12, log.find('\n', found) - found - 12);
         while (!code.empty() && (code.back() == '\r' || code.back() == ' ')) code.pop_back();
     }
-    // A fresh game opened on the code: the level's board at 102 pixels a unit, its mirror at the
-    // centre; one click wins it.
+    // A fresh game opened on the code: the level's board at 102 pixels a unit about the centre,
+    // its mirror half a unit right of it; one click wins it.
     GameWindow game("MainMenu", "", false, code);
     ASSERT_TRUE(game.started()) << "the game never opened the code " << code << ":\n" << game.log();
     // A click before the board takes taps is lost; one that lands wins, so click until one has.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool won = false;
     while (!won && std::chrono::steady_clock::now() < end) {
-        EXPECT_TRUE(game.click(270, 480));
+        EXPECT_TRUE(game.click(321, 480));
         won = fileContains(game.folder() / "analytics.jsonl", "complete", std::chrono::seconds(4));
     }
     EXPECT_TRUE(won) << "the level from the code was not won with one click:\n" << game.log();
