@@ -228,6 +228,11 @@ void LevelManager::NextLevel() {
 
 void LevelManager::ReloadLevel() {
     GameData::TimeScale(world(), 1.0f);
+    // A made level is no catalogue entry: its own scene is loaded again.
+    if (!savesProgress) {
+        if (SceneContainer::instance) SceneContainer::instance->LoadScene(world().currentSceneName(), 0.0f);
+        return;
+    }
     if (SceneContainer::instance) SceneContainer::instance->LoadLevel(currentLevel);
 }
 

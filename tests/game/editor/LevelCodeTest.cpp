@@ -107,7 +107,12 @@ protected:
 };
 
 TEST_F(LevelCodeOnCatalogue, EveryExpressibleLevelRoundTripsToTheSameBoard) {
-    const std::vector<std::string> scenes = catalogueScenes();
+    std::vector<std::string> scenes = catalogueScenes();
+#ifdef HALFLIGHT_SANITIZED_BUILD
+    // Three worlds a level run some fifty times slower there: the first twenty levels use every
+    // kind of piece and control between them; the normal build checks the whole catalogue.
+    if (scenes.size() > 20) scenes.resize(20);
+#endif
     ASSERT_FALSE(scenes.empty());
     std::vector<std::string> refused;
     size_t longest = 0;
