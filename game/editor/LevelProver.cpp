@@ -78,8 +78,12 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     }
     SearchLimits one = limits;
     one.jobs = 1;
+#ifdef __EMSCRIPTEN__
+    run(one);  // no threads in the page
+#else
     if (inlineProofs()) run(one);
     else worker_ = std::thread([this, one] { run(one); });
+#endif
     return true;
 }
 
