@@ -366,9 +366,22 @@ void LevelEditor::Redo() {
 void LevelEditor::CycleSize() {
     EditorSession& s = world().service<EditorSession>();
     LevelDesign d = s.design;
+    const PanelBounds was = panelBounds(d.size);
     d.size = static_cast<BoardSize>((static_cast<int>(d.size) + 1) % kBoardSizes);
     const PanelBounds b = panelBounds(d.size);
-    if (edit(d, "Board: " + std::to_string(b.halfWidth) + " x " + std::to_string(b.halfHeight) + " cells.")) return;
+    // Boards of an even number of columns have their cells between whole units, the others on
+    // them: the pieces shift half a cell so they stay on the new board's cells.
+    const auto step = [](int from, int to) { return (to - from) % 2 == 0 ? 0 : to % 2 == 0 ? 1 : -1; };
+    const int dx = step(was.halfWidth, b.halfWidth);
+    const int dy = step(was.halfHeight, b.halfHeight);
+    const auto shift = [&](Cell& c) { c = {c.x + dx, c.y + dy}; };
+    for (DesignPiece& p : d.pieces) {
+        shift(p.cell);
+        for (Cell& stop : p.stops) shift(stop);
+        shift(p.frameMin), shift(p.frameMax);
+    }
+    for (DesignBlob& blob : d.blobs) blob.x += dx * 5, blob.y += dy * 5;
+    if (edit(d, "Board: " + std::to_string(b.halfWidth + 1) + " x " + std::to_string(b.halfHeight + 1) + " cells.")) return;
     say("The pieces do not fit the next size: move them in first.");
 }
 
