@@ -504,6 +504,8 @@ void LevelEditor::onUpdate() {
     }
     const LevelProver::Report r = s.prover.progress();
     if (r.state == LevelProver::State::Running) {
+        // The worker cannot wake a sleeping window: frames go on until its answer is shown.
+        world().requestFrame();
         say("Proving... " + std::to_string(r.states) + " boards, " + std::to_string(r.depth) + " moves deep (Cancel to stop)");
     } else if (r.state == LevelProver::State::Done && shownProofState_ != static_cast<int>(r.state)) {
         shownProofState_ = static_cast<int>(r.state);
