@@ -60,17 +60,21 @@
   function keepOfflineCopy() {
     if (!("serviceWorker" in navigator) || query.get("offline") === "0") return;
     navigator.serviceWorker.register("service-worker.js").then(function (registration) {
-      function letTakeOver(worker) {
-        if (worker) worker.postMessage("take-over");
-      }
-      letTakeOver(registration.waiting);
-      registration.addEventListener("updatefound", function () {
-        var worker = registration.installing;
+      // A new build's worker may be installing, waiting, or found later: each is let take over
+      // once it has the whole new build.
+      function letTakeOverWhenInstalled(worker) {
         if (!worker) return;
+        if (worker.state === "installed") {
+          worker.postMessage("take-over");
+          return;
+        }
         worker.addEventListener("statechange", function () {
-          if (worker.state === "installed") letTakeOver(worker);
+          if (worker.state === "installed") worker.postMessage("take-over");
         });
-      });
+      }
+      letTakeOverWhenInstalled(registration.waiting);
+      letTakeOverWhenInstalled(registration.installing);
+      registration.addEventListener("updatefound", function () { letTakeOverWhenInstalled(registration.installing); });
       return navigator.serviceWorker.ready;
     }).then(function () {
       Module.halflight.offline = "ready";
