@@ -156,6 +156,26 @@ struct Graph {
     bool complete = true;
 };
 
+// Two independent 64-bit hashes of a board's bytes: the boards seen before settling are known by
+// these alone (there are many more of them than of settled boards); a clash of both among a few
+// million boards is some 10^-25 likely.
+struct BoardKey {
+    uint64_t a, b;
+    bool operator==(const BoardKey& o) const { return a == o.a && b == o.b; }
+};
+struct BoardKeyHash {
+    size_t operator()(const BoardKey& k) const { return static_cast<size_t>(k.a); }
+};
+BoardKey keyOf(const BoardState& state) {
+    uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+    for (unsigned char c : state) {
+        a = (a ^ c) * 0x100000001b3ull;
+        b = (b + c + 1) * 0x9E3779B97F4A7C15ull;
+        b ^= b >> 29;
+    }
+    return {a, b};
+}
+
 uint32_t internMove(Graph& g, std::unordered_map<std::string, uint32_t>& moveIds,
                     std::unordered_map<std::string, uint32_t>& pieceIds, const BoardMove& move) {
     std::string label = move.label();
@@ -178,7 +198,7 @@ uint32_t internMove(Graph& g, std::unordered_map<std::string, uint32_t>& moveIds
 Graph explore(engine::World& world, Board& board, const Observer& observer, size_t maxStates) {
     Graph g;
     std::unordered_map<BoardState, uint32_t> index;
-    std::unordered_map<BoardState, uint32_t> settledFrom;
+    std::unordered_map<BoardKey, uint32_t, BoardKeyHash> settledFrom;
     std::unordered_map<std::string, uint32_t> moveIds, pieceIds;
     auto add = [&](BoardState state, uint32_t depth, bool won, Seen seen) {
         const uint32_t id = static_cast<uint32_t>(g.states.size());
@@ -209,7 +229,7 @@ Graph explore(engine::World& world, Board& board, const Observer& observer, size
             board.restore(parent);
             if (!board.apply(move)) continue;
             const uint32_t id = internMove(g, moveIds, pieceIds, move);
-            BoardState before = board.capture();
+            const BoardKey before = keyOf(board.capture());
             uint32_t to = kNone;
             if (auto known = settledFrom.find(before); known != settledFrom.end()) {
                 to = known->second;
@@ -226,7 +246,7 @@ Graph explore(engine::World& world, Board& board, const Observer& observer, size
                     g.complete = false;
                 }
                 if (won) forgetWin();
-                if (to != kNone) settledFrom.emplace(std::move(before), to);
+                if (to != kNone) settledFrom.emplace(before, to);
             }
             if (to == kNone) continue;
             g.edges[u].push_back({to, id});
