@@ -14,6 +14,7 @@
 #include "game/manipulation/FreeMoveController.h"
 #include "game/manipulation/PositionController.h"
 #include "game/manipulation/RotationController.h"
+#include "game/manipulation/RotationLimitsVizualizer.h"
 #include "game/play/Blob.h"
 #include "game/play/LevelManager.h"
 #include "game/presentation/CameraController.h"
@@ -40,20 +41,43 @@ bool overlap(const Box& a, const Box& b) {
     return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kSlack && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kSlack;
 }
 
-// A dial is a ring of `radius`: it covers a box when it comes nearer than the radius to its inside.
-bool ringOverlaps(engine::Vec2 centre, float radius, const Box& b) {
-    const float dx = std::max({b.x0 - centre.x, 0.0f, centre.x - b.x1});
-    const float dy = std::max({b.y0 - centre.y, 0.0f, centre.y - b.y1});
-    return std::sqrt(dx * dx + dy * dy) < radius - kSlack;
-}
-
+// A footprint is boxes, or the arc of a dial: the line of a circle of `radius` from `from`
+// through `sweep` degrees anticlockwise (a full ring at 360).
 struct Shape {
     Box box{};
-    bool ring = false;
+    bool arc = false;
     engine::Vec2 centre{};
-    float radius = 0.0f;
-    Box bounds() const { return ring ? around(centre, radius) : box; }
-    bool covers(const Box& b) const { return ring ? ringOverlaps(centre, radius, b) : overlap(box, b); }
+    float radius = 0.0f, from = 0.0f, sweep = 360.0f;
+
+    template <class Visit>
+    void arcPoints(Visit visit) const {
+        for (float t = 0.0f; t <= sweep + 1e-3f; t += 3.0f) {
+            const float a = (from + t) * 3.14159265f / 180.0f;
+            visit(engine::Vec2{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+        }
+    }
+    bool covers(const Box& b) const {
+        if (!arc) return overlap(box, b);
+        bool hit = false;
+        arcPoints([&](engine::Vec2 p) {
+            hit |= p.x > b.x0 + kSlack && p.x < b.x1 - kSlack && p.y > b.y0 + kSlack && p.y < b.y1 - kSlack;
+        });
+        return hit;
+    }
+    // How far it reaches past the panel, and where.
+    float outside(const Box& panel, engine::Vec2& at) const {
+        float most = 0.0f;
+        auto measure = [&](const Box& b, engine::Vec2 p) {
+            const float out = std::max({panel.x0 - b.x0, panel.y0 - b.y0, b.x1 - panel.x1, b.y1 - panel.y1});
+            if (out > most) {
+                most = out;
+                at = p;
+            }
+        };
+        if (arc) arcPoints([&](engine::Vec2 p) { measure({p.x, p.y, p.x, p.y}, p); });
+        else measure(box, box.centre());
+        return most;
+    }
 };
 
 struct Piece {
@@ -99,6 +123,22 @@ float drawnHalf(const engine::GameObject* prefab, float fallback) {
     if (!sprite) return fallback;
     const engine::Vec3 scale = sprite->gameObject().transform().localScale;
     return std::max(sprite->size.x * std::fabs(scale.x), sprite->size.y * std::fabs(scale.y)) / 2;
+}
+
+// The sweep the dial's picture shows: the picture kept for the controller's own sweep, or the
+// template's own picture when none is kept for it (a four-way mirror's 135 degrees show as the
+// half arc).
+int32_t drawnSweep(const RotationController& turn) {
+    const engine::GameObject* prefab = turn.RotationLimitsVizualizer.get();
+    const RotationLimitsVizualizer* arc = prefab ? prefab->GetComponentInChildren<RotationLimitsVizualizer>(true) : nullptr;
+    if (!arc) return 360;
+    const int32_t sweep = turn.sweep();
+    for (const RotationSprite& entry : arc->rotSprites)
+        if (entry.rotation == sweep) return sweep;
+    if (const engine::SpriteRenderer* image = arc->limitsVizImage.get())
+        for (const RotationSprite& entry : arc->rotSprites)
+            if (entry.sprite == image->sprite) return entry.rotation;
+    return 360;
 }
 
 Piece* pieceOf(std::vector<Piece>& pieces, const engine::GameObject* object) {
@@ -178,11 +218,15 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
         if (!owner || turn->possibleRotations.size() < 2) continue;
         if (turn->Visualize && turn->RotationLimitsVizualizer) {
             const engine::GameObject* place = turn->RotationLimitsVizualizerPlace.get();
-            const engine::Vec2 centre = flat((place ? *place : turn->controlledObject->gameObject()).transform().position());
             Shape dial;
-            dial.ring = true;
-            dial.centre = centre;
+            dial.arc = true;
+            dial.centre = flat((place ? *place : turn->controlledObject->gameObject()).transform().position());
             dial.radius = drawnHalf(turn->RotationLimitsVizualizer.get(), 0.75f);
+            dial.sweep = static_cast<float>(drawnSweep(*turn));
+            // The arc starts at the first facing; a flipped picture is mirrored across its upright.
+            const engine::Vec2 first = turn->possibleRotations.front().directionalVector;
+            const float start = std::atan2(first.y, first.x) * 180.0f / 3.14159265f;
+            dial.from = turn->arcFlipped() ? start + 180.0f - dial.sweep : start;
             drawn.push_back({turn->possibleRotations.size() == 4 ? "the four-way dial" : "the turning arc", owner, {dial}});
         }
         // A turning element with cells of its own sweeps them round its centre.
@@ -248,12 +292,12 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
     if (!panelOf(world, *manager, panel)) return;
     for (const Footprint& f : drawn)
         for (const Shape& s : f.shapes) {
-            const Box b = s.bounds();
-            const float out = std::max({panel.x0 - b.x0, panel.y0 - b.y0, b.x1 - panel.x1, b.y1 - panel.y1});
+            engine::Vec2 at{};
+            const float out = s.outside(panel, at);
             if (out <= kSlack) continue;
             report.add("", f.owner->object->path(), kField,
                        f.what + " of \"" + f.owner->object->path() + "\" reaches " + number(out) + " past the board panel at " +
-                           where(b.centre()));
+                           where(at));
             break;
         }
 }
