@@ -27,6 +27,7 @@ namespace {
 constexpr float kBodyHalf = 0.4f;
 constexpr float kRailHalfWidth = 0.05f;
 constexpr float kRailEndHalf = 0.225f;
+constexpr float kFrameHalfWidth = 0.06f;
 // Overlaps thinner than this are rounding, not a piece drawn over another.
 constexpr float kSlack = 0.02f;
 
@@ -265,8 +266,15 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
         Box frame{free->corners[0].x, free->corners[0].y, free->corners[0].x, free->corners[0].y};
         for (engine::Vec2 c : free->corners)
             frame = {std::min(frame.x0, c.x), std::min(frame.y0, c.y), std::max(frame.x1, c.x), std::max(frame.y1, c.y)};
-        const float rim = free->deltaMove / 2;
-        drawn.push_back({"the free-move frame", owner, {{{frame.x0 - rim, frame.y0 - rim, frame.x1 + rim, frame.y1 + rim}}}});
+        // The frame is drawn along the outer edges of its cells; a piece on one of its cells is
+        // an obstacle of the free move, not drawn over (the cell's dot is hidden under it).
+        const float rim = free->deltaMove / 2, bar = kFrameHalfWidth;
+        const Box outer{frame.x0 - rim, frame.y0 - rim, frame.x1 + rim, frame.y1 + rim};
+        drawn.push_back({"the free-move frame", owner,
+                         {{{outer.x0 - bar, outer.y0 - bar, outer.x1 + bar, outer.y0 + bar}},
+                          {{outer.x0 - bar, outer.y1 - bar, outer.x1 + bar, outer.y1 + bar}},
+                          {{outer.x0 - bar, outer.y0 - bar, outer.x0 + bar, outer.y1 + bar}},
+                          {{outer.x1 - bar, outer.y0 - bar, outer.x1 + bar, outer.y1 + bar}}}});
     }
 
     // What covers another piece, each pair once per footprint.

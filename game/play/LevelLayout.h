@@ -9,7 +9,8 @@
 //   a turning set     the cells a turning element with cells of its own (a turnstile) sweeps
 //                     through at each of its facings;
 //   a rail            the track from its first stop to its last and the marks at both ends;
-//   a free-move frame the rectangle of cells a free-moving element may go to, with its rim.
+//   a free-move frame the outline round the cells a free-moving element may go to (a piece on
+//                     one of those cells is in the way of the move, which a level may want).
 //
 // The panel is the level's "board" sprite; a scene without one is measured against the board
 // of its size preset (4 x 7, 5 x 9 or 6 x 11 cells). Only scenes that host a level are checked.

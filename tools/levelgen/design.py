@@ -1,0 +1,212 @@
+"""Designs small levels around one idea, measured by the analyser, and keeps those that are puzzles.
+
+    python3 tools/levelgen/design.py --cli build/app/cli/halflight-cli --idea wait-for-the-rail \
+        --count 10 --tries 400 --seed 1 --out /tmp/designs
+
+An idea is a recipe: it lays a win on a small board (4 to 7 pieces, beams from casters through
+mirrors to lamps, a blob per colour), adds the twist that is the idea, and puts every piece the
+player moves somewhere else. Every candidate is analysed (`halflight-cli analyze NAME --content
+DIR --json`) and its layout checked (`validate DIR --layout`), and it is rejected when:
+
+  - every order of its shortest wins wins and they all end on one board (find each piece's place);
+  - it has no trap: over half of the opening moves begin a shortest win;
+  - a uniform random player wins it in a median of under 50 moves;
+  - a piece that no shortest win moves does not even tempt (no move of it changes a lit beam);
+  - its colours ignore the route (a pick alone decides them, or nothing does);
+  - its layout is refused (a dial or rail drawn over a piece, anything off the panel);
+  - or its graph was too big to explore whole.
+
+What survives is ranked by random-play median (how long a random player needs), not by par, and
+written as a JSON description (see scene.py) with its analysis, for a designer to place, name
+and play. Candidates are analysed in parallel on every core, with a line of progress each.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.dirname(__file__))
+import propose  # noqa: E402
+import scene  # noqa: E402
+
+FOUR = [(1, 0), (1, 1), (0, 1), (-1, 1)]
+
+
+def wait_for_the_rail(rng, size):
+    """The free mirror's place is where a railed mirror stands: the rail must move first.
+
+    Two casters of different colours; the win's beam turns at a free-moving mirror, whose one
+    good cell a railed mirror occupies at the start. The other beam is laid as usual, so a beam
+    can reach the wrong lamp and the route decides the colours.
+    """
+    base = propose.propose(size, rng, casters=2, mirrors=(2, 3), decoys=0, pickers=0, rails=0, switches=0)
+    if not base:
+        return None
+    elements = base["elements"]
+    mirrors = [e for e in elements if e["kind"] == "mirror" and "solution" in e]
+    if not mirrors:
+        return None
+    carried = rng.choice(mirrors)
+    good = tuple(carried["pos"])
+    used = {tuple(e["pos"]) for e in elements if "pos" in e} | {tuple(c) for e in elements for c in e.get("rail", [])}
+    xs, ys = propose.GRID[size]
+    cells = {(x, y) for x in xs for y in ys}
+    # The free mirror starts on a cell next to its good one, inside a frame of two or three cells.
+    axis = rng.choice([(1, 0), (0, 1)])
+    frame = [good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1])]
+    frame = [c for c in frame if c in cells]
+    starts = [c for c in frame if c != good and c not in used]
+    if not starts:
+        return None
+    start = rng.choice(starts)
+    line = carried["options"][carried["solution"]]
+    for key in ("options", "turn", "solution"):
+        carried.pop(key, None)
+    carried["line"] = line
+    carried["pos"] = start
+    lo = (min(c[0] for c in frame), min(c[1] for c in frame))
+    hi = (max(c[0] for c in frame), max(c[1] for c in frame))
+    carried["free"] = [lo, hi]
+    # The blocker: a mirror on a rail from the good cell to a free cell beside it, off the frame.
+    side = (axis[1], axis[0])
+    away = [c for c in ((good[0] + side[0], good[1] + side[1]), (good[0] - side[0], good[1] - side[1]))
+            if c in cells and c not in used]
+    if not away:
+        return None
+    other = rng.choice(away)
+    rail = sorted([good, other])
+    elements.append({"kind": "mirror", "name": "blocker", "rail": rail, "at": rail.index(good),
+                     "line": rng.choice(FOUR)})
+    return base
+
+
+def crossing_colours(rng, size):
+    """Two beams of two colours whose mirrors can send either beam to either lamp."""
+    return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0)
+
+
+WORKER = threading.local()
+
+IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours}
+
+
+def reasons(a, layout):
+    """Why the analysis `a` (one object of `analyze --json`) is not a puzzle; empty when it is."""
+    why = []
+    if a.get("error"):
+        return ["cannot be analysed: " + a["error"]]
+    if a.get("par") is None:
+        return ["cannot be won"]
+    if not a["complete"]:
+        why.append("its graph is too big to explore whole")
+    if not a["orderMatters"] and a["winningBoards"] == 1:
+        why.append("order-free with one winning board")
+    if a["trapShare"] > 0.5:
+        why.append("no trap (%.0f%% of opening moves begin a shortest win)" % (100 * a["trapShare"]))
+    if a["randomMedian"] < 50:
+        why.append("a random player wins in a median of %.0f moves" % a["randomMedian"])
+    for piece in a["deadPieces"]:
+        if not piece["tempts"]:
+            why.append("dead piece %s tempts nobody" % piece["name"])
+    if not a["routeColours"]:
+        why.append("colours ignore the route")
+    why += ["layout: " + line for line in layout]
+    return why
+
+
+def run(cmd):
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+
+
+def candidate(task):
+    """Builds, writes, analyses and judges one candidate; returns its record."""
+    cli, content, idea, seed, i, size, max_states = task
+    rng = random.Random("%s-%d-%d" % (idea, seed, i))
+    level = IDEAS[idea](rng, size)
+    name = "design_%s_%d_%d" % (idea.replace("-", "_"), seed, i)
+    if not level:
+        return {"name": name, "built": False}
+    level["index"] = 900
+    # Each worker has a content folder of its own holding one candidate at a time, so that
+    # validating it checks it alone.
+    own = getattr(WORKER, "content", None)
+    if own is None:
+        own = WORKER.content = tempfile.mkdtemp(prefix="worker-", dir=content)
+        for shared in ("templates", "data"):
+            shutil.copytree(os.path.join(content, shared), os.path.join(own, shared))
+        os.makedirs(os.path.join(own, "scenes"))
+    path = os.path.join(own, "scenes", name + ".json")
+    with open(path, "w") as f:
+        f.write(scene.scene(level))
+    r = run([cli, "analyze", name, "--content", own, "--json", "--jobs", "1", "--max-states", str(max_states)])
+    try:
+        analysis = json.loads(r.stdout)[0]
+    except (ValueError, IndexError):
+        analysis = {"error": (r.stderr.strip().splitlines() or ["no output"])[-1]}
+    v = run([cli, "validate", own, "--layout"])
+    layout = [line.split(": layout: ", 1)[1] for line in v.stdout.splitlines() if ": layout: " in line]
+    os.remove(path)
+    return {"name": name, "built": True, "level": level, "analysis": analysis, "rejected": reasons(analysis, layout)}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--cli", required=True)
+    ap.add_argument("--content", default=os.path.join(os.path.dirname(__file__), "..", "..", "content"))
+    ap.add_argument("--idea", choices=sorted(IDEAS), default="wait-for-the-rail")
+    ap.add_argument("--size", default="_5x9", choices=sorted(propose.GRID))
+    ap.add_argument("--count", type=int, default=10, help="candidates to keep")
+    ap.add_argument("--tries", type=int, default=400, help="candidates to build at most")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--max-states", type=int, default=200000)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="levelgen-design-")
+    kept = []
+    try:
+        content = os.path.join(scratch, "content")
+        for shared in ("templates", "data"):
+            shutil.copytree(os.path.join(a.content, shared), os.path.join(content, shared))
+        tasks = [(a.cli, content, a.idea, a.seed, i, a.size, a.max_states) for i in range(a.tries)]
+        done = 0
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
+            for record in pool.map(candidate, tasks):
+                done += 1
+                if not record["built"]:
+                    continue
+                if record["rejected"]:
+                    print("[%d/%d] %s: rejected: %s" % (done, a.tries, record["name"], "; ".join(record["rejected"])),
+                          file=sys.stderr, flush=True)
+                    continue
+                kept.append(record)
+                an = record["analysis"]
+                print("[%d/%d] %s: kept: par %d, random median %.0f, trap %.0f%%, %d winning boards, order %s" % (
+                    done, a.tries, record["name"], an["par"], an["randomMedian"], 100 * an["trapShare"],
+                    an["winningBoards"], "matters" if an["orderMatters"] else "free"), file=sys.stderr, flush=True)
+        # In order of tries, so the same seed keeps the same candidates whatever the cores.
+        kept = kept[:a.count]
+    finally:
+        shutil.rmtree(scratch)
+    kept.sort(key=lambda r: -r["analysis"]["randomMedian"])
+    for rank, record in enumerate(kept, 1):
+        out = dict(record["level"], idea=a.idea, analysis=record["analysis"], rank=rank)
+        with open(os.path.join(a.out, record["name"] + ".json"), "w") as f:
+            json.dump(out, f, indent=1)
+        an = record["analysis"]
+        print("%2d. %s: random median %.0f, par %d, trap %.0f%%, order %s, %d winning boards, %d states" % (
+            rank, record["name"], an["randomMedian"], an["par"], 100 * an["trapShare"],
+            "matters" if an["orderMatters"] else "free", an["winningBoards"], an["states"]))
+    print("kept %d of %d tried (idea %s)" % (len(kept), a.tries, a.idea))
+    return 0 if len(kept) >= a.count else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
