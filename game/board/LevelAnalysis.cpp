@@ -24,6 +24,7 @@
 #include "game/play/LevelManager.h"
 
 namespace game {
+namespace levelanalysis {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -279,6 +280,7 @@ uint64_t orderingsOf(const std::vector<uint32_t>& moves) {
 }
 
 }  // namespace
+}  // namespace levelanalysis
 
 const std::vector<std::string>& LevelAnalysis::mechanicNames() {
     static const std::vector<std::string> names{"prism",      "steam",   "platform", "freeMove", "receiver",
@@ -288,6 +290,7 @@ const std::vector<std::string>& LevelAnalysis::mechanicNames() {
 }
 
 LevelAnalysisReport LevelAnalysis::analyse(engine::World& world, const AnalysisLimits& limits) {
+    using namespace levelanalysis;
     const Clock::time_point began = Clock::now();
     LevelAnalysisReport r;
     r.walks = std::max(0, limits.walks);

@@ -17,9 +17,11 @@
 #include "game/manipulation/RotationLimitsVizualizer.h"
 #include "game/play/Blob.h"
 #include "game/play/LevelManager.h"
+#include "game/play/LevelRules.h"
 #include "game/presentation/CameraController.h"
 
 namespace game {
+namespace levellayout {
 namespace {
 
 // A piece's body: the square a cell's picture fills, a little inside the cell so that pieces
@@ -102,12 +104,6 @@ std::string where(engine::Vec2 at) { return "(" + number(at.x) + ", " + number(a
 
 engine::Vec2 flat(engine::Vec3 v) { return {v.x, v.y}; }
 
-bool inThisScene(engine::World& world, engine::GameObject& object) {
-    engine::GameObject& top = object.root();
-    if (top.keptAcrossScenes()) return false;
-    return std::any_of(world.roots().begin(), world.roots().end(), [&](const auto& root) { return root.get() == &top; });
-}
-
 // The piece an element belongs to: its outermost ancestor that is an element too (a black hole
 // for its bending cells, a platform for its cells).
 engine::GameObject& pieceObject(engine::GameObject& object) {
@@ -180,8 +176,10 @@ bool panelOf(engine::World& world, const LevelManager& manager, Box& panel) {
 }
 
 }  // namespace
+}  // namespace levellayout
 
 void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
+    using namespace levellayout;
     const LevelManager* manager = world.findObjectOfType<LevelManager>(true);
     if (!manager) return;
 
@@ -199,12 +197,12 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
     };
     for (AObstacle* element : world.findObjectsOfType<AObstacle>()) {
         engine::GameObject& object = element->gameObject();
-        if (!inThisScene(world, object) || dynamic_cast<LaserKnee*>(element)) continue;
+        if (!LevelRules::inThisScene(world, object) || dynamic_cast<LaserKnee*>(element)) continue;
         addCell(object, flat(object.transform().position()));
     }
     for (Blob* blob : world.findObjectsOfType<Blob>()) {
         engine::GameObject& object = blob->gameObject();
-        if (inThisScene(world, object)) addCell(object, flat(object.transform().position()));
+        if (LevelRules::inThisScene(world, object)) addCell(object, flat(object.transform().position()));
     }
 
     std::vector<Footprint> drawn;
@@ -214,7 +212,7 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
         drawn.push_back(std::move(body));
     }
     for (RotationController* turn : world.findObjectsOfType<RotationController>()) {
-        if (!inThisScene(world, turn->gameObject())) continue;
+        if (!LevelRules::inThisScene(world, turn->gameObject())) continue;
         Piece* owner = pieceOfElement(pieces, turn->controlledObject.get());
         if (!owner || turn->possibleRotations.size() < 2) continue;
         if (turn->Visualize && turn->RotationLimitsVizualizer) {
@@ -247,7 +245,7 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
         }
     }
     for (PositionController* rail : world.findObjectsOfType<PositionController>()) {
-        if (!inThisScene(world, rail->gameObject()) || !rail->visualize || rail->possiblePositions.empty()) continue;
+        if (!LevelRules::inThisScene(world, rail->gameObject()) || !rail->visualize || rail->possiblePositions.empty()) continue;
         Piece* owner = pieceOfElement(pieces, rail->controlledObject.get());
         if (!owner) continue;
         const engine::Vec2 a = rail->possiblePositions.front(), b = rail->possiblePositions.back();
@@ -260,7 +258,7 @@ void LevelLayout::check(engine::World& world, engine::ContentReport& report) {
         drawn.push_back(std::move(track));
     }
     for (FreeMoveController* free : world.findObjectsOfType<FreeMoveController>()) {
-        if (!inThisScene(world, free->gameObject()) || !free->visualize || free->corners.empty()) continue;
+        if (!LevelRules::inThisScene(world, free->gameObject()) || !free->visualize || free->corners.empty()) continue;
         Piece* owner = pieceOfElement(pieces, free->controlledObject.get());
         if (!owner) continue;
         Box frame{free->corners[0].x, free->corners[0].y, free->corners[0].x, free->corners[0].y};
