@@ -32,6 +32,7 @@ import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(__file__))
+import finish  # noqa: E402
 import propose  # noqa: E402
 import scene  # noqa: E402
 
@@ -42,10 +43,12 @@ def wait_for_the_rail(rng, size):
     """The free mirror's place is where a railed mirror stands: the rail must move first.
 
     Two casters of different colours; the win's beam turns at a free-moving mirror, whose one
-    good cell a railed mirror occupies at the start. The other beam is laid as usual, so a beam
-    can reach the wrong lamp and the route decides the colours.
+    good cell a railed mirror occupies at the start. The turning mirrors already stand right:
+    turning one is the trap, and can send a beam to the other colour's lamp (the route decides
+    the colours).
     """
-    base = propose.propose(size, rng, casters=2, mirrors=(2, 3), decoys=0, pickers=0, rails=0, switches=0)
+    # Legs of two cells at least leave room round the turning mirrors for their dials.
+    base = propose.propose(size, rng, casters=2, mirrors=(2, 3), decoys=0, pickers=0, rails=0, switches=0, steps=(2, 4))
     if not base:
         return None
     elements = base["elements"]
@@ -54,6 +57,8 @@ def wait_for_the_rail(rng, size):
         return None
     carried = rng.choice(mirrors)
     good = tuple(carried["pos"])
+    # The free mirror waits, and the blocker steps aside, off every beam of the win.
+    beams = finish.solution_cells(base)
     used = {tuple(e["pos"]) for e in elements if "pos" in e} | {tuple(c) for e in elements for c in e.get("rail", [])}
     xs, ys = propose.GRID[size]
     cells = {(x, y) for x in xs for y in ys}
@@ -61,7 +66,7 @@ def wait_for_the_rail(rng, size):
     axis = rng.choice([(1, 0), (0, 1)])
     frame = [good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1])]
     frame = [c for c in frame if c in cells]
-    starts = [c for c in frame if c != good and c not in used]
+    starts = [c for c in frame if c != good and c not in used and c not in beams]
     if not starts:
         return None
     start = rng.choice(starts)
@@ -76,24 +81,60 @@ def wait_for_the_rail(rng, size):
     # The blocker: a mirror on a rail from the good cell to a free cell beside it, off the frame.
     side = (axis[1], axis[0])
     away = [c for c in ((good[0] + side[0], good[1] + side[1]), (good[0] - side[0], good[1] - side[1]))
-            if c in cells and c not in used]
+            if c in cells and c not in used and c not in beams]
     if not away:
         return None
     other = rng.choice(away)
     rail = sorted([good, other])
     elements.append({"kind": "mirror", "name": "blocker", "rail": rail, "at": rail.index(good),
                      "line": rng.choice(FOUR)})
+    # The other mirrors already stand as the win wants them: every turn of one is a trap that
+    # puts a lamp out or sends a beam of the wrong colour to it.
+    for e in elements:
+        if "options" in e and "solution" in e:
+            e["turn"] = e["solution"]
     return base
 
 
 def crossing_colours(rng, size):
     """Two beams of two colours whose mirrors can send either beam to either lamp."""
-    return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0)
+    return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0, steps=(2, 4))
 
 
 WORKER = threading.local()
 
 IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours}
+
+
+def cells_taken(level):
+    """Every cell an element stands on or may stand on (rail stops, free-move cells), blobs included."""
+    taken = {}
+    for e in level["elements"]:
+        spots = [tuple(c) for c in e.get("rail", [])] or [tuple(e["pos"])]
+        if "free" in e:
+            (x0, y0), (x1, y1) = e["free"]
+            spots = [(x, y) for x in range(int(x0 * 2), int(x1 * 2) + 1, 2) for y in range(int(y0), int(y1) + 1)]
+            spots = [(x / 2, y) for x, y in spots]
+        for c in spots:
+            taken.setdefault((c[0], round(c[1])), []).append(e["name"])
+    return taken
+
+
+def dials_clear(level, size):
+    """A quick look ahead of `validate --layout`: a turning mirror's dial is a half arc above it,
+    reaching into the cells left, right and above; none of them may hold a piece, and the arc
+    may not stand on the board's outer columns or top row. Saves analysing what would be refused."""
+    xs, ys = propose.GRID[size]
+    taken = cells_taken(level)
+    for e in level["elements"]:
+        if len(e.get("options", [])) < 2 or "rail" in e or "free" in e:
+            continue
+        x, y = e["pos"]
+        if x in (xs[0], xs[-1]) or y == ys[-1]:
+            return False
+        if any(c in taken for c in ((x - 1, y), (x + 1, y), (x, y + 1))):
+            return False
+    return True
 
 
 def reasons(a, layout):
@@ -130,7 +171,7 @@ def candidate(task):
     rng = random.Random("%s-%d-%d" % (idea, seed, i))
     level = IDEAS[idea](rng, size)
     name = "design_%s_%d_%d" % (idea.replace("-", "_"), seed, i)
-    if not level:
+    if not level or not dials_clear(level, size):
         return {"name": name, "built": False}
     level["index"] = 900
     # Each worker has a content folder of its own holding one candidate at a time, so that
@@ -160,7 +201,7 @@ def main():
     ap.add_argument("--cli", required=True)
     ap.add_argument("--content", default=os.path.join(os.path.dirname(__file__), "..", "..", "content"))
     ap.add_argument("--idea", choices=sorted(IDEAS), default="wait-for-the-rail")
-    ap.add_argument("--size", default="_5x9", choices=sorted(propose.GRID))
+    ap.add_argument("--size", default="_6x11", choices=sorted(propose.GRID))
     ap.add_argument("--count", type=int, default=10, help="candidates to keep")
     ap.add_argument("--tries", type=int, default=400, help="candidates to build at most")
     ap.add_argument("--seed", type=int, default=1)
