@@ -14,7 +14,7 @@ DIR --json`) and its layout checked (`validate DIR --layout`), and it is rejecte
   - a piece that no shortest win moves does not even tempt (no move of it changes a lit beam);
   - its colours ignore the route (a pick alone decides them, or nothing does);
   - its layout is refused (a dial or rail drawn over a piece, anything off the panel);
-  - or its graph was too big to explore whole.
+  - it has fewer than 4 or more than 7 pieces to move, or its graph was too big to explore whole.
 
 What survives is ranked by random-play median (how long a random player needs), not by par, and
 written as a JSON description (see scene.py) with its analysis, for a designer to place, name
@@ -137,9 +137,17 @@ def dials_clear(level, size):
     return True
 
 
-def reasons(a, layout):
+def movable(level):
+    """The pieces the player moves: turning, railed, free, switched or colour-picking elements."""
+    return sum(1 for e in level["elements"]
+               if len(e.get("options", [])) > 1 or "rail" in e or "free" in e or "picker" in e or "switch" in e)
+
+
+def reasons(a, layout, pieces=None):
     """Why the analysis `a` (one object of `analyze --json`) is not a puzzle; empty when it is."""
     why = []
+    if pieces is not None and not 4 <= pieces <= 7:
+        why.append("%d pieces to move (a small board has 4 to 7)" % pieces)
     if a.get("error"):
         return ["cannot be analysed: " + a["error"]]
     if a.get("par") is None:
@@ -193,7 +201,7 @@ def candidate(task):
     v = run([cli, "validate", own, "--layout"])
     layout = [line.split(": layout: ", 1)[1] for line in v.stdout.splitlines() if ": layout: " in line]
     os.remove(path)
-    return {"name": name, "built": True, "level": level, "analysis": analysis, "rejected": reasons(analysis, layout)}
+    return {"name": name, "built": True, "level": level, "analysis": analysis, "rejected": reasons(analysis, layout, movable(level))}
 
 
 def main():
