@@ -188,8 +188,9 @@ void printTable(const std::vector<Analysed>& results, bool all) {
         for (const std::string& m : r.mechanics) mechanics += (mechanics.empty() ? "" : ",") + m;
         if (all && !a.introduces.empty()) mechanics += " [new: " + a.introduces + "]";
         const char* order = !r.orderKnown ? "?" : r.orderMatters ? "yes" : "no";
-        std::printf("%-9s %-10s %4d %10llu %6zu %-5s %4.0f%% %8.1f %8.1f %-12s %-5s %7zu%s %s\n", levelLabel(a).c_str(),
-                    a.entry.scene.c_str(), r.par, static_cast<unsigned long long>(r.shortestWins), r.winningBoards, order,
+        const std::string par = r.par < 0 ? "-" : std::to_string(r.par);
+        std::printf("%-9s %-10s %4s %10llu %6zu %-5s %4.0f%% %8.1f %8.1f %-12s %-5s %7zu%s %s\n", levelLabel(a).c_str(),
+                    a.entry.scene.c_str(), par.c_str(), static_cast<unsigned long long>(r.shortestWins), r.winningBoards, order,
                     r.trapShare * 100.0, r.randomMedian, r.randomMean, dead.c_str(), r.routeColours ? "yes" : "no", r.states,
                     r.complete ? " " : "+", mechanics.c_str());
     }
@@ -238,6 +239,14 @@ int analyzeCommand(const std::vector<std::string>& args) {
                                  "of the part explored\n",
                          a.entry.scene.c_str(), a.report.states);
         }
+        if (a.report.ok && a.report.par < 0)
+            std::fprintf(stderr, "halflight-cli analyze: %s: no board of the %s graph is won: the level cannot be won%s\n",
+                         a.entry.scene.c_str(), a.report.complete ? "whole" : "explored",
+                         a.report.complete ? "" : " within the bound");
+        if (a.report.ok && a.report.walksStranded > 0)
+            std::fprintf(stderr, "halflight-cli analyze: %s: %zu of %d random walks reached a board the bound left "
+                                 "unexplored and are left out of the random-play figures\n",
+                         a.entry.scene.c_str(), a.report.walksStranded, a.report.walks);
         if (a.report.ok && a.report.walksCapped > 0)
             std::fprintf(stderr, "halflight-cli analyze: %s: %zu of %d random walks were cut off at %zu moves (--walk-cap) "
                                  "and count at the cap\n",
