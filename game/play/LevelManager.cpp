@@ -59,12 +59,14 @@ void LevelManager::onCreate() {
         currentLevelData = levels.front();
         if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel;
     }
+    if (SceneContainer::instance) SceneContainer::instance->lastPlayedLevel = currentLevel;
     if (const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(currentLevel) : nullptr) {
         currentSceneData = *entry;
         hasSceneData_ = true;
     }
     if (TipsManager::instance) TipsManager::instance->InitializeTips(currentLevel);
     InitializeLevel();
+    clockMark_ = world().time().time;
     StartRoutine(check());
     lamps.clear();
     for (engine::GameObject* lamp : world().findGameObjectsWithTag("Lamp")) lamps.emplace_back(lamp);
@@ -157,10 +159,7 @@ engine::Routine LevelManager::check() {
     const int judged = currentRecalculation();
     collectLampColors();
     if (!GameData::Win) {
-        // The clock counts whole tenths: adding 0.1 in floats drifts (150 steps make 15.000021),
-        // and the time shown to one decimal must be the time the missions judge.
-        if (!TimerStopped)
-            elapsedTimeValue = static_cast<float>((std::round(static_cast<double>(elapsedTimeValue) * 10.0) + 1.0) / 10.0);
+        advanceClock();
         if (CheckWinConditions()) {
             confirming_ = true;
             co_await engine::NextFrame{};
@@ -170,6 +169,26 @@ engine::Routine LevelManager::check() {
     }
     if (judged == currentRecalculation()) checkedRecalculation_ = judged;
     StartRoutine(check());
+}
+
+void LevelManager::advanceClock() {
+    // The clock counts the scaled time that passed, not the passes: a 0.1 s wait ends on a frame
+    // boundary, so on slow frames each pass is late and counting 0.1 a pass ran slow (at eight
+    // frames a second it kept four fifths of the real time).
+    const double now = world().time().time;
+    const double passed = now - clockMark_;
+    clockMark_ = now;
+    if (TimerStopped) {
+        uncounted_ = 0.0;
+        return;
+    }
+    uncounted_ += passed;
+    // Whole tenths only: adding 0.1 in floats drifts (150 steps make 15.000021), and the time
+    // shown to one decimal must be the time the missions judge.
+    const double tenths = std::floor(uncounted_ * 10.0 + 1e-6);
+    if (tenths <= 0.0) return;
+    uncounted_ -= tenths / 10.0;
+    elapsedTimeValue = static_cast<float>((std::round(static_cast<double>(elapsedTimeValue) * 10.0) + tenths) / 10.0);
 }
 
 void LevelManager::CheckNow() {

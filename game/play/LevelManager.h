@@ -1,7 +1,7 @@
 #pragma once
 // Runs one play of a level: picks the level's authored data and catalogue entry, starts the
-// level, keeps the level clock and the colours the lamps have shown, tests the win conditions
-// every 0.1 s of game time (a win must hold at two tests one frame apart), then saves the results
+// level, keeps the level clock (the scaled game time that passed, in tenths) and the colours the
+// lamps have shown, tests the win conditions every 0.1 s of game time (a win must hold at two tests one frame apart), then saves the results
 // and progress and runs the win sequence up to the end screen.
 #include <cstdint>
 #include <vector>
@@ -68,6 +68,11 @@ private:
     void collectLampColors();
     void confirmWin();
     int currentRecalculation() const;
+    // Scaled game time the clock has not yet counted: it counts whole tenths, and the
+    // remainder of each pass carries over to the next.
+    void advanceClock();
+    double clockMark_ = 0.0;
+    double uncounted_ = 0.0;
     bool hasSceneData_ = false;
     bool confirming_ = false;
     int checkedRecalculation_ = -1;

@@ -23,6 +23,15 @@
 #include "tests/e2e/WindowTestSupport.h"
 #include "engine/render/gl/PngFile.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALFLIGHT_CLANG_ASAN 1
+#endif
+#endif
+#ifndef HALFLIGHT_CLANG_ASAN
+#define HALFLIGHT_CLANG_ASAN 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -169,6 +178,13 @@ public:
         stopped_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return stopped_;
     }
+    // As stop(), and how long the game took to be gone after the signal.
+    int stopTimed(std::chrono::milliseconds& took) {
+        const auto sent = std::chrono::steady_clock::now();
+        const int status = stop();
+        took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        return status;
+    }
     std::string log() const {
         std::stringstream s;
         s << std::ifstream(logPath()).rdbuf();
@@ -268,6 +284,31 @@ TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
     const std::vector<int> after = game.waitForSeconds(before, 2, std::chrono::seconds(20));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_GT(after[0] + after[1], 0) << "the turned mirror and its beams were never drawn";
+}
+
+// A window manager's SIGTERM (logging out, closing the session) ends the game at once, and the
+// progress saved while it ran is whole in the file it leaves.
+TEST(DesktopGame, SigtermEndsTheGamePromptlyWithItsSavedProgressWhole) {
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "SigtermEndsTheGamePromptlyWithItsSavedProgressWhole");
+    GameWindow game("level01", R"({"int": {"Tutorial": 1, "Level": 3, "Audio": 0, "Music": 0}, "float": {}, "string": {}})");
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
+    // The level's start is saved (its attempt counted) before the signal comes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end && !fileContains(game.storePath(), "Attempts1", std::chrono::seconds(0)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fileContains(game.storePath(), "Attempts1", std::chrono::seconds(0)));
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(game.stopTimed(took), 0) << game.log();
+#if defined(__SANITIZE_ADDRESS__) || HALFLIGHT_CLANG_ASAN
+    const std::chrono::milliseconds limit{10000};  // a sanitized teardown is many times slower
+#else
+    const std::chrono::milliseconds limit{1000};
+#endif
+    EXPECT_LT(took, limit) << "the game took " << took.count() << " ms to end after SIGTERM";
+    std::stringstream saved;
+    saved << std::ifstream(game.storePath()).rdbuf();
+    EXPECT_NE(saved.str().find("\"Level\": 3"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.str().find("\"Attempts1\": 1"), std::string::npos) << saved.str();
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
