@@ -169,7 +169,9 @@ struct BoardKeyHash {
 };
 BoardKey keyOf(const BoardState& state) {
     uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
-    for (unsigned char c : state) {
+    const uint8_t* bytes = state.data();
+    for (size_t k = 0; k < state.size(); ++k) {
+        const uint8_t c = bytes[k];
         a = (a ^ c) * 0x100000001b3ull;
         b = (b + c + 1) * 0x9E3779B97F4A7C15ull;
         b ^= b >> 29;
