@@ -20,6 +20,9 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/LevelAnalysis.h"
+#include "game/editor/LevelCode.h"
+#include "game/editor/LevelDesign.h"
+#include "game/editor/LevelSceneWriter.h"
 #include "game/play/LevelManager.h"
 
 namespace cli {
@@ -33,6 +36,8 @@ struct AnalyzeOptions {
     std::string plotPath;
     int jobs = 1;
     game::AnalysisLimits limits;
+    std::string code;                                  // --code: the level this code holds
+    std::shared_ptr<const game::LevelDesign> design;  // decoded from `code`
 };
 
 bool parseOptions(const std::vector<std::string>& args, AnalyzeOptions& o, std::string& error) {
@@ -46,6 +51,7 @@ bool parseOptions(const std::vector<std::string>& args, AnalyzeOptions& o, std::
         else if (*a == "--json") o.json = true;
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--plot") reader.value(o.plotPath);
+        else if (*a == "--code") reader.value(o.code);
         else if (*a == "--jobs") {
             if (reader.positiveNumber(n)) o.jobs = static_cast<int>(std::min(n, 1024.0));
         } else if (*a == "--walks") {
@@ -60,8 +66,9 @@ bool parseOptions(const std::vector<std::string>& args, AnalyzeOptions& o, std::
             reader.unexpected();
         }
     }
-    if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
-    else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (analyze LEVEL, or analyze --all)");
+    const int asked = (o.all ? 1 : 0) + (o.level.empty() ? 0 : 1) + (o.code.empty() ? 0 : 1);
+    if (reader.ok() && asked > 1) reader.fail("give a LEVEL, --all or --code, only one");
+    else if (reader.ok() && asked == 0) reader.fail("which level? (analyze LEVEL, analyze --all or analyze --code CODE)");
     error = reader.error();
     return reader.ok();
 }
@@ -78,6 +85,7 @@ Analysed analyseOne(const AnalyzeOptions& o, const CatalogueLevel& entry) {
     LevelStartOptions start;
     start.scene = entry.scene;
     start.contentDir = o.contentDir;
+    start.design = o.design.get();
     std::unique_ptr<engine::World> world;
     {
         // As for solve: worlds are set up one at a time, then measured side by side.
@@ -169,7 +177,9 @@ nlohmann::ordered_json toJson(const Analysed& a, const AnalyzeOptions& o) {
 }
 
 std::string levelLabel(const Analysed& a) {
-    return a.entry.index >= 1 ? std::to_string(a.entry.index) : "secret " + std::to_string(-a.entry.index);
+    if (a.entry.index >= 1) return std::to_string(a.entry.index);
+    if (a.entry.index < 0) return "secret " + std::to_string(-a.entry.index);
+    return "made";  // a level from --code, outside the catalogue
 }
 
 void printTable(const std::vector<Analysed>& results, bool all) {
@@ -204,6 +214,14 @@ int analyzeCommand(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     engine::Log::setQuiet(true);
+    if (!o.code.empty()) {
+        auto design = std::make_shared<game::LevelDesign>();
+        if (!game::LevelCode::decode(o.code, *design, error)) {
+            std::fprintf(stderr, "halflight-cli analyze: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        o.design = std::move(design);
+    }
 
     std::vector<CatalogueLevel> catalogue;
     const bool needCatalogue = o.all || isLevelNumber(o.level);
@@ -214,6 +232,11 @@ int analyzeCommand(const std::vector<std::string>& args) {
     std::vector<CatalogueLevel> levels;
     if (o.all) {
         levels = catalogue;
+    } else if (o.design) {
+        CatalogueLevel entry;
+        entry.scene = game::LevelSceneWriter::kSceneName;
+        entry.name = o.design->name;
+        levels.push_back(entry);
     } else {
         CatalogueLevel entry;
         entry.scene = sceneForLevel(o.level, catalogue, error);
@@ -277,7 +300,7 @@ int analyzeCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"analyze",
-     "analyze LEVEL|--all [--json] [--plot FILE.png] [--walks N] [--walk-cap N] [--seed S] [--max-states N] [--jobs N] [--content DIR]",
+     "analyze LEVEL|--all|--code CODE [--json] [--plot FILE.png] [--walks N] [--walk-cap N] [--seed S] [--max-states N] [--jobs N] [--content DIR]",
      &analyzeCommand}};
 
 }  // namespace

@@ -388,6 +388,13 @@ TEST_F(CliTest, ALevelCodeRoundTripsThroughItsSceneFileAndItsSolutionWinsWithout
     const Result solved = cli("solve --code " + code + " --jobs 1 --out " + (dir / "win.txt").string());
     ASSERT_EQ(solved.code, 0) << solved.err;
     EXPECT_THAT(solved.err, HasSubstr("solved, 5 moves"));
+    // The analyser measures the code's level as it measures the shipped one.
+    const Result measured = cli("analyze --code " + code + " --json --walks 20");
+    const Result shipped = cli("analyze level11 --json --walks 20");
+    ASSERT_EQ(measured.code, 0) << measured.err;
+    ASSERT_EQ(shipped.code, 0) << shipped.err;
+    for (const char* figure : {"par", "shortestWins", "winningBoards", "trapShare", "randomMedian", "states"})
+        EXPECT_EQ(nlohmann::json::parse(measured.out)[0][figure], nlohmann::json::parse(shipped.out)[0][figure]) << figure;
     const Result won = cli("run --code " + code + " --script " + (dir / "win.txt").string() + " --store " + (dir / "store.json").string());
     ASSERT_EQ(won.code, 0) << won.err;
     const nlohmann::json dump = nlohmann::json::parse(won.out).back();
@@ -460,7 +467,8 @@ TEST_F(CliTest, AnalyzeRefusesBadArgumentsWithTheReason) {
         const char* message;
     } cases[] = {
         {"analyze", 2, "which level?"},
-        {"analyze 3 --all", 2, "give a LEVEL or --all, not both"},
+        {"analyze 3 --all", 2, "give a LEVEL, --all or --code, only one"},
+        {"analyze --code nonsense", 2, "not a level code"},
         {"analyze 3 --walks", 2, "--walks"},
         {"analyze 999", 3, "the catalogue has no level 999"},
         {"analyze no_such_scene", 3, "no_such_scene"},
