@@ -49,7 +49,7 @@ struct ContentNode {
     static constexpr size_t kMaxObjects = 2000;
     static constexpr size_t kMaxSceneComponents = 2000;
     // Entries of all list fields of a scene together (each list also keeps to kMaxListEntries).
-    static constexpr size_t kMaxSceneListEntries = 16384;
+    static constexpr size_t kMaxSceneListEntries = 2048;
 
     std::string name;
     std::string tag = "Untagged";

@@ -246,10 +246,10 @@ TEST_F(ContentLoadingTest, ContentPastItsBoundsIsOneClearErrorNamingFileAndObjec
          true},
         {"components of a scene", objects(40, R"(, "components": [ )" + repeat(60, marker) + " ]"),
          "s.json: o33: components[20]: the scene has more than 2000 components", true},
-        {"entries of one list", R"({ "name": "o", "components": [ { "type": "Probe", "numbers": [ )" + repeat(1025, "1") + " ] } ] }",
-         "s.json: o: components.Probe.numbers: a list of 1025 entries, more than the 1024 a field may hold", false},
-        {"entries of all lists", objects(17, R"(, "components": [ { "type": "Probe", "numbers": [ )" + repeat(1000, "1") + " ] } ]"),
-         "s.json: o16: components.Probe.numbers: a list of 1000 entries, past the entries all the lists of one file may hold together",
+        {"entries of one list", R"({ "name": "o", "components": [ { "type": "Probe", "numbers": [ )" + repeat(257, "1") + " ] } ] }",
+         "s.json: o: components.Probe.numbers: a list of 257 entries, more than the 256 a field may hold", false},
+        {"entries of all lists", objects(9, R"(, "components": [ { "type": "Probe", "numbers": [ )" + repeat(250, "1") + " ] } ]"),
+         "s.json: o8: components.Probe.numbers: a list of 250 entries, past the entries all the lists of one file may hold together",
          false},
     };
     for (const Case& c : cases) {
