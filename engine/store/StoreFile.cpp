@@ -15,29 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The length of the UTF-8 sequence at `i`, 0 when the bytes there are not one.
-size_t utf8Length(std::string_view text, size_t i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    unsigned min = 0, code = 0;
-    if ((c & 0xE0) == 0xC0) length = 2, min = 0x80, code = c & 0x1F;
-    else if ((c & 0xF0) == 0xE0) length = 3, min = 0x800, code = c & 0x0F;
-    else if ((c & 0xF8) == 0xF0) length = 4, min = 0x10000, code = c & 0x07;
-    else return 0;
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
 
 // The value of the `\uXXXX` escape at `i`, -1 when there is none.
 long unicodeEscape(std::string_view text, size_t i) {
@@ -93,7 +76,7 @@ std::vector<size_t> repairStrings(std::string_view text, std::string& repaired) 
                     i += length;
                 }
             } else if (c >= 0x80) {
-                const size_t length = utf8Length(text, i);
+                const size_t length = utf8SequenceLength(text, i);
                 if (length == 0) {
                     repaired += "\xEF\xBF\xBD";
                     ++i;
