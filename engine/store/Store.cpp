@@ -1,17 +1,10 @@
 #include "engine/store/Store.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <limits>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
