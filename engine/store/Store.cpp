@@ -315,7 +315,9 @@ bool Store::save() {
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     const StoreFolderLock lock(path_);
     if (!lock.held()) return fail(lock.problem());
-    removeLeftoverTemporaries(path_);
+    // Once per run: a folder such as /tmp may hold thousands of names.
+    if (!leftoversRemoved_) removeLeftoverTemporaries(path_);
+    leftoversRemoved_ = true;
     StoreValues theirs;
     size_t textHash = 0;
     std::string problem;

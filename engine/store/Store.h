@@ -126,6 +126,7 @@ private:
     StoreMergeRules mergeRules_;
     size_t storedBytes_ = 0;
     bool sizeWarned_ = false;
+    bool leftoversRemoved_ = false;
     // Bad keys that could not yet be written beside the file.
     nlohmann::json pendingAside_;
     bool changed_ = false;
