@@ -1,6 +1,7 @@
 #include "engine/store/Store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cmath>
 #include <ctime>
@@ -14,6 +15,12 @@
 #include "engine/core/Utf8.h"
 
 namespace engine {
+
+uint64_t Store::nextRevision() {
+    static std::atomic<uint64_t> revisions{1};
+    return revisions.fetch_add(1, std::memory_order_relaxed);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,6 +123,7 @@ bool Store::put(const std::string& key, Value value) {
     }
     storedBytes_ = storedBytes_ - before + after;
     values_[key] = std::move(value);
+    revision_ = nextRevision();
     changed_ = true;
     return true;
 }
@@ -178,6 +186,7 @@ void Store::deleteKey(const std::string& key) {
     if (it == values_.end()) return;
     storedBytes_ -= entryBytes(key, it->second);
     values_.erase(it);
+    revision_ = nextRevision();
     changed_ = true;
 }
 
@@ -185,10 +194,13 @@ void Store::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
     storedBytes_ = storedBytes(values_);
+    revision_ = nextRevision();
     changed_ = true;
 }
 
 void Store::adopt(StoreValues values) {
+    // What another copy of the game saved may have changed any key.
+    if (values != values_) revision_ = nextRevision();
     values_ = std::move(values);
     storedBytes_ = storedBytes(values_);
 }

@@ -28,6 +28,7 @@
 // disk) is logged once and retried after 1, 2, 4 ... 256 frames; the keys stay in memory, and
 // the first save that works again says so.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,6 +87,9 @@ public:
     // Saves that have failed in a row (0 once one works again).
     int failedSaves() const { return failedSaves_; }
     bool changed() const { return changed_; }
+    // Changes with every change of a value, and differs between any two stores: a reader that
+    // keeps what it read with the revision need not look the key up again while it is the same.
+    uint64_t revision() const { return revision_; }
     bool isFileBacked() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
@@ -100,6 +104,7 @@ public:
     std::function<void()> onSaved;
 
 private:
+    static uint64_t nextRevision();
     bool put(const std::string& key, Value value);
     void load();
     enum class FileState { Unchanged, Read, Missing, Refused };
@@ -130,6 +135,7 @@ private:
     // Bad keys that could not yet be written beside the file.
     nlohmann::json pendingAside_;
     bool changed_ = false;
+    uint64_t revision_ = nextRevision();
     int failedSaves_ = 0;
     int framesToRetry_ = 0;  // frames to wait after a failed save before the next try
 };

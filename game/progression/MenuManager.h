@@ -35,6 +35,8 @@ public:
     static inline engine::PerWorld<MenuManager*> instance;
     static constexpr float kRow = 285.0f;
     static constexpr float kSecretRows = 0.49f;
+    // How far past the frontier the map scrolls, in rows.
+    static constexpr float kLookAheadRows = 3.0f;
 
     engine::Ref<IStatController> currentLevelVizualizer;
     std::vector<MenuLaser> lasers;
@@ -61,6 +63,8 @@ public:
     int32_t frameCount = 0;
     // Why a tapped stamp is closed, shown for a few seconds.
     engine::Ref<engine::Text> closedReasonText;
+    // Optional: the panel behind that text, shown only while there is a reason to read.
+    engine::Ref<engine::GameObject> closedReasonPanel;
 
     void SelectLevel(int levelIndex);
     // The play button: starts the selected level.
@@ -73,7 +77,7 @@ public:
     void ShowClosedReason(int levelIndex);
     // The map is still moving under the finger (or gliding): taps are not choices then.
     bool isScrolling() const;
-    // The frontier's row height, where the map scrolls on entry.
+    // The frontier's row height, where the map scrolls on entry (unless back from a level).
     float frontierHeight() const { return frontierHeight_; }
 
     engine::Routine EarnedTokens();
@@ -86,6 +90,7 @@ public:
 private:
     engine::Routine selectLevel(int levelIndex);
     engine::Routine clearClosedReason(int shown);
+    void showReason(const std::string& reason);
     void drawLasers();
     void buildPath();
     void applyDecorations();

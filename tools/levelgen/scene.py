@@ -129,9 +129,12 @@ def element(e):
 def tip(text):
     return {"name": "tip", "components": [{"type": "Canvas", "scaleMode": "FitInside", "sortingOrder": 5}], "children": [
         {"name": "Text", "components": [
-            {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
-             "anchoredPosition": [50, 95], "size": [350, 120]},
-            {"type": "Text", "text": text, "fontSize": 28, "color": [0.78, 0.84, 1.0, 0.85]}]}]}
+            # The gap between the Restart and Settings buttons; the label keeps itself readable
+            # (ScreenTextSize), growing upward on a small window.
+            {"type": "UiRect", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+             "anchoredPosition": [45, 35], "size": [330, 120]},
+            {"type": "Text", "text": text, "fontSize": 28, "color": [0.78, 0.84, 1.0, 0.85]},
+            {"type": "ScreenTextSize"}]}]}
 
 
 def scene(level):
