@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -16,6 +18,29 @@ const StoreValue* find(const StoreValues& values, const std::string& key) {
 bool same(const StoreValue* a, const StoreValue* b) {
     if (!a || !b) return a == b;
     return *a == *b;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start) lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string mergeLines(const std::string& mine, const std::string* base, const std::string& theirs) {
+    const std::vector<std::string> kept = linesOf(mine);
+    const std::vector<std::string> before = base ? linesOf(*base) : std::vector<std::string>{};
+    auto holds = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    std::string out = mine;
+    for (const std::string& line : linesOf(theirs))
+        if (!holds(kept, line) && !holds(before, line)) out += (out.empty() ? "" : "\n") + line;
+    return out;
 }
 
 // Both present and changed on both sides since `base`.
@@ -38,6 +63,9 @@ StoreValue mergeBoth(const StoreValue& mine, const StoreValue* base, const Store
         }
         if (const float* m = std::get_if<float>(&mine)) return std::get<float>(theirs) + (*m - std::get<float>(*base));
         return mine;
+    case StoreMergeRule::Lines:
+        if (!std::holds_alternative<std::string>(mine)) return mine;
+        return mergeLines(std::get<std::string>(mine), base ? std::get_if<std::string>(base) : nullptr, std::get<std::string>(theirs));
     }
     return mine;
 }

@@ -9,6 +9,8 @@
 // - Highest / Lowest: the larger / smaller value, for progress that never goes back.
 // - Changes: the other side's value plus this process's change since the base, for counters
 //   that are spent and earned (two windows each earning one hint keep both).
+// - Lines: a string of entries one a line (a list of levels): this process's entries in its
+//   order, then the other side's that this process neither holds nor removed since the base.
 // When one side deleted the key and the other changed it, the changed value stays. Values of
 // different types, or a Changes key absent from the base, take the newest.
 #include <map>
@@ -22,7 +24,7 @@ namespace engine {
 using StoreValue = std::variant<int, float, std::string>;
 using StoreValues = std::map<std::string, StoreValue, std::less<>>;
 
-enum class StoreMergeRule { Newest, Highest, Lowest, Changes };
+enum class StoreMergeRule { Newest, Highest, Lowest, Changes, Lines };
 
 // Rules by key pattern, the first match deciding. A pattern is a key name in which `#` stands
 // for a level number (decimal, an optional minus sign) and a trailing `*` for any rest:

@@ -21,6 +21,8 @@ engine::StoreMergeRules savedProgressMergeRules() {
         // Spent and earned, or counted: both windows' changes add up.
         .add("Hints", Rule::Changes)
         .add("Attempts#", Rule::Changes)
+        // Levels made and shared in the editor, one code a line: both windows' levels stay.
+        .add("MyLevels", Rule::Lines)
         // Settings take the newest write; so does every key not named here.
         .add("Graphics", Rule::Newest)
         .add("Audio", Rule::Newest)

@@ -69,6 +69,10 @@ TEST(StoreMergeTest, EachRuleDecidesOnlyWhereBothSidesChangedTheKey) {
         {"changes with no base take the newest", StoreMergeRule::Changes, 1, std::nullopt, 2, 1},
         {"changes clamp at int's end", StoreMergeRule::Changes, std::numeric_limits<int>::max(), 0, 5, std::numeric_limits<int>::max()},
         {"types differ: newest", StoreMergeRule::Highest, std::string("x"), 1, 5, std::string("x")},
+        {"lines: both added one", StoreMergeRule::Lines, std::string("c\na"), std::string("a"), std::string("b\na"), std::string("c\na\nb")},
+        {"lines: removed here, kept there", StoreMergeRule::Lines, std::string("c"), std::string("a\nb"), std::string("b\nd"),
+         std::string("c\nd")},
+        {"lines: no base", StoreMergeRule::Lines, std::string("a"), std::nullopt, std::string("b\na"), std::string("a\nb")},
     };
     for (const Case& c : cases) {
         engine::StoreMergeRules rules;

@@ -149,4 +149,21 @@ TEST_F(SavedProgressSharing, AReaderPollingDuringTwoProcessesSavesNeverSeesAnUnp
     EXPECT_GT(reads, 1);
 }
 
+// Two windows each sharing a level from the editor keep both in My levels, each window's own first.
+TEST_F(SavedProgressSharing, LevelsSharedInTwoWindowsBothStay) {
+    engine::World world;
+    {
+        auto fresh = openShared(world, path);
+        fresh->setString("MyLevels", "old");
+        ASSERT_TRUE(fresh->save());
+    }
+    auto first = openShared(world, path);
+    auto second = openShared(world, path);
+    first->setString("MyLevels", "made-in-first\nold");
+    ASSERT_TRUE(first->save());
+    second->setString("MyLevels", "made-in-second\nold");
+    ASSERT_TRUE(second->save());
+    EXPECT_EQ(openShared(world, path)->getString("MyLevels"), "made-in-second\nold\nmade-in-first");
+}
+
 }  // namespace
