@@ -147,7 +147,20 @@ int main(int argc, char** argv) {
     setup.installAudioDevice = [](engine::World& w) { engine::installAudioDevice(w); };
     setup.soundsAfterFirstFrame = true;
     setup.seed = options.seed;
-    app::setUpWorld(*world, setup);
+    if (std::string refused; !app::setUpWorld(*world, setup, &refused)) {
+        // Something the store cannot open is where the saves go (the page sets a damaged record
+        // aside, so this is a last guard): the game is played all the same, from the defaults.
+        engine::Log::error(refused + "; the game starts from default settings and this visit's progress is not saved");
+        delete world;
+        world = new engine::World;
+        pageWorld = world;
+        setup.storePath.clear();
+        setup.memoryStore = true;
+        if (!app::setUpWorld(*world, setup, &refused)) {
+            fail("halflight: " + refused);
+            return 1;
+        }
+    }
     if (options.quality >= 0) world->service<engine::QualitySettings>().setLevel(options.quality);
 
     engine::WebShellOptions shellOptions;

@@ -68,7 +68,9 @@ async function openGame(context, query = "", { viewport = phone, url = baseUrl, 
   const page = await context.newPage();
   await page.emulate({ viewport, userAgent: await browser.userAgent() });
   page.on("pageerror", (error) => problems.push("page error: " + error.message));
+  page.consoleLines = [];
   page.on("console", (message) => {
+    page.consoleLines.push(message.text());
     if (message.type() === "error") problems.push("console error: " + message.text());
   });
   if (beforeLoad) await beforeLoad(page);
@@ -278,6 +280,103 @@ test("on a notched phone: the game keeps clear of the notch at the phone's densi
   }
 });
 
+// The saved record as the game keeps it in IndexedDB (database "/save", object store
+// "FILE_DATA"): {mode, text} for a file's bytes, {mode, kind} for anything else, null for none.
+async function savedRecord(page, key = "/save/store.json") {
+  return page.evaluate(async (k) => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open("/save");
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      if (!db.objectStoreNames.contains("FILE_DATA")) return null;
+      const value = await new Promise((resolve, reject) => {
+        const r = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get(k);
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+      if (value === undefined) return null;
+      if (value && value.contents instanceof Uint8Array) return { mode: value.mode, text: new TextDecoder().decode(value.contents) };
+      return { mode: value && value.mode, kind: typeof value };
+    } finally {
+      db.close();
+    }
+  }, key);
+}
+
+async function savedKeys(page) {
+  return page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open("/save");
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      return await new Promise((resolve, reject) => {
+        const r = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").getAllKeys();
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+    } finally {
+      db.close();
+    }
+  });
+}
+
+// Every save so far has reached IndexedDB.
+async function synced(page, saves) {
+  await page.waitForFunction((n) => Module.halflight.saves >= n && !Module.halflight.syncing, { timeout: kWaitMs, polling: 100 }, saves);
+  assert.equal(await page.evaluate(() => Module.halflight.saveErrors), 0);
+}
+
+async function tapBoard(page, x, y) {
+  const point = (await inspect(page, `point ${x} ${y}`)).screen;
+  await page.touchscreen.tap(point[0], point[1]);
+  await runFrames(page, 40);  // the element turns and the beams settle
+}
+
+async function levelReady(page) {
+  await waitFor(page, "LevelManager", (s) => s.found, "the level to load");
+  await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.found && !s.active, "the level to start");
+  await runFrames(page, 30);
+}
+
+test("two tabs of the site winning different levels keep both wins", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    // Both open before either wins: each holds a view the other's save makes stale.
+    // A tab behind another draws no frames, as in any browser: each is brought to the front to
+    // play.
+    const first = await openGame(context, "?scene=level01&fullscreen=0");
+    const second = await openGame(context, "?scene=level02&fullscreen=0");
+    await levelReady(second);
+    await first.bringToFront();
+    await levelReady(first);
+    const firstSaves = await first.evaluate(() => Module.halflight.saves);
+    await tapBoard(first, 0.5, -2);
+    await waitFor(first, "store", (s) => s.int && s.int.LevelCompleted1 === 1, "level 1 won in the first tab");
+    await synced(first, firstSaves + 1);
+
+    await second.bringToFront();
+    const secondSaves = await second.evaluate(() => Module.halflight.saves);
+    await tapBoard(second, -2, 1);
+    await tapBoard(second, -2, 1);
+    await tapBoard(second, 1, 1);
+    const merged = await waitFor(second, "store", (s) => s.int && s.int.LevelCompleted2 >= 1, "level 2 won in the second tab");
+    await synced(second, secondSaves + 1);
+    const after = await waitFor(second, "store", (s) => s.int.LevelCompleted1 === 1, "the first tab's win in the second tab");
+    assert.equal(after.int.Level, 3, "the frontier is the better of the two: " + JSON.stringify(merged.int));
+
+    const stored = JSON.parse((await savedRecord(second)).text);
+    assert.equal(stored.int.LevelCompleted1, 1, "the first tab's win is kept");
+    assert.ok(stored.int.LevelCompleted2 >= 1, "the second tab's win is kept");
+    assert.equal(stored.int.Level, 3);
+  } finally {
+    await context.close();
+  }
+});
+
 test("in full screen the map scrolls by drag and a closed level's stamp refuses a tap with a buzz", async () => {
   const context = await browser.createBrowserContext();
   try {
@@ -346,6 +445,64 @@ test("a bad page option is ignored with one warning and the game starts as usual
       await waitFor(page, "MenuManager", (s) => s.found, "the usual start for " + query);
       assert.equal(seen.length, warnings.length, query + ": " + JSON.stringify(seen));
       warnings.forEach((w, i) => assert.ok(seen[i].includes(w), query + ": " + seen[i] + " names " + w));
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("damaged saved records are set aside with one line and the game starts and saves", async () => {
+  const file = (text) => Array.from(new TextEncoder().encode(text));
+  const cases = [
+    { what: "a folder where the file should be", record: { timestamp: new Date(0).toISOString(), mode: 16877 }, asideLine: "is a directory, not a file" },
+    { what: "a bare string", record: "{\"int\": {\"Level\": 4}}", asideLine: "is a bare string, not a file" },
+    // Read as it is: the page never needs the timestamp.
+    { what: "a timestamp that is not a date", record: { timestamp: "yesterday", mode: 33206, bytes: file('{"int": {"Level": 4, "Hints": 3}}') }, level: 4 },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const setup = await context.newPage();
+      await setup.goto(baseUrl + "manifest.webmanifest");  // the site's origin, without the game
+      await setup.evaluate(async (record) => {
+        const db = await new Promise((resolve, reject) => {
+          const r = indexedDB.open("/save", 21);
+          r.onupgradeneeded = () => r.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+          r.onsuccess = () => resolve(r.result);
+          r.onerror = () => reject(r.error);
+        });
+        if (record && record.bytes) {
+          record.contents = new Uint8Array(record.bytes);
+          delete record.bytes;
+        }
+        await new Promise((resolve, reject) => {
+          const t = db.transaction(["FILE_DATA"], "readwrite");
+          t.objectStore("FILE_DATA").put(record, "/save/store.json");
+          t.oncomplete = resolve;
+          t.onerror = () => reject(t.error);
+        });
+        db.close();
+      }, c.record);
+      await setup.close();
+
+      const page = await openGame(context, "?scene=level01&fullscreen=0");
+      assert.equal(await page.evaluate(() => Module.halflight.storage), "ready", c.what);
+      const lines = page.consoleLines.filter((l) => l.includes("/save/store.json.unreadable-"));
+      if (c.asideLine) {
+        assert.equal(lines.length, 1, c.what + ": " + JSON.stringify(page.consoleLines));
+        assert.ok(lines[0].includes(c.asideLine) && lines[0].includes("the game starts from default settings"), lines[0]);
+        const aside = (await savedKeys(page)).filter((k) => k.startsWith("/save/store.json.unreadable-"));
+        assert.equal(aside.length, 1, c.what + ": what could not be read is kept");
+      } else {
+        assert.deepEqual(lines, [], c.what);
+        assert.equal((await inspect(page, "store")).int.Level, c.level, c.what + ": the file was read");
+      }
+      await levelReady(page);
+      const saves = await page.evaluate(() => Module.halflight.saves);
+      await tapBoard(page, 0.5, -2);
+      await waitFor(page, "store", (s) => s.int && s.int.LevelCompleted1 >= 1, "the win");
+      await synced(page, saves + 1);
+      assert.equal(JSON.parse((await savedRecord(page)).text).int.LevelCompleted1 >= 1, true, c.what + ": saves work");
     } finally {
       await context.close();
     }
@@ -440,6 +597,30 @@ test("the page arrives compressed, under a megabyte, and its first frame is time
     } finally {
       await context.close();
     }
+  }
+});
+
+test("site data cleared under a running tab: the next save writes everything the tab holds", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, "?scene=level01&fullscreen=0");
+    await levelReady(page);
+    await synced(page, 1);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const r = indexedDB.deleteDatabase("/save");
+      r.onsuccess = resolve;
+      r.onerror = () => reject(r.error);
+      r.onblocked = () => reject(new Error("the game holds the storage open"));
+    }));
+    const saves = await page.evaluate(() => Module.halflight.saves);
+    await tapBoard(page, 0.5, -2);
+    await waitFor(page, "store", (s) => s.int && s.int.LevelCompleted1 >= 1, "the win");
+    await synced(page, saves + 1);
+    const stored = JSON.parse((await savedRecord(page)).text);
+    assert.ok(stored.int.LevelCompleted1 >= 1);
+    assert.equal(stored.int.Attempts1, 1, "what was saved before the clearing is written again");
+  } finally {
+    await context.close();
   }
 });
 

@@ -47,6 +47,9 @@ EM_JS(void, vibrate, (const int* pattern, int count), {
 // The page's one shell, for halflight_hold.
 WebShell* pageShell = nullptr;
 
+// The file-backed store of the page's world, for halflight_store_merge.
+Store* savedStore = nullptr;
+
 // The canvas's WebGL 2 context; the browser shows what was drawn when the frame callback returns.
 class CanvasSurface final : public GlSurface {
 public:
@@ -251,8 +254,10 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
 
     // Every save is copied to the browser's storage at once: a reload, or a tab closed later,
     // finds it there.
-    if (Store* store = world.findService<Store>(); store && store->isFileBacked())
+    if (Store* store = world.findService<Store>(); store && store->isFileBacked()) {
         store->onSaved = [] { EM_ASM({ if (Module.halflightSyncSave) Module.halflightSyncSave(); }); };
+        savedStore = store;
+    }
 
     if (options_.onOpened) options_.onOpened(world);
     return true;
@@ -403,4 +408,11 @@ void WebShell::wake(bool input) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void halflight_hold(int held) {
     if (engine::pageShell) engine::pageShell->setHeld(held != 0);
+}
+
+// Called by SavedProgress.js when the browser's storage holds a file another tab wrote since this
+// one last copied: the page has put that file in the save folder, and a save merges it with what
+// this tab holds (the same rules as two windows on one file) and writes the merged file there.
+extern "C" EMSCRIPTEN_KEEPALIVE int halflight_store_merge() {
+    return engine::savedStore && engine::savedStore->save() ? 1 : 0;
 }
