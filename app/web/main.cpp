@@ -26,6 +26,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiPointerHandler.h"
 #include "engine/ui/UiRect.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
@@ -94,7 +96,8 @@ void fail(const std::string& message) {
 
 // What the browser checks ask of the running game, as JSON text: "dump" gives the state dump of
 // the command-line tool's run verb, "store" the saved keys;
-// "point X Y" where the board point (X, Y) is on the canvas; any other text is an object's path
+// "point X Y" where the board point (X, Y) is on the canvas; "targets" every interface element a
+// finger can press now (its path, the centre and size of the area that reaches it); any other text is an object's path
 // and gives whether it is active, its position and where it is on the canvas (an interface
 // element's centre, and its width and height there), or {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) {
@@ -112,6 +115,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) 
         out = {{"found", true}, {"screen", onCanvas({x, y, 0.0f})}};
     } else if (pageWorld && query == "dump") {
         out = engine::StateDump::capture(*pageWorld);
+    } else if (pageWorld && query == "targets") {
+        out = nlohmann::json::array();
+        const float height = static_cast<float>(pageWorld->service<engine::Screen>().height);
+        for (const auto& target : pageWorld->service<engine::UiEventSystem>().touchTargets()) {
+            const engine::Vec2 centre = (target.min + target.max) * 0.5f;
+            out.push_back({{"path", target.handler->gameObject().path()},
+                           {"type", target.handler->type().name},
+                           {"screen", {centre.x, height - centre.y}},
+                           {"size", {target.max.x - target.min.x, target.max.y - target.min.y}}});
+        }
     } else if (pageWorld && query == "store") {
         if (auto* store = pageWorld->findService<engine::Store>()) out = store->toJson();
     } else if (pageWorld) {

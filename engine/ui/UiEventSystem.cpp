@@ -109,8 +109,11 @@ Component* UiEventSystem::raycast(Vec2 screen) const {
 
 UiPointerHandler* UiEventSystem::handlerAt(Vec2 screen) const {
     Component* hit = raycast(screen);
-    if (!hit) return nullptr;
-    for (GameObject* o = &hit->gameObject(); o; o = o->parent()) {
+    return hit ? handlerOver(*hit) : nullptr;
+}
+
+UiPointerHandler* UiEventSystem::handlerOver(const Component& hit) {
+    for (const GameObject* o = &hit.gameObject(); o; o = o->parent()) {
         for (const auto& component : o->components()) {
             if (!component || !component->isActiveAndEnabled()) continue;
             if (component->type().isA(UiPointerHandler::staticType())) return static_cast<UiPointerHandler*>(component.get());
@@ -118,6 +121,36 @@ UiPointerHandler* UiEventSystem::handlerAt(Vec2 screen) const {
         if (o->GetComponent<Canvas>()) break;
     }
     return nullptr;
+}
+
+std::vector<UiEventSystem::TouchTarget> UiEventSystem::touchTargets() const {
+    std::vector<TouchTarget> targets;
+    for (Component* element : elements_) {
+        if (!blocksTouches(*element)) continue;
+        const UiRect* rect = element->GetComponent<UiRect>();
+        UiPointerHandler* handler = rect ? handlerOver(*element) : nullptr;
+        if (!handler || !handler->interactable) continue;
+        if (Canvas* canvas = rect->canvas()) canvas->refreshLayout();
+        Vec2 corners[4];
+        rect->screenCorners(corners);
+        Vec2 low = corners[0], high = corners[0];
+        for (const Vec2& c : corners) {
+            low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+            high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+        }
+        auto it = std::find_if(targets.begin(), targets.end(), [&](const TouchTarget& t) { return t.handler == handler; });
+        if (it == targets.end()) {
+            targets.push_back({handler, low, high});
+        } else {
+            it->min = {std::min(it->min.x, low.x), std::min(it->min.y, low.y)};
+            it->max = {std::max(it->max.x, high.x), std::max(it->max.y, high.y)};
+        }
+    }
+    // A handler covered where its area's centre is (a panel over the map, say) is not a target.
+    targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                 [&](const TouchTarget& t) { return handlerAt((t.min + t.max) * 0.5f) != t.handler; }),
+                  targets.end());
+    return targets;
 }
 
 bool UiEventSystem::isPointerOverUi() const {

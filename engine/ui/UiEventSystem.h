@@ -45,6 +45,17 @@ public:
     // The finger's press began on the UI (it is pressing an element or a blocking graphic).
     bool isFingerOnUi(int fingerId) const;
 
+    // Where a finger can press each active, interactable handler: the screen box (pixels, from
+    // the bottom-left) around the rectangles of the elements whose touches reach it — its own
+    // and those of the graphics it holds. One covered at that box's centre by another element is
+    // left out. For checks that every target takes a finger.
+    struct TouchTarget {
+        UiPointerHandler* handler = nullptr;
+        Vec2 min;
+        Vec2 max;
+    };
+    std::vector<TouchTarget> touchTargets() const;
+
     void onFrameBegin(World& world) override;
     void onSceneUnloading(World& world) override;
 
@@ -62,6 +73,8 @@ private:
         bool dragging = false;
         bool onUi = false;      // the press landed on an element or a blocking graphic
     };
+    // The nearest enabled handler on the element's object or above it, up to its canvas.
+    static UiPointerHandler* handlerOver(const Component& element);
     void begin(int fingerId, Vec2 position);
     void move(Press& press, Vec2 position);
     void end(Press& press, Vec2 position, bool cancelled);

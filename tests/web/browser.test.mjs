@@ -234,17 +234,30 @@ const tallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: tru
 const notch = { top: 47, bottom: 34, left: 0, right: 0 };
 const kMinTargetCss = 44;
 
-async function expectFingerSized(page, objectPaths) {
+// Every interface element a finger can press on this screen, as the game lists them (the area
+// whose touches reach each button, toggle or slider), is finger-sized; `expected` names some
+// that must be among them, so a screen that did not open fails rather than passes empty.
+async function expectFingerSized(page, screen, expected) {
+  const state = await waitFor(page, "targets", (targets) => expected.every((e) => targets.some((t) => t.path.endsWith(e))),
+    `${screen}: ${expected.join(", ")} among the touch targets`);
   const toPage = await canvasToPage(page);
-  for (const objectPath of objectPaths) {
-    const state = await waitFor(page, objectPath, (s) => s.found && s.active && s.size, objectPath + " on screen");
-    const [width, height] = toPage.size(state.size);
-    assert.ok(width >= kMinTargetCss && height >= kMinTargetCss,
-      `${objectPath} is ${width.toFixed(1)} x ${height.toFixed(1)} CSS px, under ${kMinTargetCss} x ${kMinTargetCss}`);
-  }
+  const small = state
+    .map((t) => ({ path: t.path, type: t.type, css: toPage.size(t.size) }))
+    .filter((t) => !(t.css[0] >= kMinTargetCss && t.css[1] >= kMinTargetCss))
+    .map((t) => `${t.path} (${t.type}) ${t.css[0].toFixed(1)} x ${t.css[1].toFixed(1)}`);
+  assert.deepEqual(small, [], `${screen}: touch targets under ${kMinTargetCss} x ${kMinTargetCss} CSS px`);
+  return state.length;
 }
 
-test("on a notched phone: the game keeps clear of the notch at the phone's density, every button takes a finger, the first tap goes full screen, a win buzzes", async () => {
+async function tapObject(page, objectPath) {
+  const at = await onPage(page, objectPath);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+const shown = (page, objectPath, description) => waitFor(page, objectPath, (s) => s.found && s.active, description);
+const hidden = (page, objectPath, description) => waitFor(page, objectPath, (s) => s.found && !s.active, description);
+
+test("on a notched phone: the game keeps clear of the notch at the phone's density, every touch target on every screen takes a finger, the first tap goes full screen, a win buzzes", async () => {
   const context = await browser.createBrowserContext();
   try {
     const page = await openGame(context, "", {
@@ -260,21 +273,56 @@ test("on a notched phone: the game keeps clear of the notch at the phone's densi
     assert.equal(placed.bottom, tallPhone.height - notch.bottom, "the canvas ends above the home bar");
     assert.deepEqual(placed.buffer, placed.css.map((v) => Math.round(v * 3)), "three drawing-buffer pixels to a CSS pixel");
 
-    await expectFingerSized(page, ["Interface/Title/Play", "Interface/Title/SymbolsToggle"]);
-    const play = await onPage(page, "Interface/Title/Play");
-    await page.touchscreen.tap(play.x, play.y);
+    await expectFingerSized(page, "title", ["Title/Play", "Title/SymbolsToggle"]);
+    await tapObject(page, "Interface/Title/Play");
     await page.waitForFunction(() => !!document.fullscreenElement, { timeout: kWaitMs, polling: 100 });
-    await waitFor(page, "LevelManager", (s) => s.found, "level 1 to load");
-    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.found && !s.active, "the level to start");
-    const hud = "LevelShell/Interface/Hud/";
-    await expectFingerSized(page, ["UndoButton", "RestartButton", "SettingsButton", "MapButton", "PauseButton"].map((b) => hud + b));
+    await levelReady(page);
+    const ui = "LevelShell/Interface/";
+    await expectFingerSized(page, "level", ["UndoButton", "RestartButton", "SettingsButton", "MapButton", "PauseButton"].map((b) => "Hud/" + b));
+
+    await tapObject(page, ui + "Hud/PauseButton");
+    await shown(page, ui + "Pause/Panel", "the pause screen");
+    await expectFingerSized(page, "pause screen", ["Resume", "Hint", "Restart", "Map"].map((b) => "Pause/Panel/" + b));
+    await tapObject(page, ui + "Pause/Panel/Hint");
+    await shown(page, ui + "Confirm/Dialog", "the dialog asking to use a hint");
+    await expectFingerSized(page, "use-a-hint dialog", ["Confirm/Dialog/Yes", "Confirm/Dialog/No"]);
+    await tapObject(page, ui + "Confirm/Dialog/Yes");  // the one hint a new player has: none left after it
+    await hidden(page, ui + "Pause/Panel", "the level resumed with its hint");
+
+    await tapObject(page, ui + "Hud/SettingsButton");
+    await shown(page, ui + "Settings/Panel", "the settings");
+    await expectFingerSized(page, "settings",
+      ["SoundSlider", "MusicSlider", "Low", "High", "Extreme", "FpsToggle", "SymbolsToggle", "HapticsToggle", "Close"].map((b) => "Settings/Panel/" + b));
+    await tapObject(page, ui + "Settings/Panel/Close");
+    await hidden(page, ui + "Settings/Panel", "the settings closed");
+
+    await page.evaluate(() => window.history.back());
+    await shown(page, ui + "Quit/Dialog", "the quit dialog");
+    await expectFingerSized(page, "quit dialog", ["Stay", "ToMap", "Leave"].map((b) => "Quit/Dialog/" + b));
+    await tapObject(page, ui + "Quit/Dialog/Stay");
+    await hidden(page, ui + "Quit/Dialog", "the quit dialog closed");
 
     await runFrames(page, 30);
-    const mirror = await onPage(page, "mirror");
-    await page.touchscreen.tap(mirror.x, mirror.y);
-    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.active, "the end screen after the winning tap");
+    await tapObject(page, "mirror");
+    await shown(page, ui + "EndScreen/Overlay", "the end screen after the winning tap");
     await page.waitForFunction(() => Module.halflight.buzzes >= 1, { timeout: kWaitMs, polling: 100 });
-    await expectFingerSized(page, ["LevelShell/Interface/EndScreen/Overlay/MenuButton"]);
+    await expectFingerSized(page, "end screen", ["EndScreen/Overlay/NextButton", "EndScreen/Overlay/MenuButton"]);
+
+    await tapObject(page, ui + "EndScreen/Overlay/NextButton");
+    await waitFor(page, "store", (s) => s.int && s.int.Level === 2, "level 2 to start");
+    await levelReady(page);
+    await tapObject(page, ui + "Hud/PauseButton");
+    await shown(page, ui + "Pause/Panel", "the pause screen in level 2");
+    await tapObject(page, ui + "Pause/Panel/Hint");
+    await shown(page, ui + "NoHints/Dialog", "the dialog saying no hints are left");
+    await expectFingerSized(page, "no-hints dialog", ["NoHints/Dialog/Watch", "NoHints/Dialog/No"]);
+    await tapObject(page, ui + "NoHints/Dialog/No");
+    await hidden(page, ui + "NoHints/Dialog", "the no-hints dialog closed");
+    await tapObject(page, ui + "Pause/Panel/Map");
+
+    await shown(page, "Interface/PlayPanel/Play", "the map");
+    await runFrames(page, 30);
+    await expectFingerSized(page, "map", ["PlayPanel/Play", "PlayPanel/Create", "Face/Hit"]);
   } finally {
     await context.close();
   }
