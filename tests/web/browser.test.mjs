@@ -292,7 +292,7 @@ test("on a notched phone: the game keeps clear of the notch at the phone's densi
     await tapObject(page, ui + "Hud/SettingsButton");
     await shown(page, ui + "Settings/Panel", "the settings");
     await expectFingerSized(page, "settings",
-      ["SoundSlider", "MusicSlider", "Low", "High", "Extreme", "FpsToggle", "SymbolsToggle", "HapticsToggle", "Close"].map((b) => "Settings/Panel/" + b));
+      ["SoundSlider", "MusicSlider", "Low", "High", "Extreme", "FpsToggle", "SymbolsToggle", "HapticsRow/HapticsToggle", "Close"].map((b) => "Settings/Panel/" + b));
     await tapObject(page, ui + "Settings/Panel/Close");
     await hidden(page, ui + "Settings/Panel", "the settings closed");
 
