@@ -4,7 +4,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/play/IStatController.h"
+#include "game/progression/IStatController.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Event.h"
 #include "engine/ui/Text.h"
-#include "game/play/IStatController.h"
+#include "game/progression/IStatController.h"
 #include "game/progression/LevelAndScene.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphic.h"
 #include "game/colour/AColorableObject.h"
-#include "game/play/IStatController.h"
+#include "game/progression/IStatController.h"
 
 namespace game {
 

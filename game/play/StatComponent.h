@@ -3,7 +3,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Text.h"
-#include "game/play/IStatController.h"
+#include "game/progression/IStatController.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/anim/TransitionPlayer.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/presentation/IHaveDoubleSideTransition.h"
+#include "game/colour/IHaveDoubleSideTransition.h"
 
 namespace game {
 
@@ -13,6 +13,8 @@ public:
     void StartForwardTransition();
     void StartReverseTransition();
 
+    void beginForward() override { StartForwardTransition(); }
+    void beginBackward() override { StartReverseTransition(); }
     engine::Ref<engine::TransitionPlayer>& ForwardTransition() override { return StartTransition; }
     engine::Ref<engine::TransitionPlayer>& BackwardTransition() override { return ReverseTransition; }
 

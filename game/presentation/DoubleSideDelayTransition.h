@@ -4,7 +4,7 @@
 #include "engine/anim/TransitionPlayer.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/presentation/IHaveDoubleSideTransition.h"
+#include "game/colour/IHaveDoubleSideTransition.h"
 
 namespace game {
 
@@ -14,6 +14,8 @@ public:
     void StartForwardTransition(float delay);
     void StartReverseTransition(float delay);
 
+    void beginForward() override { StartForwardTransition(0.0f); }
+    void beginBackward() override { StartReverseTransition(0.0f); }
     engine::Ref<engine::TransitionPlayer>& ForwardTransition() override { return StartTransition; }
     engine::Ref<engine::TransitionPlayer>& BackwardTransition() override { return ReverseTransition; }
 

@@ -5,7 +5,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/presentation/IHaveDoubleSideTransition.h"
+#include "game/colour/IHaveDoubleSideTransition.h"
 
 namespace game {
 

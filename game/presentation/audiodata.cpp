@@ -21,11 +21,13 @@ HL_REGISTER_OBJECT(audiodata, engine::Component) {
 
 void audiodata::onCreate() {
     if (!engine::keepSingleInstance(instance, *this)) return;
+    ISoundRegistry::instance = this;
     InitializeAllSources();
 }
 
 void audiodata::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (ISoundRegistry::instance == this) ISoundRegistry::instance = nullptr;
 }
 
 int audiodata::settingPercent(const char* key) const {

@@ -9,15 +9,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/colour/ISoundRegistry.h"
 #include "game/presentation/AudioForObject.h"
 
 namespace game::AudioDataNamespace {
 
-class audiodata : public engine::Component {
+class audiodata : public engine::Component, public ISoundRegistry {
     HL_OBJECT(audiodata)
 public:
-    // Defined here so that code in modules below this one can test for the registry and call it
-    // through its reflected methods without linking against it.
+    // Code below the presentation reaches the registry as ISoundRegistry::instance.
     static inline engine::PerWorld<audiodata*> instance;
     // More copies of one sound than could ever be heard at once; a larger authored count is a
     // content fault, capped with a warning rather than building millions of sources.
@@ -28,7 +28,7 @@ public:
     std::vector<engine::Ref<engine::AudioSource>> sources;
     engine::Ref<engine::AudioSource> SoundTrack;
 
-    void playAudio(const std::string& name);
+    void playAudio(const std::string& name) override;
     void ReloadVolume();
     void InitializeAllSources();
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/play/EndScreen.h"
-#include "game/play/IStatController.h"
+#include "game/progression/IStatController.h"
 #include "game/play/MissionTokenLabel.h"
 #include "game/presentation/DoubleSideDelayTransition.h"
 #include "tests/game/play/PlayFixture.h"
