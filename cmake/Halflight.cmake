@@ -162,12 +162,17 @@ function(halflight_bench)
   halflight_link(${B_NAME} ${B_MODULES} benchsupport)
 endfunction()
 
-# halflight_add_subfolders(): adds every folder below the current one that has a CMakeLists.txt,
-# in name order (a module must sort before the programs that link it).
+# halflight_add_subfolders([EXCEPT folder...]): adds every folder below the current one that has a
+# CMakeLists.txt, in name order (a module must sort before the programs that link it, or be added
+# before, and left out here with EXCEPT).
 function(halflight_add_subfolders)
+  cmake_parse_arguments(S "" "" "EXCEPT" ${ARGN})
   file(GLOB entries RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT entries)
   foreach(entry IN LISTS entries)
+    if(entry IN_LIST S_EXCEPT)
+      continue()
+    endif()
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${entry}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt")
       add_subdirectory(${entry})
     endif()

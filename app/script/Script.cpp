@@ -1,4 +1,4 @@
-#include "app/cli/Script.h"
+#include "app/script/Script.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "app/cli/ScriptInput.h"
+#include "app/script/ScriptInput.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Utf8.h"
 

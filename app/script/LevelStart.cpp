@@ -1,8 +1,8 @@
-#include "app/cli/LevelStart.h"
+#include "app/script/LevelStart.h"
 
 #include "app/boot/WorldSetup.h"
-#include "app/cli/Script.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/object/World.h"
 #include "game/play/LevelManager.h"
 

@@ -1,9 +1,9 @@
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/ScriptPlayer.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "app/cli/ScriptInput.h"
+#include "app/script/ScriptInput.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/Script.h"
-#include "app/cli/ScriptInput.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptInput.h"
 #include "engine/core/Vec3.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "app/cli/ScriptInput.h"
+#include "app/script/ScriptInput.h"
 
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
