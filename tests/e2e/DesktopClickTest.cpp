@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "engine/render/gl/PngFile.h"
 
 namespace {
@@ -88,8 +89,7 @@ public:
     // `storeJson`, when given, is the settings file the game starts from. With `frameLog` the
     // game logs each second how many frames it drew (see frameCounts).
     explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false)
-        : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
-        fs::create_directories(dir_);
+        : folder_("e2e-" + scene), dir_(folder_.path()), shot_(dir_ / "frame.png") {
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
         const std::string store = (dir_ / "store.json").string();
         const std::string shotPath = shot_.string();
@@ -142,8 +142,6 @@ public:
         const bool running = game_ > 0;
         const int status = stop();
         if (running && status != 0) ADD_FAILURE() << "the game exited with " << status << " when asked to quit:\n" << log();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // Waits until the game has drawn its first frame and its window can be found.
     bool started() {
@@ -199,6 +197,7 @@ public:
 
 private:
     fs::path logPath() const { return dir_ / "game.log"; }
+    testsupport::TempFolder folder_;
     fs::path dir_;
     fs::path shot_;
     pid_t game_ = -1;
