@@ -111,7 +111,11 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
 
     if (options.installAudioDevice) options.installAudioDevice(world);
     else world.install<engine::NullAudioBackend, engine::AudioBackend>(std::make_unique<engine::NullAudioBackend>(world));
-    if (options.sounds && options.soundsAfterFirstFrame) world.service<PendingSounds>().startAfterFirstFrame();
+    // Without a sound device nothing is heard: the sounds are silent stand-ins of the same lengths,
+    // made in no time, and the world plays them exactly as it would the real ones.
+    const bool heard = static_cast<bool>(options.installAudioDevice);
+    if (options.sounds && !heard) game::registerSounds(world, false);
+    else if (options.sounds && options.soundsAfterFirstFrame) world.service<PendingSounds>().startAfterFirstFrame();
     else if (options.sounds && options.soundsInBackground) world.service<PendingSounds>().start();
     else if (options.sounds) game::registerSounds(world);
 

@@ -20,7 +20,8 @@ struct WorldSetupOptions {
     std::string storePath;       // empty: memory only (memoryStore) or the platform's default path
     bool memoryStore = false;    // tools and tests: nothing is written unless storePath is given
     // Opens the sound device (the window passes the OpenAL backend's installer). Empty: the null
-    // backend, so headless programs stay silent and never link a sound library.
+    // backend, so headless programs stay silent and never link a sound library; their sounds are
+    // then silent clips of the real lengths, never synthesized, so they behave the same.
     std::function<void(engine::World&)> installAudioDevice;
     // Synthesize the sounds on a worker thread while the caller opens its window; they are in
     // the clip library by the first frame (or by finishWorldSetup, whichever comes first).

@@ -1,13 +1,13 @@
 // run SCENE: loads a scene headless, plays a script of input against it and dumps the state.
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "app/boot/WorldSetup.h"
 #include "app/cli/Command.h"
+#include "app/cli/DumpOutput.h"
 #include "app/cli/OptionReader.h"
 #include "app/script/ScriptPlayer.h"
-#include "engine/content/StateDump.h"
+#include "engine/content/DumpListWriter.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
@@ -87,26 +87,28 @@ int runCommand(const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
+    // The dumps are written as they are taken. Nothing of a failed run reaches the output: a
+    // file is written beside its place and put there when the run has succeeded, and the text for
+    // the standard output waits in a temporary file.
+    DumpOutput output;
+    if (!output.open(options.dumpPath, error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    engine::DumpListWriter dumps(output.file());
     ScriptPlayer player(world, options.scriptPath);
+    player.setDumpList(&dumps);
     player.step(options.frames);
     if (!player.play(script, error)) {
         std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
         return kExitFailed;
     }
-    if (player.dumps().empty()) player.dump("");
+    if (player.dumpCount() == 0) player.dump("");
     // A key set by the last command has not seen the end of a frame yet.
     if (engine::Store& store = world.service<engine::Store>(); store.changed() && !store.save()) return kExitFailed;
-
-    const std::string text = engine::StateDump::pretty(player.dumps()) + "\n";
-    if (options.dumpPath.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    } else {
-        std::ofstream out(options.dumpPath, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
-            std::fprintf(stderr, "halflight-cli run: cannot write the dump to %s\n", options.dumpPath.c_str());
-            return kExitFailed;
-        }
+    if (!dumps.finish() || !output.commit(error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitFailed;
     }
     return kExitOk;
 }

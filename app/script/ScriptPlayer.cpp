@@ -5,7 +5,6 @@
 
 #include "app/script/ScriptInput.h"
 #include "engine/content/ContentSceneSource.h"
-#include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
@@ -144,10 +143,7 @@ void ScriptPlayer::resize(int width, int height) {
 }
 
 void ScriptPlayer::dump(const std::string& label) {
-    nlohmann::ordered_json state = engine::StateDump::capture(world_);
-    // After the hash: the same state under two labels hashes the same.
-    if (!label.empty()) state["label"] = label;
-    dumps_.push_back(std::move(state));
+    if (dumpList_) dumpList_->add(world_, label);
 }
 
 bool ScriptPlayer::fail(const ScriptCommand& c, const std::string& what, std::string& error) const {

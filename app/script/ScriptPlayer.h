@@ -1,5 +1,5 @@
 #pragma once
-// Plays a checked Script against a world at a fixed 1/60 s per frame, collecting the dumps it
+// Plays a checked Script against a world at a fixed 1/60 s per frame, writing out the dumps it
 // asks for. Used by `run`, and by any verb that wants to drive a scene before acting on it.
 //
 //   cli::Script script;
@@ -9,10 +9,9 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/script/Script.h"
 #include "app/script/ScriptInput.h"
+#include "engine/content/DumpListWriter.h"
 #include "engine/core/Vec3.h"
 
 namespace engine {
@@ -44,10 +43,12 @@ public:
     void resize(int width, int height);
     void setResizer(std::function<void(int width, int height)> resizer) { resizer_ = std::move(resizer); }
 
+    // Where the dumps go, each written as it is taken (none is kept): without a list, `dump`
+    // commands take nothing.
+    void setDumpList(engine::DumpListWriter* list) { dumpList_ = list; }
     // Takes a dump now (the `dump` command).
     void dump(const std::string& label);
-    // Every dump so far, a JSON list.
-    const nlohmann::ordered_json& dumps() const { return dumps_; }
+    size_t dumpCount() const { return dumpList_ ? dumpList_->count() : 0; }
 
 private:
     bool fail(const ScriptCommand& command, const std::string& what, std::string& error) const;
@@ -58,7 +59,7 @@ private:
 
     engine::World& world_;
     std::string scriptName_;
-    nlohmann::ordered_json dumps_ = nlohmann::ordered_json::array();
+    engine::DumpListWriter* dumpList_ = nullptr;
     std::function<void(int, int)> resizer_;
 };
 

@@ -68,6 +68,7 @@ bool ClipAnimation::play(const std::string& clipName) {
     const AnimationClip* clip = findClip(clipName);
     if (!clip) return false;
     current_ = static_cast<int>(clip - clips.data());
+    world().requestFrame();
     time_ = 0.0f;
     sample(*clip, 0.0f);
     return true;
@@ -92,6 +93,7 @@ void ClipAnimation::onLateUpdate() {
         return;
     }
     const AnimationClip& clip = clips[current_];
+    world().requestFrame();
     time_ += world().time().deltaTime;
     if (time_ < clip.length) {
         sample(clip, time_);

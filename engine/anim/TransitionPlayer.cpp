@@ -94,6 +94,7 @@ void TransitionPlayer::begin(bool forward) {
     elapsed_ = 0.0f;
     stepDone_.assign(steps.size(), 0);
     playing_ = true;
+    world().requestFrame();
     if (!isActiveAndEnabled() || world().fastMode()) {
         finish();
         return;
@@ -107,6 +108,7 @@ void TransitionPlayer::onDisable() { playing_ = false; }
 
 void TransitionPlayer::onLateUpdate() {
     if (!playing_) return;
+    world().requestFrame();
     const Time& time = world().time();
     elapsed_ += unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
     if (elapsed_ >= length()) {

@@ -10,7 +10,14 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       channels_(std::clamp(channels, 1, 2)),
       sampleRate_(std::max(sampleRate, 1)) {
     // A trailing partial frame of a stereo clip cannot be played; drop it rather than read past it.
-    samples_.resize(frameCount() * static_cast<size_t>(channels_));
+    frames_ = samples_.size() / static_cast<size_t>(channels_);
+    samples_.resize(frames_ * static_cast<size_t>(channels_));
+}
+
+AudioClip AudioClip::silent(std::string name, size_t frames, int channels, int sampleRate) {
+    AudioClip clip(std::move(name), {}, channels, sampleRate);
+    clip.frames_ = frames;
+    return clip;
 }
 
 double AudioClip::length() const {

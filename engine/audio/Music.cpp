@@ -38,6 +38,7 @@ void Music::fadeTo(float level, float seconds) {
     fadeTarget_ = std::clamp(level, 0.0f, 1.0f);
     fadeDuration_ = std::max(seconds, 0.0f);
     fadeRemaining_ = fadeDuration_;
+    world().requestFrame();
     if (fadeDuration_ == 0.0f) fade_ = fadeTarget_;
     syncVoice();
 }
@@ -58,6 +59,7 @@ void Music::onEnable() {
 
 void Music::onLateUpdate() {
     if (fadeRemaining_ > 0.0f) {
+        world().requestFrame();
         fadeRemaining_ = std::max(fadeRemaining_ - world().time().unscaledDeltaTime, 0.0f);
         const float t = fadeDuration_ > 0.0f ? 1.0f - fadeRemaining_ / fadeDuration_ : 1.0f;
         fade_ = fadeFrom_ + (fadeTarget_ - fadeFrom_) * t;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/content/JsonTextWriter.h"
 #include "engine/core/FloatText.h"
 #include "engine/object/World.h"
 #include "engine/reflect/FieldContext.h"
@@ -53,32 +54,44 @@ std::vector<NamedSection>& sections() {
 
 ordered_json vec(const Vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
 
-void dumpObject(const GameObject& object, const DumpWriter& writer, ordered_json& out) {
-    ordered_json entry;
-    entry["path"] = object.path();
-    entry["name"] = object.name();
-    entry["tag"] = object.tag();
-    entry["active"] = object.activeSelf();
-    entry["activeInHierarchy"] = object.activeInHierarchy();
-    entry["position"] = vec(object.transform().position());
-    entry["rotation"] = vec(object.transform().eulerAngles());
-    ordered_json components = ordered_json::array();
+void writeObject(const GameObject& object, const DumpWriter& writer, JsonTextWriter& out) {
+    out.beginObject();
+    out.key("path");
+    out.text(object.path());
+    out.key("name");
+    out.text(object.name());
+    out.key("tag");
+    out.text(object.tag());
+    out.key("active");
+    out.value(ordered_json(object.activeSelf()));
+    out.key("activeInHierarchy");
+    out.value(ordered_json(object.activeInHierarchy()));
+    out.key("position");
+    out.value(vec(object.transform().position()));
+    out.key("rotation");
+    out.value(vec(object.transform().eulerAngles()));
+    out.key("components");
+    out.beginArray();
+    json value;
     for (const auto& component : object.components()) {
-        ordered_json c;
-        c["type"] = component->type().name;
-        ordered_json fields = ordered_json::object();
+        out.beginObject();
+        out.key("type");
+        out.text(component->type().name);
+        out.key("fields");
+        out.beginObject();
         component->type().forEachField(component.get(), [&](const FieldInfo& field, void* address) {
             if (!field.codec->writes()) return;
-            json value;
+            value = json();
             field.codec->write(address, value, writer);
-            fields[field.name] = ordered_json(value);
+            out.key(field.name);
+            out.value(value);
         });
-        c["fields"] = std::move(fields);
-        components.push_back(std::move(c));
+        out.endObject();
+        out.endObject();
     }
-    entry["components"] = std::move(components);
-    out.push_back(std::move(entry));
-    for (const auto& child : object.children()) dumpObject(*child, writer, out);
+    out.endArray();
+    out.endObject();
+    for (const auto& child : object.children()) writeObject(*child, writer, out);
 }
 
 }  // namespace
@@ -108,24 +121,53 @@ std::string StateDump::hash(std::string_view text) {
     return out;
 }
 
-ordered_json StateDump::capture(World& world) {
-    ordered_json dump;
-    dump["scene"] = world.currentSceneName();
-    dump["frame"] = world.time().frameCount;
-    dump["time"] = world.time().time;
-    dump["timeScale"] = world.time().timeScale;
+std::string StateDump::write(World& world, JsonTextWriter& out, std::string_view label) {
+    out.beginObject();
+    out.key("scene");
+    out.text(world.currentSceneName());
+    out.key("frame");
+    out.value(ordered_json(world.time().frameCount));
+    out.key("time");
+    out.value(ordered_json(world.time().time));
+    out.key("timeScale");
+    out.value(ordered_json(world.time().timeScale));
     DumpWriter writer(world);
-    ordered_json objects = ordered_json::array();
+    out.key("objects");
+    out.beginArray();
     for (const auto& root : world.roots())
-        if (!root->isDestroying()) dumpObject(*root, writer, objects);
-    dump["objects"] = std::move(objects);
+        if (!root->isDestroying()) writeObject(*root, writer, out);
+    out.endArray();
     {
         WorldScope scope(world);
-        for (const NamedSection& s : sections()) dump[s.name] = s.section(world);
+        for (const NamedSection& s : sections()) {
+            out.key(s.name);
+            out.value(s.section(world));
+        }
     }
-    if (const Store* store = world.findService<Store>()) dump["store"] = ordered_json(store->toJson());
-    canonicalize(dump);
-    dump["hash"] = hash(dump.dump());
+    if (const Store* store = world.findService<Store>()) {
+        out.key("store");
+        out.value(store->toJson());
+    }
+    // The hash is of the compact text of everything before it, as if the dump ended here.
+    out.endCompact("}");
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(out.compactHash()));
+    out.key("hash");
+    out.text(std::string_view(text));
+    if (!label.empty()) {
+        out.key("label");
+        out.text(label);
+    }
+    out.endObject();
+    return text;
+}
+
+ordered_json StateDump::capture(World& world) {
+    // One writer makes every dump: the tree is read back from the compact text it writes.
+    JsonTextWriter out({.keepCompact = true});
+    const std::string hashText = write(world, out);
+    ordered_json dump = ordered_json::parse(out.compact());  // closed by endCompact
+    dump["hash"] = hashText;
     return dump;
 }
 

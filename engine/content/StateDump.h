@@ -16,11 +16,16 @@
 namespace engine {
 
 class World;
+class JsonTextWriter;
 
 class StateDump {
 public:
     // Keys keep their order: objects in tree order, fields in declaration order.
     static nlohmann::ordered_json capture(World& world);
+    // Writes the same dump as it is taken, into a fresh writer, with "label" after the hash when
+    // one is given (so the same state under two labels hashes the same); returns the hash. A
+    // dump of thousands of objects goes to a file this way without ever being held whole.
+    static std::string write(World& world, JsonTextWriter& out, std::string_view label = {});
     // Adds "name": section(world) to every dump, after the objects, in the order sections were
     // added. Modules add theirs from static initialisers, like their types. The section runs with
     // `world` as the current world, so it reads that world's per-world state.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -418,11 +419,18 @@ void World::resumeRoutine(size_t index) {
 void World::recordWait(RoutineEntry& entry) {
     entry.wait = entry.handle.promise().wait;
     ++waitingCount_[static_cast<size_t>(entry.wait.kind)];
+    if (entry.wait.passive) ++pollCount_[static_cast<size_t>(entry.wait.kind)];
     entry.waitFrame = time_.frameCount;
     entry.waitFixed = time_.fixedStepCount;
     entry.waitingInEndOfFrame = inEndOfFrame_;
     if (entry.wait.kind == WaitKind::ScaledSeconds) entry.resumeAt = time_.time + entry.wait.seconds;
     else if (entry.wait.kind == WaitKind::UnscaledSeconds) entry.resumeAt = time_.unscaledTime + entry.wait.seconds;
+}
+
+void World::forgetWait(RoutineEntry& entry) {
+    --waitingCount_[static_cast<size_t>(entry.wait.kind)];
+    if (entry.wait.passive) --pollCount_[static_cast<size_t>(entry.wait.kind)];
+    entry.wait = {};
 }
 
 bool World::isDue(const RoutineEntry& e, WaitKind pass) const {
@@ -483,8 +491,7 @@ void World::runRoutines(WaitKind kind) {
         const Waiter w = due[n];
         RoutineEntry& e = routines_[w.index];
         if (e.dead || e.running || e.cancelled || e.waitSerial != w.serial) continue;
-        --waitingCount_[static_cast<size_t>(e.wait.kind)];
-        e.wait.kind = WaitKind::None;
+        forgetWait(e);
         resumeRoutine(w.index);
     }
 }
@@ -514,8 +521,7 @@ void World::endRoutine(RoutineEntry& e) {
         e.cancelled = true;  // destroyed when it next suspends (resumeRoutine)
         return;
     }
-    --waitingCount_[static_cast<size_t>(e.wait.kind)];
-    e.wait.kind = WaitKind::None;
+    forgetWait(e);
     e.handle.destroy();
     e.dead = true;
     ++deadRoutines_;
@@ -552,6 +558,32 @@ void World::stopAllRoutines(Component& owner) {
 
 size_t World::routineCount() const { return routines_.size() - deadRoutines_; }
 
+double World::secondsUntilDue() const {
+    auto asking = [&](WaitKind kind) {
+        const auto k = static_cast<size_t>(kind);
+        return waitingCount_[k] > pollCount_[k];
+    };
+    // Fixed steps come only with scaled time; paused, a routine waiting for one waits for input.
+    const bool fixedStepsDue = asking(WaitKind::FixedStep) && time_.timeScale > 0.0f;
+    // Components disabled before their first frame wait in the start list without starting.
+    const bool startDue = std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const ObjectHandle& h) {
+        const auto* c = static_cast<const Component*>(Object::resolve(h));
+        return c && c->running_ && !c->started_ && !c->destroyed_;
+    });
+    if (frameRequested_ || startDue || !destroyQueue_.empty() || pendingLoad_ || asking(WaitKind::NextFrame) ||
+        asking(WaitKind::EndOfFrame) || fixedStepsDue)
+        return 0.0;
+    double due = std::numeric_limits<double>::infinity();
+    // A waiting list may still hold entries of routines that have moved on; its earliest time is
+    // then early, and the world only wakes once for nothing.
+    const auto scaled = static_cast<size_t>(WaitKind::ScaledSeconds);
+    if (!waiters_[scaled].empty() && time_.timeScale > 0.0f)
+        due = (earliestDue_[scaled] - time_.time) / static_cast<double>(time_.timeScale);
+    const auto unscaled = static_cast<size_t>(WaitKind::UnscaledSeconds);
+    if (!waiters_[unscaled].empty()) due = std::min(due, earliestDue_[unscaled] - time_.unscaledTime);
+    return std::max(due, 0.0);
+}
+
 // ---- the frame -----------------------------------------------------------------------------
 
 void World::frame(float unscaledDeltaSeconds) {
@@ -562,6 +594,7 @@ void World::frame(float unscaledDeltaSeconds) {
     t.time += t.deltaTime;
     t.unscaledTime += unscaledDeltaSeconds;
     ++t.frameCount;
+    frameRequested_ = false;
 
     // 1. input
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->onFrameBegin(*this);

@@ -129,6 +129,16 @@ public:
     void setFastMode(bool fast) { fastMode_ = fast; }
     bool fastMode() const { return fastMode_; }
 
+    // For a shell that sleeps while nothing goes on: how long until the world has something to
+    // do. 0: the next frame is wanted now (something changes by itself, a routine waits for a
+    // frame or a fixed step, a component is to start, an object to go, a scene to load); else
+    // the seconds until the earliest routine waiting for time is due, or infinity when nothing is
+    // pending and only input can change anything. Polls (PollNextFrame) ask for nothing.
+    double secondsUntilDue() const;
+    // Asks for the next frame. What changes the picture by itself (a tween, a transition,
+    // particles, a fade, a glide) asks in each frame it is still changing, and when it starts.
+    void requestFrame() { frameRequested_ = true; }
+
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -185,6 +195,7 @@ private:
     void stopAllRoutines(Component& owner);
     void resumeRoutine(size_t index);
     void recordWait(RoutineEntry& entry);
+    void forgetWait(RoutineEntry& entry);
     void endRoutine(RoutineEntry& entry);
     void runRoutines(WaitKind kind);
     bool isDue(const RoutineEntry& entry, WaitKind pass) const;
@@ -231,6 +242,8 @@ private:
     std::vector<RoutineEntry> routines_;
     uint64_t nextRoutineId_ = 1;
     size_t waitingCount_[6] = {};  // suspended routines by WaitKind, to skip empty passes
+    size_t pollCount_[6] = {};     // of which polls, which ask for no frame
+    bool frameRequested_ = false;
     // Each pass looks only at the routines waiting for what it serves, and a pass for timed
     // waits not before the earliest of them is due, so sleeping routines cost nothing per frame.
     std::vector<Waiter> waiters_[6];

@@ -2,13 +2,15 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessClock.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
@@ -19,12 +21,12 @@ namespace engine {
 
 namespace {
 
-// How often the world steps while nothing is drawn and no frame rate is asked for.
+// The frame rate when the world asks for none.
 constexpr int kIdleFrameRate = 60;
+// Frames stepped after input even when the world asks for none: what reacts to a tap a frame
+// later (a button that comes back once a glide has stopped) is seen before the window sleeps.
+constexpr int kFramesAfterInput = 3;
 
-// Taken while the program is being loaded, so the first-frame line measures start-up as the
-// player waits for it: process start to the first frame on screen.
-const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 // The window's GL ES 3 context and its default framebuffer.
 class WindowSurface final : public GlSurface {
@@ -127,7 +129,8 @@ bool DesktopShell::open(World& world, const ShellOptions& options, std::string& 
     return true;
 }
 
-void DesktopShell::pumpEvents(World& world) {
+bool DesktopShell::pumpEvents(World& world) {
+    bool meaningful = false;
     Input& input = world.service<Input>();
     SDL_Window* window = static_cast<SDL_Window*>(window_);
     int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -139,6 +142,8 @@ void DesktopShell::pumpEvents(World& world) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Everything but a pointer moving with no button held means something to the game.
+        if (e.type != SDL_MOUSEMOTION || (e.motion.state & SDL_BUTTON_LMASK)) meaningful = true;
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
@@ -192,6 +197,7 @@ void DesktopShell::pumpEvents(World& world) {
             default: break;
         }
     }
+    return meaningful;
 }
 
 std::string DesktopShell::nextScreenshotPath() const {
@@ -226,62 +232,81 @@ bool DesktopShell::screenshot(World& world, const std::string& path) {
 }
 
 int DesktopShell::run(World& world) {
-    uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto ticks = [] { return SDL_GetPerformanceCounter(); };
+    uint64_t last = ticks();
     int frames = 0;
     uint64_t secondStart = last;
     int drawnThisSecond = 0, steppedThisSecond = 0;
+    bool stepNow = true;  // the first frame, and after input or a due timer
+    int afterInput = 0;   // frames still to step after input, for what answers a frame later
     while (!quit_ && !world.quitRequested()) {
-        pumpEvents(world);
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        world.frame(dt);
-        ++frames;
-        if (frames == 1) {
-            const auto elapsed = std::chrono::steady_clock::now() - kProgramStart;
-            Log::info("first frame drawn " +
-                      std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
-                      " ms after start");
+        if (pumpEvents(world)) {
+            stepNow = true;
+            afterInput = kFramesAfterInput;
         }
-        // The backend swapped in the frame; read back before the next frame draws over it. A
-        // double-buffered window keeps the back buffer's content only until the next draw, so
-        // the frame is drawn once more for the read.
-        const bool timed = options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames;
-        const std::string shotPath = screenshotRequested_ || timed ? nextScreenshotPath() : std::string();
-        if (screenshotRequested_ && shotPath.empty()) {
-            Log::warning("F12: no screenshot folder to write to");
-            screenshotRequested_ = false;
+        uint64_t now = ticks();
+        if (stepNow) {
+            stepNow = false;
+            const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+            last = now;
+            world.frame(dt);
+            ++frames;
+            if (frames == 1)
+                Log::info("first frame drawn " + std::to_string(millisecondsSinceProcessStart()) + " ms after the process started");
+            // The backend swapped in the frame; read back before the next frame draws over it. A
+            // double-buffered window keeps the back buffer's content only until the next draw, so
+            // the frame is drawn once more for the read.
+            const bool timed = options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames;
+            const std::string shotPath = screenshotRequested_ || timed ? nextScreenshotPath() : std::string();
+            if (screenshotRequested_ && shotPath.empty()) {
+                Log::warning("F12: no screenshot folder to write to");
+                screenshotRequested_ = false;
+            }
+            if ((screenshotRequested_ || timed) && !shotPath.empty()) {
+                if (auto* gl = dynamic_cast<GlRenderBackend*>(world.findService<RenderBackend>())) gl->renderNow(world);
+                screenshot(world, shotPath);
+                screenshotRequested_ = false;
+                if (timed) break;
+            }
+            const RenderBackend* backend = world.findService<RenderBackend>();
+            const bool drew = !backend || !backend->drawOnDemand() || backend->drewLastFrame();
+            drawnThisSecond += drew ? 1 : 0;
+            ++steppedThisSecond;
         }
-        if ((screenshotRequested_ || timed) && !shotPath.empty()) {
-            if (auto* gl = dynamic_cast<GlRenderBackend*>(world.findService<RenderBackend>())) gl->renderNow(world);
-            screenshot(world, shotPath);
-            screenshotRequested_ = false;
-            if (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames) break;
-        }
-        const RenderBackend* backend = world.findService<RenderBackend>();
-        const bool drew = !backend || !backend->drawOnDemand() || backend->drewLastFrame();
-        drawnThisSecond += drew ? 1 : 0;
-        ++steppedThisSecond;
         if (options_.frameLog && now - secondStart >= SDL_GetPerformanceFrequency()) {
             Log::info("frames drawn " + std::to_string(drawnThisSecond) + " of " + std::to_string(steppedThisSecond) +
                       " in the last second");
             secondStart = now;
             drawnThisSecond = steppedThisSecond = 0;
         }
-        // Frame pacing: vsync usually waits for us; without it (or above the target) sleep. A
-        // frame that drew nothing waited for nothing, so it waits out its time, waking for input.
-        int target = world.time().targetFrameRate;
-        if (target <= 0 && !drew) target = kIdleFrameRate;
-        if (target > 0) {
-            const double budget = 1.0 / target;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < budget - 0.002) {
-                const auto wait = static_cast<int>((budget - spent) * 1000.0);
-                if (drew) SDL_Delay(static_cast<Uint32>(wait));
-                else SDL_WaitEventTimeout(nullptr, wait);
-            }
+        // A frame that must come now (something moves, a routine waits a frame) is paced at the
+        // target frame rate: vsync usually waits for us; without it (or above the target) sleep.
+        const bool settling = afterInput > 0;
+        if (settling) --afterInput;
+        const double due = options_.screenshotAfterFrames > 0 || settling ? 0.0 : world.secondsUntilDue();
+        const int target = world.time().targetFrameRate > 0 ? world.time().targetFrameRate : kIdleFrameRate;
+        const double budget = 1.0 / target;
+        const double spent = static_cast<double>(ticks() - now) / frequency;
+        if (due <= 0.0) {
+            if (spent < budget - 0.002) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            stepNow = true;
+            continue;
         }
+        // Otherwise nothing changes until input comes or the earliest timed wait is due: the
+        // window sleeps till then. A wait longer than the world's largest step is slept in steps
+        // of that size, so game time keeps up with the clock. With nothing pending at all, the
+        // world's clocks stand still while it sleeps: nothing is waiting for time to pass.
+        const bool timerPending = std::isfinite(due);
+        double sleep = timerPending ? std::min(due, static_cast<double>(world.time().maximumDeltaTime)) : 3600.0;
+        sleep = std::max(sleep, budget - spent);
+        if (options_.frameLog) sleep = std::min(sleep, std::max(0.0, 1.0 - static_cast<double>(ticks() - secondStart) / frequency));
+        const uint64_t sleptFrom = ticks();
+        const bool input = SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(sleep * 1000.0))) != 0;
+        const double slept = static_cast<double>(ticks() - sleptFrom) / frequency;
+        if (!timerPending) last += ticks() - sleptFrom;
+        if (timerPending && slept + 0.0005 >= std::min(due, sleep)) stepNow = true;
+        (void)input;  // pumped at the top of the loop; it steps a frame only when it means something
     }
     return 0;
 }

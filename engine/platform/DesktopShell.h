@@ -7,8 +7,10 @@
 //   shell.run(world);                                  // until the window closes or world.quit()
 // What it does: a high-DPI aware, resizable window whose drawable size is engine::Screen (a resize
 // is logged as "window resized to WxH" and the game refits to it on the next frame); vsync plus frame
-// pacing to Time::targetFrameRate; frames drawn only when something visible changed (the world
-// still steps at the frame rate, and waits for input in between); the mouse as touch 0 and touch-screen fingers as touches 1..n;
+// pacing to Time::targetFrameRate while something moves; when nothing is pending (no tween,
+// transition, frame wait or input) the window sleeps until the next input or the world's next due
+// timer, and steps no frame; frames drawn only when something visible changed; the first-frame
+// line counts from the process's start; the mouse as touch 0 and touch-screen fingers as touches 1..n;
 // Escape and the Android back key as Key::Escape (with Enter, Space, arrows, Backspace, Tab, F1-F3).
 // What it does not do: audio (the `onOpened` hook is where the audio device is started), text
 // input, gamepads.
@@ -54,7 +56,8 @@ public:
     bool screenshot(World& world, const std::string& path);
 
 private:
-    void pumpEvents(World& world);
+    // True when an event came that the world should see in a frame.
+    bool pumpEvents(World& world);
     // Where the next screenshot goes: the given file, else a new one in the folder ("" if neither).
     std::string nextScreenshotPath() const;
     ShellOptions options_;

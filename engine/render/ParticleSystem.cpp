@@ -47,6 +47,7 @@ void ParticleSystem::onCreate() {
 void ParticleSystem::play() {
     if (particles_.capacity() < particleRoom(maxParticles)) particles_.reserve(particleRoom(maxParticles));
     playing_ = true;
+    world().requestFrame();
     playTime_ = 0.0f;
     emitCarry_ = 0.0f;
 }
@@ -58,7 +59,11 @@ void ParticleSystem::stop(bool clearParticles) {
 
 void ParticleSystem::clear() { particles_.clear(); }
 
-void ParticleSystem::onUpdate() { simulate(world().time().deltaTime); }
+void ParticleSystem::onUpdate() {
+    simulate(world().time().deltaTime);
+    // Particles in the air, or more to come: the picture changes next frame too.
+    if (playing_ || !particles_.empty()) world().requestFrame();
+}
 
 void ParticleSystem::simulate(float seconds) {
     if (seconds <= 0.0f) return;

@@ -21,6 +21,8 @@ enum class WaitKind : uint8_t { None, NextFrame, FixedStep, EndOfFrame, ScaledSe
 struct WaitState {
     WaitKind kind = WaitKind::None;
     float seconds = 0.0f;
+    // A frame wait that asks for no frame of its own (see PollNextFrame).
+    bool passive = false;
 };
 
 class Routine {
@@ -78,6 +80,15 @@ struct WaitAwaitable {
 // Resumes in the next frame, after onUpdate.
 struct NextFrame : detail::WaitAwaitable {
     NextFrame() : WaitAwaitable{{WaitKind::NextFrame, 0.0f}} {}
+};
+// Resume as NextFrame and EndOfFrame do, but ask for no frame: for checks of state that only
+// other work changes (a display reading the level clock, a record of the board). A window with
+// nothing else to do sleeps, and these run in the next frame it steps for another reason.
+struct PollNextFrame : detail::WaitAwaitable {
+    PollNextFrame() : WaitAwaitable{{WaitKind::NextFrame, 0.0f, true}} {}
+};
+struct PollEndOfFrame : detail::WaitAwaitable {
+    PollEndOfFrame() : WaitAwaitable{{WaitKind::EndOfFrame, 0.0f, true}} {}
 };
 // Resumes after the next fixed step's onFixedUpdate (fixed steps stop while the time scale is 0).
 struct FixedStep : detail::WaitAwaitable {

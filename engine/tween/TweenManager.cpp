@@ -106,6 +106,8 @@ TweenRef& TweenRef::setFrom(Color from) {
 TweenManager::~TweenManager() = default;
 
 TweenManager::Record& TweenManager::start(int kind, Object* target, float duration) {
+    // A window that sleeps while nothing moves wakes for the tween's frames.
+    world_.requestFrame();
     if (liveCount_ == records_.size()) records_.push_back(std::make_unique<Record>());
     Record& r = *records_[liveCount_++];
     r.id = nextId_++;
@@ -506,6 +508,7 @@ void TweenManager::onLateUpdate(World& world) {
     }
     advancing_ = false;
     compact();
+    if (activeCount() > 0) world.requestFrame();
 }
 
 }  // namespace engine

@@ -99,7 +99,7 @@ private:
 
 class TweenManager final : public WorldService {
 public:
-    explicit TweenManager(World&) {}
+    explicit TweenManager(World& world) : world_(world) {}
     ~TweenManager() override;
 
     // ---- transforms (positions and angles in world units and degrees) -------------------------
@@ -152,6 +152,7 @@ public:
     void onLateUpdate(World& world) override;
 
 private:
+    World& world_;
     friend class TweenRef;
     using Record = detail::TweenRecord;
     Record& start(int kind, Object* target, float duration);

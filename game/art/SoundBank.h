@@ -18,10 +18,14 @@ class SoundBank {
 public:
     // Every clip, made afresh.
     static std::vector<engine::AudioClip> build();
+    // The same clips as silence that holds no samples: same names, lengths, channels and rates,
+    // made in no time. For worlds that nothing is heard from.
+    static std::vector<engine::AudioClip> buildSilent();
 };
 
-// Synthesizes every sound and adds it to the world's AudioClipLibrary (replacing clips of the
-// same names, so calling it again is harmless).
-void registerSounds(engine::World& world);
+// Adds every sound to the world's AudioClipLibrary (replacing clips of the same names, so calling
+// it again is harmless): synthesized when `audible`, otherwise the silent stand-ins, with which
+// every source plays and ends as it would with the real sounds, so a world behaves the same.
+void registerSounds(engine::World& world, bool audible = true);
 
 }  // namespace game

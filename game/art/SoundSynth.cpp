@@ -56,9 +56,7 @@ void normalize(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= peak / highest;
 }
 
-std::vector<float> silence(double seconds) {
-    return std::vector<float>(static_cast<size_t>(std::lround(seconds * SoundSynth::kSampleRate)), 0.0f);
-}
+std::vector<float> silence(double seconds) { return std::vector<float>(SoundSynth::framesOf(seconds), 0.0f); }
 
 engine::AudioClip mono(std::string name, std::vector<float> samples) {
     return engine::AudioClip(std::move(name), std::move(samples), 1, SoundSynth::kSampleRate);
@@ -67,8 +65,8 @@ engine::AudioClip mono(std::string name, std::vector<float> samples) {
 }  // namespace
 
 engine::AudioClip SoundSynth::click(std::string name) {
-    auto out = silence(0.04);
-    addNote(out, {2200.0, 0.0, 0.04, 1.0, 0.0008, 0.006, 2, 0.3});
+    auto out = silence(kClickSeconds);
+    addNote(out, {2200.0, 0.0, kClickSeconds, 1.0, 0.0008, 0.006, 2, 0.3});
     // A breath of noise gives the tick its texture; a fixed seed keeps it the same every run.
     uint32_t state = 0x2545F491u;
     for (size_t i = 0; i < out.size() && i < 400; ++i) {
@@ -83,14 +81,14 @@ engine::AudioClip SoundSynth::click(std::string name) {
 }
 
 engine::AudioClip SoundSynth::error(std::string name) {
-    auto out = silence(0.34);
+    auto out = silence(kErrorSeconds);
     for (double start : {0.0, 0.18}) addNote(out, {98.0, start, 0.14, 1.0, 0.008, 0.25, 5, 0.6, 0.0, true});
     normalize(out, 0.5f);
     return mono(std::move(name), std::move(out));
 }
 
 engine::AudioClip SoundSynth::victory(std::string name) {
-    auto out = silence(1.1);
+    auto out = silence(kVictorySeconds);
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // a major chord, climbing
     for (int i = 0; i < 4; ++i) addNote(out, {notes[i], 0.11 * i, 0.75, 1.0, 0.005, 0.28, 4, 0.45});
     normalize(out, 0.6f);
@@ -98,7 +96,7 @@ engine::AudioClip SoundSynth::victory(std::string name) {
 }
 
 engine::AudioClip SoundSynth::musicLoop(std::string name) {
-    const int64_t frames = static_cast<int64_t>(kMusicSeconds * kMusicSampleRate);
+    const auto frames = static_cast<int64_t>(musicFrames());
     // Four chords, four seconds apart, each swelling over eight seconds (a raised cosine that
     // wraps round the loop), so neighbours cross-fade and the sum of the swells stays level.
     const double chords[4][4] = {

@@ -66,6 +66,7 @@ void Laser::startFade(float from, float to) {
     fadeTo = to;
     fadeElapsed = 0.0f;
     fading = true;
+    world().requestFrame();
     setWidth(from);
 }
 
@@ -75,6 +76,7 @@ void Laser::Destroy() { startFade(widthMultiplier(), 0.0f); }
 
 void Laser::onUpdate() {
     if (!fading) return;
+    world().requestFrame();
     fadeElapsed += world().time().deltaTime;
     const float t = fadeElapsed >= kFadeSeconds ? 1.0f : fadeElapsed / kFadeSeconds;
     setWidth(fadeFrom + (fadeTo - fadeFrom) * t);

@@ -43,7 +43,8 @@ void BoardHistory::onEnable() { StartRoutine(watch()); }
 
 engine::Routine BoardHistory::watch() {
     for (;;) {
-        co_await engine::EndOfFrame{};
+        // A record of what the frame changed: it has nothing to record in a frame of its own.
+        co_await engine::PollEndOfFrame{};
         keep();
     }
 }

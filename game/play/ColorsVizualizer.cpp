@@ -19,7 +19,8 @@ void ColorsVizualizer::Initialize(const levelAchievment& levAchievment, int leve
 }
 
 engine::Routine ColorsVizualizer::update() {
-    for (int frame = 0; frame < 5; ++frame) co_await engine::NextFrame{};
+    // The ring reads what the level check collects, so it asks for no frame of its own.
+    for (int frame = 0; frame < 5; ++frame) co_await engine::PollNextFrame{};
     const std::vector<int16_t> colors = LevelManager::instance ? LevelManager::instance->getAchievedColors() : std::vector<int16_t>{};
     SetVizualization(colors);
     if (colors.size() >= 6) {

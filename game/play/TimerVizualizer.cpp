@@ -1,5 +1,6 @@
 #include "game/play/TimerVizualizer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -37,17 +38,22 @@ void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int curre
 }
 
 engine::Routine TimerVizualizer::update() {
-    for (int frame = 0; frame < 3; ++frame) co_await engine::NextFrame{};
+    // The clock reads what the level check moves, so it asks for no frame of its own.
+    for (int frame = 0; frame < 3; ++frame) co_await engine::PollNextFrame{};
     const float t = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
     // Judged as the saved mission judges the level's time (at most the limit): a win at exactly
     // the limit is a success here too, and only a clock past it fails.
     if (t <= secondsTarget) {
-        if (ClockImg) ClockImg->setFillAmount(1.0f - t / secondsTarget);
         if (GameData::Win) {
+            if (ClockImg) ClockImg->setFillAmount(1.0f - t / secondsTarget);
             if (ResultTransition) ResultTransition->StartForwardTransition();
             OnCompleted.invoke();
             co_return;
         }
+        // While the level runs the face moves once a second, like a clock's second hand: moved
+        // with every tenth the clock counts, it would redraw the window ten times a second for
+        // a change too small to read. The face at the result is exact.
+        if (ClockImg) ClockImg->setFillAmount(1.0f - std::floor(t) / secondsTarget);
         StartRoutine(update());
         co_return;
     }

@@ -227,7 +227,8 @@ engine::Routine TipsManager::showTip() {
             close();
             co_return;
         }
-        co_await engine::NextFrame{};
+        // Watching the board for the awaited move: nothing to see in a frame of its own.
+        co_await engine::PollNextFrame{};
         const TipsController* ending = last ? last->gameObject().GetComponent<TipsController>() : nullptr;
         if (ending && checkCompliance(*ending)) {
             finalPrompt_ = false;

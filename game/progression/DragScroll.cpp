@@ -65,7 +65,11 @@ void DragScroll::onUpdate() {
     const engine::Vec2 position = input->pointerPosition();
     const engine::Vec2 hover = input->wheelPosition();
     wheel({hover.x / width, hover.y / height}, isY ? input->wheelDelta().y : input->wheelDelta().x, height);
+    const float before = dir;
     step(input->pointerHeld(), {position.x / width, position.y / height}, input->pointerDelta());
+    // A glide goes on by itself until it has slowed to nothing, and one frame more: the frame
+    // after it stops gives the map its buttons back.
+    if (dir != 0.0f || before != 0.0f) world().requestFrame();
 }
 
 HL_REGISTER_OBJECT(DragScroll, engine::Component) {

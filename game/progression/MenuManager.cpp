@@ -350,8 +350,12 @@ void MenuManager::onUpdate() {
     if (++frameCount < 3) return;
     frameCount = 0;
     if (!CameraTr || !DragControllerTR) return;
-    engine::Vec3 to = CameraTr->transform().position();
+    const engine::Vec3 at = CameraTr->transform().position();
+    engine::Vec3 to = at;
     to.y = DragControllerTR->transform().position().y;
+    // A camera already where the map is stays put: a tween to where it stands would keep an
+    // idle map stepping.
+    if (to.y == at.y) return;
     world().service<engine::TweenManager>().move(*CameraTr, to, 3.0f * world().time().deltaTime);
 }
 

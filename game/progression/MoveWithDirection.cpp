@@ -57,7 +57,11 @@ void MoveWithDirection::step(float direction, float dt) {
     }
 }
 
-void MoveWithDirection::onUpdate() { step(provider ? provider->direction() : 0.0f, world().time().deltaTime); }
+void MoveWithDirection::onUpdate() {
+    const float direction = provider ? provider->direction() : 0.0f;
+    step(direction, world().time().deltaTime);
+    if (direction != 0.0f) world().requestFrame();
+}
 
 HL_REGISTER_OBJECT(MoveWithDirection, engine::Component) {
     type.field<&MoveWithDirection::providerObj>("providerObj");

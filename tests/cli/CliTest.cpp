@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,46 @@ protected:
     testsupport::TempFolder tmp{testsupport::currentTestName()};
     const fs::path dir = tmp.path();
 };
+
+// A dump is written as it is taken: a script of hundreds of dumps of a level runs in the memory
+// of one. (Kept as a list of trees, 400 dumps of a level took some 2.5 GB.)
+TEST_F(CliTest, RunWritesItsDumpsAsItGoesAndKeepsNoneInMemory) {
+#ifdef HALFLIGHT_SANITIZED_BUILD
+    GTEST_SKIP() << "four hundred dumps of a level take minutes under the sanitizers";
+#endif
+    std::string dumps;
+    for (int i = 0; i < 400; ++i) dumps += "dump\n";
+    const Result run = cli("run level01 --script " + file("dumps.txt", dumps) + " --dump /dev/null");
+    ASSERT_EQ(run.code, 0) << run.err;
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 256L * 1024) << "peak kilobytes of the run";
+
+    // Into a file: the same list a reader parses, put in place only when the run is over.
+    const fs::path out = dir / "three.json";
+    ASSERT_EQ(cli("run level01 --script " + file("three.txt", "dump a\ndump b\ndump c\n") + " --dump " + out.string()).code, 0);
+    const nlohmann::json list = nlohmann::json::parse(read(out));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2]["label"], "c");
+    EXPECT_EQ(list[0]["hash"], list[2]["hash"]) << "no frame between them";
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".writing-"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// A run that fails leaves what it would have replaced as it was, and says nothing on the output.
+TEST_F(CliTest, AFailedRunLeavesTheDumpFileAndTheOutputAlone) {
+    const fs::path out = dir / "kept.json";
+    std::ofstream(out) << "earlier";
+    const std::string script = file("bad.txt", "dump first\ntap-object no-such-object\n");
+    const Result toFile = cli("run level01 --script " + script + " --dump " + out.string());
+    EXPECT_NE(toFile.code, 0);
+    EXPECT_EQ(read(out), "earlier");
+    const Result toOutput = cli("run level01 --script " + script);
+    EXPECT_NE(toOutput.code, 0);
+    EXPECT_EQ(toOutput.out, "");
+    EXPECT_THAT(toOutput.err, HasSubstr("no-such-object"));
+    EXPECT_NE(cli("run level01 --dump " + dir.string()).code, 0) << "a folder is no place for a dump";
+}
 
 TEST_F(CliTest, RunPlaysAScriptAndDumpsTheSameStateEveryTime) {
     const std::string script = file("play.txt", R"(# hooks fire on their own frames

@@ -71,10 +71,11 @@ function framesReach(page, count) {
   return page.waitForFunction((n) => window.Module && Module.halflight && Module.halflight.frames >= n, { timeout: kWaitMs, polling: 100 }, count);
 }
 
-// Frames from now on, so a wait means "the game has run this much longer".
+// Frames from now on, so a wait means "the game has run this much longer" (or has nothing to do:
+// a page with nothing pending sleeps and runs no frames until input or its next timer).
 async function runFrames(page, count) {
   const now = await page.evaluate(() => Module.halflight.frames);
-  await framesReach(page, now + count);
+  await page.waitForFunction((n) => Module.halflight.frames >= n || Module.halflight.sleeping, { timeout: kWaitMs, polling: 100 }, now + count);
 }
 
 async function inspect(page, what) {

@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebShell.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -92,6 +93,7 @@ struct WebEvents {
             const int finger = 1 + static_cast<int>(t.identifier & 0xffff);
             input.injectTouch(finger, phase, toScreen(shell, t.targetX, t.targetY));
         }
+        shell.wake();
         if (type == EMSCRIPTEN_EVENT_TOUCHEND) shell.userGesture();
         return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
     }
@@ -103,17 +105,20 @@ struct WebEvents {
             case EMSCRIPTEN_EVENT_MOUSEDOWN:
                 if (e->button != 0) return EM_FALSE;
                 input.injectTouch(0, TouchPhase::Began, toScreen(shell, e->targetX, e->targetY));
+                shell.wake();
                 shell.mouseHeld_ = true;
                 shell.userGesture();
                 return EM_TRUE;
             case EMSCRIPTEN_EVENT_MOUSEMOVE:
                 if (!shell.mouseHeld_) return EM_FALSE;
                 input.injectTouch(0, TouchPhase::Moved, clientToScreen(shell, e->clientX, e->clientY));
+                shell.wake();
                 return EM_FALSE;
             case EMSCRIPTEN_EVENT_MOUSEUP:
                 if (e->button != 0 || !shell.mouseHeld_) return EM_FALSE;
                 shell.mouseHeld_ = false;
                 input.injectTouch(0, TouchPhase::Ended, clientToScreen(shell, e->clientX, e->clientY));
+                shell.wake();
                 shell.userGesture();
                 return EM_FALSE;
             default: return EM_FALSE;
@@ -128,6 +133,7 @@ struct WebEvents {
         shell.world_->service<Input>().injectWheel(
             {static_cast<float>(e->deltaX / perNotch), static_cast<float>(-e->deltaY / perNotch)},
             toScreen(shell, e->mouse.targetX, e->mouse.targetY));
+        shell.wake();
         return EM_TRUE;
     }
 
@@ -137,6 +143,7 @@ struct WebEvents {
         Key key;
         if (!keyOf(e->key, key)) return EM_FALSE;
         if (!e->repeat) shell.world_->service<Input>().injectKey(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+        shell.wake();
         return EM_TRUE;
     }
 
@@ -145,7 +152,13 @@ struct WebEvents {
         return EM_FALSE;
     }
 
+    static EM_BOOL resize(int, const EmscriptenUiEvent*, void* data) {
+        static_cast<WebShell*>(data)->wake();  // the next frame fits the canvas to its new size
+        return EM_FALSE;
+    }
+
     static void frame(void* data) { static_cast<WebShell*>(data)->frame(); }
+    static void timer(void* data) { static_cast<WebShell*>(data)->wake(false); }
 };
 
 bool WebShell::open(World& world, const WebShellOptions& options, std::string& error) {
@@ -190,6 +203,7 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebEvents::key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebEvents::key);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebEvents::visibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebEvents::resize);
 
     // The browser's back button is the game's back key: one history entry of our own is kept on
     // top, and going back from it is turned into Escape.
@@ -249,6 +263,7 @@ void WebShell::userGesture() {
 }
 
 void WebShell::setHidden(bool hidden) {
+    hidden_ = hidden;
     if (hidden) {
         emscripten_pause_main_loop();
         // Nothing is drawn for a hidden tab; a save still pending goes to storage now.
@@ -257,7 +272,8 @@ void WebShell::setHidden(bool hidden) {
         // The time away is not a frame: the clock picks up where it stopped.
         lastFrameMs_ = emscripten_get_now();
         if (auto* backend = world_->findService<RenderBackend>()) backend->requestRedraw();
-        emscripten_resume_main_loop();
+        if (sleeping_) wake(false);
+        else emscripten_resume_main_loop();
     }
 }
 
@@ -288,6 +304,7 @@ void WebShell::frame() {
         }, sincePageStart);
     }
     if (options_.afterFrame) options_.afterFrame(world, frames_);
+    if (!world.quitRequested()) sleepIfIdle();
     if (world.quitRequested()) {
         emscripten_cancel_main_loop();
         Log::info("the game has quit");
@@ -302,6 +319,40 @@ void WebShell::frame() {
             if (h.onQuit) h.onQuit();
         });
     }
+}
+
+void WebShell::sleepIfIdle() {
+    // The browser checks step frame by frame at a fixed step; they never sleep. A few frames
+    // follow input even when the world asks for none, as on the desktop.
+    if (options_.fixedFrameSeconds > 0.0f) return;
+    if (afterInput_ > 0) {
+        --afterInput_;
+        return;
+    }
+    const double due = world_->secondsUntilDue();
+    if (due <= 0.0) return;
+    // Nothing changes until input comes or the earliest timed wait is due: no animation frames
+    // till then. A long wait is slept in steps of the world's largest, so game time keeps up;
+    // with nothing pending at all the world's clocks stand still while it sleeps.
+    sleeping_ = true;
+    clockStill_ = !std::isfinite(due);
+    emscripten_pause_main_loop();
+    EM_ASM({ Module.halflight.sleeping = true; });
+    if (!clockStill_) {
+        const double sleep = std::min(due, static_cast<double>(world_->time().maximumDeltaTime));
+        timer_ = emscripten_set_timeout(&WebEvents::timer, sleep * 1000.0, this);
+    }
+}
+
+void WebShell::wake(bool input) {
+    if (input) afterInput_ = kFramesAfterInput;
+    if (!sleeping_) return;
+    sleeping_ = false;
+    if (timer_) emscripten_clear_timeout(timer_);
+    timer_ = 0;
+    if (clockStill_) lastFrameMs_ = emscripten_get_now() - 1000.0 / 60.0;
+    EM_ASM({ Module.halflight.sleeping = false; });
+    if (!hidden_) emscripten_resume_main_loop();
 }
 
 }  // namespace engine

@@ -7,8 +7,10 @@
 // What it does: a WebGL 2 context on the canvas, whose drawing buffer is its CSS size times the
 // device pixel ratio (at most kMaxPixelRatio) and is engine::Screen (a change is logged as
 // "window resized to WxH"); fingers as touches 1..n and the mouse as touch 0, the wheel, keys
-// (Escape, and the browser's back button as Escape); one frame per animation frame, paused
-// while the tab is hidden, drawn only when it would look different from the last one drawn; the
+// (Escape, and the browser's back button as Escape); one frame per animation frame while
+// something moves, none while nothing is pending (the loop sleeps until input, a resize or the
+// world's next due timer; `Module.halflight.sleeping` says so) or the tab is hidden, drawn only
+// when it would look different from the last one drawn; the
 // audio device resumed on the first touch, click or key (browsers
 // start it silent); the store's file copied to the browser's storage after every save.
 // What it does not do: text input, gamepads, full-screen requests (the page asks for those).
@@ -56,6 +58,10 @@ private:
     void fitCanvas();
     void userGesture();
     void setHidden(bool hidden);
+    // After a frame: stops the animation frames while the world has nothing to do, until input,
+    // a resize or its next due timer (wake(); `input` when it is the player's).
+    void sleepIfIdle();
+    void wake(bool input = true);
 
     WebShellOptions options_;
     World* world_ = nullptr;
@@ -65,6 +71,12 @@ private:
     bool audioRunning_ = false;
     bool mouseHeld_ = false;
     bool touchScreen_ = false;
+    bool hidden_ = false;
+    bool sleeping_ = false;
+    bool clockStill_ = false;  // asleep with nothing pending: the world's clocks stand still
+    long timer_ = 0;
+    static constexpr int kFramesAfterInput = 3;
+    int afterInput_ = 0;  // frames still to run after input before the loop may sleep
 };
 
 }  // namespace engine

@@ -16,6 +16,8 @@ void FpsOverlay::onEnable() {
 }
 
 void FpsOverlay::onUpdate() {
+    // A frame meter counts frames: while it is shown the window keeps stepping.
+    world().requestFrame();
     elapsed_ += world().time().unscaledDeltaTime;
     ++frames_;
     // A bad authored interval would otherwise rewrite the label every frame or never.

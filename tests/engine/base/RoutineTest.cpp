@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
         log.push_back("after deactivation");  // still runs: the routine ends at its next wait
         co_await engine::NextFrame{};
         log.push_back("never");
+    }
+    Routine polling() {
+        for (;;) {
+            co_await engine::PollNextFrame{};
+            log.push_back(at("poll"));
+        }
     }
     void onRoutinesDropped() override { ++droppedCalls; }
 };
@@ -147,6 +154,43 @@ TEST(Routine, CannotStartOnAnInactiveObject) {
     waiter.gameObject().SetActive(false);
     EXPECT_FALSE(waiter.StartRoutine(waiter.forever()));
     EXPECT_EQ(w->routineCount(), 0u);
+}
+
+// What a sleeping window asks the world: a frame now, the time to the earliest timed wait on the
+// scaled clock, or nothing at all; polls ask for nothing but run in every frame that is stepped.
+TEST(Routine, TheWorldSaysWhenItNextHasSomethingToDo) {
+    TestWorld w;
+    const double never = std::numeric_limits<double>::infinity();
+    Waiter& waiter = w.makeWith<Waiter>("waiter");
+    EXPECT_EQ(w->secondsUntilDue(), 0.0) << "a component waits for its first frame";
+    w.step();
+    EXPECT_EQ(w->secondsUntilDue(), never);
+
+    waiter.StartRoutine(waiter.polling());
+    EXPECT_EQ(w->secondsUntilDue(), never) << "a poll asks for no frame";
+    waiter.StartRoutine(waiter.seconds(0.25f));
+    EXPECT_NEAR(w->secondsUntilDue(), 0.25, 1e-6);
+    w->time().timeScale = 0.5f;
+    EXPECT_NEAR(w->secondsUntilDue(), 0.5, 1e-6) << "scaled seconds pass at half speed";
+    w->time().timeScale = 0.0f;
+    EXPECT_EQ(w->secondsUntilDue(), never) << "paused: only input can move it";
+    w->time().timeScale = 1.0f;
+
+    // Sleeping as the shells do (no longer than the world's largest step): one frame of the time
+    // due, and the wait has fired.
+    w.step(1, static_cast<float>(w->secondsUntilDue()) + 0.001f);
+    EXPECT_EQ(std::count(waiter.log.begin(), waiter.log.end(), "seconds@2"), 1) << testing::PrintToString(waiter.log);
+    EXPECT_EQ(std::count(waiter.log.begin(), waiter.log.end(), "poll@2"), 1);
+    EXPECT_EQ(w->secondsUntilDue(), never);
+
+    w->requestFrame();
+    EXPECT_EQ(w->secondsUntilDue(), 0.0);
+    w.step();
+    EXPECT_EQ(w->secondsUntilDue(), never) << "a request is for the next frame only";
+    waiter.StartRoutine(waiter.frames());
+    EXPECT_EQ(w->secondsUntilDue(), 0.0) << "a routine waits for the next frame";
+    w.step();
+    EXPECT_EQ(w->secondsUntilDue(), never) << "it ended at the end of that frame; the poll asks for nothing";
 }
 
 }  // namespace routine_test

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include "engine/content/DumpListWriter.h"
+#include "engine/content/JsonTextWriter.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
@@ -74,6 +79,68 @@ TEST(StateDumpTest, HashIsFnv1aOfTheDumpWithoutItAndTellsRunsApart) {
     const std::string hash = one["hash"];
     one.erase("hash");
     EXPECT_EQ(engine::StateDump::hash(one.dump()), hash);
+}
+
+// The writer makes, without a tree, the texts the library and pretty() make of the tree: strings
+// that need escapes, lists up to and past eight plain values, empty and nested containers, floats.
+TEST(StateDumpTest, TheStreamWriterWritesWhatThePrettyPrinterAndTheLibraryWrite) {
+    const char* const cases[] = {
+        R"({})",
+        R"([])",
+        R"({"a":[],"b":{},"c":[[]],"d":[{}]})",
+        R"([1,2,3,4,5,6,7,8])",
+        R"([1,2,3,4,5,6,7,8,9])",
+        R"([1,[2],3])",
+        R"({"quote\"back\\slash":"tab\tnew\nline\u0001 é ✓","":""})",
+        R"({"f":[0.1,-0.0,1e-07,3.4028234663852886e38,16777217.0,1.0],"i":[-5,0,18446744073709551615],"b":[true,false,null]})",
+        R"({"deep":{"list":[{"x":[1,2]},{"y":{"z":[]}}],"n":1}})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        nlohmann::ordered_json value = nlohmann::ordered_json::parse(text);
+        engine::StateDump::canonicalize(value);
+        engine::JsonTextWriter out({.keepCompact = true, .indented = true});
+        out.value(value);
+        EXPECT_EQ(out.compact(), value.dump());
+        EXPECT_EQ(out.indentedText(), engine::StateDump::pretty(value));
+        EXPECT_EQ(engine::StateDump::hash(out.compact()), engine::StateDump::hash(value.dump()));
+    }
+}
+
+// A list of dumps written one by one into a file is the pretty text of the list of captures,
+// labels after the hash, and each hash that of its dump without it.
+TEST(StateDumpTest, ADumpListInAFileIsThePrettyListOfTheDumpsItWasTaken) {
+    testsupport::TestWorld w;
+    buildWorld(w, 4);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    engine::DumpListWriter list(file);
+    nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+    for (const char* label : {"first", "", "third \"quoted\""}) {
+        list.add(w.world(), label);
+        nlohmann::ordered_json dump = engine::StateDump::capture(w.world());
+        if (*label) dump["label"] = label;
+        expected.push_back(std::move(dump));
+        w.step();
+    }
+    ASSERT_TRUE(list.finish());
+    std::rewind(file);
+    std::string written;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) written.append(buffer, got);
+    std::fclose(file);
+    EXPECT_EQ(written, engine::StateDump::pretty(expected) + "\n");
+    nlohmann::ordered_json first = expected[0];
+    const std::string hash = first["hash"];
+    first.erase("hash");
+    first.erase("label");
+    EXPECT_EQ(engine::StateDump::hash(first.dump()), hash);
+
+    std::FILE* empty = std::tmpfile();
+    engine::DumpListWriter none(empty);
+    ASSERT_TRUE(none.finish());
+    EXPECT_EQ(std::ftell(empty), 3) << "an empty list is []";
+    std::fclose(empty);
 }
 
 }  // namespace
