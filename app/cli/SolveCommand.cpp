@@ -21,7 +21,9 @@
 
 #include "app/cli/HintCheck.h"
 #include "app/cli/HintWriter.h"
+#include "app/cli/CatalogueLevels.h"
 #include "app/cli/Command.h"
+#include "app/cli/OncePerLine.h"
 #include "app/script/LevelStart.h"
 #include "app/cli/OptionReader.h"
 #include "app/cli/ParWriter.h"
@@ -31,6 +33,8 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/BoardSearch.h"
+#include "game/editor/LevelCode.h"
+#include "game/editor/LevelSceneWriter.h"
 #include "game/play/LevelManager.h"
 
 namespace cli {
@@ -48,6 +52,8 @@ struct SolveOptions {
     bool write = false;       // ... and write it into the level's file
     bool checkHints = false;  // follow the level's hint and check that it wins
     bool writePar = false;    // write each level's shortest win into the catalogue as its par
+    std::string code;         // --code: the level is the one this code holds
+    std::shared_ptr<const game::LevelDesign> design;
 };
 
 int defaultJobs() {
@@ -72,6 +78,7 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         else if (*a == "--write-par") o.writePar = true;
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--out") reader.value(o.outPath);
+        else if (*a == "--code") reader.value(o.code);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
         else if (*a == "--seed") {
             uint64_t seed = 0;
@@ -84,8 +91,10 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
             reader.unexpected();
         }
     }
-    if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
-    else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
+    if (reader.ok() && !o.code.empty() && (o.all || !o.level.empty())) reader.fail("give a LEVEL, --all or --code, only one");
+    else if (reader.ok() && !o.code.empty() && (o.write || o.writePar)) reader.fail("a level from --code has no file to write into");
+    else if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
+    else if (reader.ok() && !o.all && o.level.empty() && o.code.empty()) reader.fail("which level? (solve LEVEL, solve --all or solve --code CODE)");
     else if (reader.ok() && o.write && !o.hints) reader.fail("--write writes a level's hint: give --hints too");
     else if (reader.ok() && o.hints && o.all && !o.write) reader.fail("--all --hints needs --write (one hint per level file)");
     else if (reader.ok() && o.writePar && (o.hints || o.checkHints)) reader.fail("--write-par goes with a plain solve, not with hints");
@@ -99,34 +108,6 @@ bool runScript(engine::World& world, const std::string& text, std::string& error
     if (!Script::parse(text, "solver", script, error)) return false;
     ScriptPlayer player(world, "solver");
     return player.play(script, error);
-}
-
-struct CatalogueLevel {
-    int index = 0;
-    std::string scene;
-    std::string name;
-    int par = 0;  // stored with the entry; 0 when it has none
-};
-
-bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& out, std::string& error) {
-    engine::ContentLibrary library(contentDir);
-    nlohmann::json data;
-    if (!library.readData("catalogue", data, error)) return false;
-    if (!data.is_object() || !data.contains("levels") || !data["levels"].is_array()) {
-        error = "data/catalogue.json: expected a list \"levels\"";
-        return false;
-    }
-    for (const auto& entry : data["levels"]) {
-        CatalogueLevel level;
-        level.index = entry.value("LevelIndex", 0);
-        level.scene = entry.value("SceneName", "");
-        if (entry.contains("par") && entry["par"].is_number_integer()) level.par = entry["par"].get<int>();
-        if (data.contains("names") && data["names"].is_array())
-            for (const auto& name : data["names"])
-                if (name.value("levelIndex", 0) == level.index) level.name = name.value("LevelName", "");
-        out.push_back(level);
-    }
-    return true;
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -170,30 +151,12 @@ struct Solved {
     std::string script;
 };
 
-// Log lines repeat with every fresh start of the level; each distinct line is shown once.
-class OncePerLine {
-public:
-    OncePerLine() {
-        previous_ = engine::Log::setSink([this](engine::LogLevel level, std::string_view message) {
-            if (level == engine::LogLevel::Info) return;
-            if (!seen_.insert(std::string(message)).second) return;
-            if (previous_) previous_(level, message);
-            else std::fprintf(stderr, "%s%.*s\n", level == engine::LogLevel::Error ? "error: " : "warning: ",
-                              static_cast<int>(message.size()), message.data());
-        });
-    }
-    ~OncePerLine() { engine::Log::setSink(previous_); }
-
-private:
-    engine::Log::Sink previous_;
-    std::set<std::string> seen_;
-};
-
 LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scene) {
     LevelStartOptions start;
     start.scene = scene;
     start.contentDir = o.contentDir;
     start.seed = o.seed;
+    start.design = o.design.get();
     return start;
 }
 
@@ -410,24 +373,28 @@ int solveCommand(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     engine::Log::setQuiet(true);
+    if (!o.code.empty()) {
+        auto design = std::make_shared<game::LevelDesign>();
+        if (!game::LevelCode::decode(o.code, *design, error)) {
+            std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        o.design = std::move(design);
+        o.level = game::LevelSceneWriter::kSceneName;
+    }
 
     std::vector<CatalogueLevel> levels;
-    const bool byNumber = !o.all && o.level.find_first_not_of("-0123456789") == std::string::npos;
+    const bool byNumber = !o.all && isLevelNumber(o.level);
     if ((o.all || byNumber) && !readCatalogue(o.contentDir, levels, error)) {
         std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
         return kExitFailed;
     }
 
     // One level asked for by scene name, or by its number in the catalogue.
-    std::string scene = o.level;
-    if (!o.all && byNumber) {
-        scene.clear();
-        for (const CatalogueLevel& level : levels)
-            if (std::to_string(level.index) == o.level) scene = level.scene;
-        if (scene.empty()) {
-            std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
-            return kExitFailed;
-        }
+    const std::string scene = o.all ? o.level : sceneForLevel(o.level, levels, error);
+    if (!o.all && scene.empty()) {
+        std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+        return kExitFailed;
     }
 
     if (o.hints || o.checkHints) {
@@ -465,7 +432,8 @@ int solveCommand(const std::vector<std::string>& args) {
             }
             std::fprintf(stderr, "%s: par %zu written\n", scene.c_str(), r.solution.size());
         }
-        const std::string text = "# " + summary(scene, r) + "\n# replay: halflight-cli run " + scene + " --script FILE\n" +
+        const std::string replay = o.code.empty() ? scene : "--code " + o.code;
+        const std::string text = "# " + summary(scene, r) + "\n# replay: halflight-cli run " + replay + " --script FILE\n" +
                                  solved.script;
         if (o.outPath.empty()) {
             std::fwrite(text.data(), 1, text.size(), stdout);
@@ -526,7 +494,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--write-par] [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all|--code CODE [--write-par] [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

@@ -94,9 +94,14 @@ void BoardHistory::Undo() {
 
 void BoardHistory::Restart() {
     if (IsRefused() || !ready() || history_.empty()) return;
-    history_.resize(1);
-    moves_.resize(1);
-    backTo(history_.front());
+    // The restart is one more step of the history, so Undo takes it back: the board as it stood
+    // before the restart (its last settled state), with the moves it had counted.
+    const BoardState start = history_.front();
+    if (history_.back() != start) {
+        history_.push_back(start);
+        moves_.push_back(0);
+    }
+    backTo(start);
 }
 
 void BoardHistory::onDestroy() { board_.reset(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The player's undo and restart. Every time the board settles after a change, the history keeps
 // its state; undo takes back the last move (a move still settling is taken back at once, as far
-// as the level's start), restart puts the start back. Both restore through the board API, with
+// as the level's start), restart puts the start back as one more step, which undo takes back
+// like a move. Both restore through the board API, with
 // no scene load, and recalculate: the beams come back as they were. Neither spends or counts as
 // a hint, the level clock runs on, and both are refused while the win is being confirmed, after
 // it, and while a panel holds the clicks.
@@ -9,7 +10,7 @@
 // It also counts the player's moves for the level's par: every touch that reached a board
 // element and changed the board is one move (several quick taps that settle as one change still
 // count one each), a touch that changed nothing is none, undo takes back what the move it undoes
-// counted and restart sets the count to 0. The count goes to the level manager every frame.
+// counted and restart sets the count to 0 (undoing the restart gives the count back). The count goes to the level manager every frame.
 #include <cstddef>
 #include <memory>
 #include <vector>

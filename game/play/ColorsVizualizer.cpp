@@ -1,6 +1,8 @@
 #include "game/play/ColorsVizualizer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <numbers>
 
@@ -13,9 +15,20 @@
 namespace game {
 
 void ColorsVizualizer::Initialize(const levelAchievment& levAchievment, int level) {
-    (void)levAchievment;
     currentLevel = level;
+    // The mission's own number: a level that asks for two colours is done at two, not six.
+    const std::string& text = levAchievment.requiredValue;
+    int target = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), target);
+    colorsTarget = error == std::errc{} && end == text.data() + text.size() && target > 0 ? target : 6;
+    showCount(0);
     StartRoutine(update());
+}
+
+void ColorsVizualizer::showCount(size_t colors) {
+    if (!TargetLabel) return;
+    const size_t shown = std::min(colors, static_cast<size_t>(colorsTarget));
+    TargetLabel->text = std::to_string(shown) + "/" + std::to_string(colorsTarget) + (colorsTarget == 1 ? " colour" : " colours");
 }
 
 engine::Routine ColorsVizualizer::update() {
@@ -23,7 +36,8 @@ engine::Routine ColorsVizualizer::update() {
     for (int frame = 0; frame < 5; ++frame) co_await engine::PollNextFrame{};
     const std::vector<int16_t> colors = LevelManager::instance ? LevelManager::instance->getAchievedColors() : std::vector<int16_t>{};
     SetVizualization(colors);
-    if (colors.size() >= 6) {
+    showCount(colors.size());
+    if (colors.size() >= static_cast<size_t>(colorsTarget)) {
         if (ResultTransition) ResultTransition->StartForwardTransition();
         OnCompleted.invoke();
         co_return;
@@ -66,6 +80,8 @@ HL_REGISTER_OBJECT(ColorsVizualizer, engine::Component) {
     type.field<&ColorsVizualizer::ResultTransition>("ResultTransition");
     type.field<&ColorsVizualizer::currentLevel>("currentLevel");
     type.field<&ColorsVizualizer::recordedColors>("recordedColors");
+    type.field<&ColorsVizualizer::colorsTarget>("colorsTarget");
+    type.field<&ColorsVizualizer::TargetLabel>("TargetLabel");
     type.implements("IRealtimeTask");
 }
 

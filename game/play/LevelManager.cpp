@@ -59,12 +59,17 @@ void LevelManager::onCreate() {
         currentLevelData = levels.front();
         if (SceneContainer::instance) SceneContainer::instance->currentLevelIndex = currentLevel;
     }
+    if (SceneContainer::instance) SceneContainer::instance->lastPlayedLevel = currentLevel;
     if (const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(currentLevel) : nullptr) {
         currentSceneData = *entry;
         hasSceneData_ = true;
+    } else {
+        // A made level carries its par itself, so that a win shows its moves against it.
+        currentSceneData.par = par;
     }
     if (TipsManager::instance) TipsManager::instance->InitializeTips(currentLevel);
     InitializeLevel();
+    clockMark_ = world().time().time;
     StartRoutine(check());
     lamps.clear();
     for (engine::GameObject* lamp : world().findGameObjectsWithTag("Lamp")) lamps.emplace_back(lamp);
@@ -95,7 +100,7 @@ void LevelManager::InitializeLevel() {
         camera->StartRoutine(camera->setPreset(currentLevelData.levelDimensions));
     engine::Store& store = world().service<engine::Store>();
     const std::string attempts = "Attempts" + std::to_string(currentLevel);
-    store.setInt(attempts, store.getInt(attempts, 0) + 1);
+    if (savesProgress) store.setInt(attempts, store.getInt(attempts, 0) + 1);
     GameData::RequestColorOverrideChange(*this, currentLevelData.overrides);
     currentLevelData.OnThisLevel.invoke();
     const std::vector<int16_t> targets = targetColors();
@@ -130,8 +135,13 @@ void LevelManager::collectLampColors() {
 }
 
 void LevelManager::confirmWin() {
-    FillInAchievmentData();
     GameData::RequestClickPermissionChange(*this, false);
+    if (!savesProgress) {
+        GameData::Win = true;
+        StartRoutine(Win());
+        return;
+    }
+    FillInAchievmentData();
     engine::Store& store = world().service<engine::Store>();
     const int progress = store.getInt("Level", 0);
     // A level numbered at the very end of the int range has no next level to open.
@@ -157,10 +167,7 @@ engine::Routine LevelManager::check() {
     const int judged = currentRecalculation();
     collectLampColors();
     if (!GameData::Win) {
-        // The clock counts whole tenths: adding 0.1 in floats drifts (150 steps make 15.000021),
-        // and the time shown to one decimal must be the time the missions judge.
-        if (!TimerStopped)
-            elapsedTimeValue = static_cast<float>((std::round(static_cast<double>(elapsedTimeValue) * 10.0) + 1.0) / 10.0);
+        advanceClock();
         if (CheckWinConditions()) {
             confirming_ = true;
             co_await engine::NextFrame{};
@@ -170,6 +177,26 @@ engine::Routine LevelManager::check() {
     }
     if (judged == currentRecalculation()) checkedRecalculation_ = judged;
     StartRoutine(check());
+}
+
+void LevelManager::advanceClock() {
+    // The clock counts the scaled time that passed, not the passes: a 0.1 s wait ends on a frame
+    // boundary, so on slow frames each pass is late and counting 0.1 a pass ran slow (at eight
+    // frames a second it kept four fifths of the real time).
+    const double now = world().time().time;
+    const double passed = now - clockMark_;
+    clockMark_ = now;
+    if (TimerStopped) {
+        uncounted_ = 0.0;
+        return;
+    }
+    uncounted_ += passed;
+    // Whole tenths only: adding 0.1 in floats drifts (150 steps make 15.000021), and the time
+    // shown to one decimal must be the time the missions judge.
+    const double tenths = std::floor(uncounted_ * 10.0 + 1e-6);
+    if (tenths <= 0.0) return;
+    uncounted_ -= tenths / 10.0;
+    elapsedTimeValue = static_cast<float>((std::round(static_cast<double>(elapsedTimeValue) * 10.0) + tenths) / 10.0);
 }
 
 void LevelManager::CheckNow() {
@@ -211,17 +238,26 @@ engine::Routine LevelManager::Win() {
 }
 
 void LevelManager::NextLevel() {
+    if (!savesProgress) {
+        ReturnToMenu();
+        return;
+    }
     if (SceneContainer::instance) SceneContainer::instance->LoadLevel(SceneContainer::instance->currentLevelIndex, 0.2f);
 }
 
 void LevelManager::ReloadLevel() {
     GameData::TimeScale(world(), 1.0f);
+    // A made level is no catalogue entry: its own scene is loaded again.
+    if (!savesProgress) {
+        if (SceneContainer::instance) SceneContainer::instance->LoadScene(world().currentSceneName(), 0.0f);
+        return;
+    }
     if (SceneContainer::instance) SceneContainer::instance->LoadLevel(currentLevel);
 }
 
 void LevelManager::ReturnToMenu() {
     GameData::TimeScale(world(), 1.0f);
-    if (SceneContainer::instance) SceneContainer::instance->LoadScene("MainMenu", 0.0f);
+    if (SceneContainer::instance) SceneContainer::instance->LoadScene(menuScene.empty() ? std::string("MainMenu") : menuScene, 0.0f);
 }
 
 void LevelManager::StopTimer() {
@@ -242,6 +278,10 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.field<&LevelManager::playerMoves>("playerMoves");
     type.field<&LevelManager::achievedColors>("achievedColors");
     type.field<&LevelManager::TimerStopped>("TimerStopped");
+    type.field<&LevelManager::savesProgress>("savesProgress");
+    type.field<&LevelManager::par>("par");
+    type.field<&LevelManager::menuScene>("menuScene");
+    type.field<&LevelManager::levelName>("levelName");
     type.method<&LevelManager::NextLevel>("NextLevel");
     type.method<&LevelManager::ReloadLevel>("ReloadLevel");
     type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");

@@ -74,8 +74,11 @@ void PauseCanvas::AskToShowTips() {
         refuseWithoutHint();
         return;
     }
-    const int unlocked = world().service<engine::Store>().getInt("Hint" + std::to_string(currentLevel()), 0);
+    const engine::Store& store = world().service<engine::Store>();
+    const int unlocked = store.getInt("Hint" + std::to_string(currentLevel()), 0);
     if (unlocked == 1) ShowTips();
+    // With no hint left there is nothing to confirm: straight to the dialog that says so.
+    else if (!showedTips && store.getInt("Hints", 0) < 1) ShowTips();
     else if (!showedTips) OnSolutionConfirm.invoke();
 }
 

@@ -179,17 +179,19 @@ void TipsManager::removeMarkers(AObstacle* element) {
     markedElement_ = nullptr;
 }
 
+int32_t TipsManager::firstOpenStep() const {
+    const std::vector<engine::Ref<TipsController>>& steps = currentLevelTips.TipsControllers;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const TipsController* step = steps[i].get();
+        if (step && !checkCompliance(*step)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 engine::Routine TipsManager::showTip() {
     closed_ = false;
     const std::vector<engine::Ref<TipsController>>& steps = currentLevelTips.TipsControllers;
-    int32_t current = -1;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const TipsController* step = steps[i].get();
-        if (step && !checkCompliance(*step)) {
-            current = static_cast<int32_t>(i);
-            break;
-        }
-    }
+    const int32_t current = firstOpenStep();
 
     if (current >= 0) {
         const engine::Ref<TipsController> step = steps[static_cast<size_t>(current)];
@@ -197,8 +199,10 @@ engine::Routine TipsManager::showTip() {
         finalPrompt_ = false;
         showStep(*step);
         while (true) {
-            // A step authored out from under the hint (its object destroyed) counts as held.
-            if (!step || checkCompliance(*step)) {
+            // The step on show holds (or was authored out from under the hint, its object
+            // destroyed), or an earlier one no longer does: undo, restart or a piece moved back
+            // takes the hint back to the step that must be made again.
+            if (firstOpenStep() != current) {
                 removeMarkers(markedElement_.get());
                 shownStep_ = -1;
                 StartRoutine(showTip());
@@ -229,6 +233,12 @@ engine::Routine TipsManager::showTip() {
         }
         // Watching the board for the awaited move: nothing to see in a frame of its own.
         co_await engine::PollNextFrame{};
+        // A step undone during the final prompt is shown again.
+        if (firstOpenStep() >= 0) {
+            finalPrompt_ = false;
+            StartRoutine(showTip());
+            co_return;
+        }
         const TipsController* ending = last ? last->gameObject().GetComponent<TipsController>() : nullptr;
         if (ending && checkCompliance(*ending)) {
             finalPrompt_ = false;

@@ -46,6 +46,8 @@ public:
     void onRoutinesDropped() override;
 
 private:
+    // The first step that does not hold, or -1 when every step holds.
+    int32_t firstOpenStep() const;
     void showStep(const TipsController& step);
     void removeMarkers(AObstacle* element);
     void close();

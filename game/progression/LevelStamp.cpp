@@ -26,11 +26,15 @@ void LevelStamp::Initialize(int level, int difficulty, int tokensRequirment) {
     }
     OnInactive.invoke();
     showPar(level);
-    if (TokensThresholdText) {
-        const int count = SceneContainer::instance ? SceneContainer::instance->GetTotalCompletedAchievmentsCount() : 0;
-        TokensThresholdText->text =
-            count < tokensRequirment ? std::to_string(count) + "/" + std::to_string(tokensRequirment) : "Done";
-    }
+    const int count = SceneContainer::instance ? SceneContainer::instance->GetTotalCompletedAchievmentsCount() : 0;
+    tokensMet_ = count >= tokensRequirment;
+    if (TokensThresholdText) TokensThresholdText->text = tokensMet_ ? std::string() : std::to_string(count) + "/" + std::to_string(tokensRequirment);
+    showTokenNeed();
+}
+
+void LevelStamp::showTokenNeed() {
+    // After the stamp's own hooks, which show the requirement on every closed stamp.
+    if (tokensMet_ && TokensThresholdGroup) TokensThresholdGroup->SetActive(false);
 }
 
 void LevelStamp::showPar(int level) {
@@ -50,6 +54,7 @@ void LevelStamp::SetState(bool accessible) {
     IsAccesible = accessible;
     if (accessible) OnActive.invoke();
     else OnInactive.invoke();
+    showTokenNeed();
 }
 
 void LevelStamp::SetAccessible() {
@@ -115,6 +120,7 @@ HL_REGISTER_OBJECT(LevelStamp, engine::Component) {
     type.field<&LevelStamp::LevelText>("LevelText");
     type.field<&LevelStamp::NumberText>("NumberText");
     type.field<&LevelStamp::TokensThresholdText>("TokensThresholdText");
+    type.field<&LevelStamp::TokensThresholdGroup>("TokensThresholdGroup");
     type.field<&LevelStamp::ParText>("ParText");
     type.field<&LevelStamp::ParMark>("ParMark");
     type.field<&LevelStamp::ColorControllers>("ColorControllers");

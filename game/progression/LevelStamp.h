@@ -22,6 +22,10 @@ public:
     // Shows the level's number (the name goes to LevelText).
     engine::Ref<engine::Text> NumberText;
     engine::Ref<engine::Text> TokensThresholdText;
+    // Optional: what shows the star requirement (its star and count). It is hidden once the
+    // requirement is met: a closed stamp then waits only for the level before it, and a "Done"
+    // under its lock read as "level completed".
+    engine::Ref<engine::GameObject> TokensThresholdGroup;
     // The level's par, and after a win the fewest moves against it; the mark shows a win at par.
     engine::Ref<engine::Text> ParText;
     engine::Ref<engine::GameObject> ParMark;
@@ -58,6 +62,8 @@ public:
 
 private:
     void showPar(int level);
+    void showTokenNeed();
+    bool tokensMet_ = false;
 };
 
 }  // namespace game

@@ -163,8 +163,9 @@ void MenuManager::buildPath() {
     }
     placePathEnd(layout);
     measureScrollRange(layout);
+    const float openAt = openingHeight(*catalogue);
     StartRoutine(EarnedTokens());
-    startScrollFromTheBottom();
+    startScrollFromTheBottom(openAt);
 }
 
 void MenuManager::placeLevelStamp(SceneContainer& catalogue, const LevelAndScene& entry, PathLayout& layout) {
@@ -208,10 +209,11 @@ void MenuManager::placeSecretStamp(SceneContainer& catalogue, const LevelAndScen
     }
     const bool found = catalogue.isAchievmentCompleted(entry.levelTasks.front());
     if (!found && layout.progress < entry.LevelTreshold) return;
-    // A found secret hangs beside the level at which it was found; one still to find waits beside
-    // the selected level, at the frontier. Past the last level it hangs above the end instead.
+    // A found secret hangs beside the level at which it was found; one still to find waits at the
+    // frontier itself, "Level": past the last level the selection stands on the last stamp, but
+    // secrets waiting there are set after it, not around it.
     const float anchor = found ? static_cast<float>(world().service<engine::Store>().getInt("LevelCompleted" + std::to_string(n), 0))
-                               : static_cast<float>(catalogue.currentLevelIndex);
+                               : static_cast<float>(layout.progress);
     const bool pastTheLastLevel = (found ? anchor : static_cast<float>(layout.progress)) > layout.lastLevel;
     const float stacked = static_cast<float>(layout.secretsAt(anchor));
     layout.insertions.push_back({stacked + anchor, kSecretRows});
@@ -276,12 +278,25 @@ void MenuManager::measureScrollRange(const PathLayout& layout) {
     // The path is drawn a little above the view's centre (the play panel covers the bottom), so
     // the top of the range is one row higher than the frontier rule alone would give: past the
     // last level the end stamp comes clear of the top bar.
-    const float topRow = std::min(layout.lastLevel + secretRows - 1.0f, progress + std::nearbyint(secretRowsBelowFrontier + 0.1f));
+    // The range reaches a few rows past the frontier, so the closed levels ahead (and what
+    // they need) can be looked at: on the first visits the map can be dragged, as its
+    // first-run card says.
+    const float topRow = std::min(layout.lastLevel + secretRows - 1.0f,
+                                  progress + std::nearbyint(secretRowsBelowFrontier + 0.1f) + kLookAheadRows);
     MaxHeight = (topRow > 3.0f ? topRow : 3.0f) * kRow;
     frontierHeight_ = (secretRowsBelowFrontier + progress - 1.0f) * kRow;
 }
 
-void MenuManager::startScrollFromTheBottom() {
+float MenuManager::openingHeight(const SceneContainer& catalogue) const {
+    // Back from a level, the view opens on the stamp of the level just played.
+    float openAt = frontierHeight_;
+    if (catalogue.lastPlayedLevel != 0)
+        for (const auto& stamp : LevelStampsList)
+            if (stamp && stamp->levelToLoad == catalogue.lastPlayedLevel) openAt = stamp->transform().localPosition.y;
+    return openAt;
+}
+
+void MenuManager::startScrollFromTheBottom(float openAt) {
     if (!DragControllerTR) return;
     MoveWithDirection* movement = DragControllerMovement.get();
     if (movement) {
@@ -293,8 +308,8 @@ void MenuManager::startScrollFromTheBottom() {
     MaxHeight = handle.position().y;
     handle.localPosition.y = 805.0f;
     MinHeight = handle.position().y;
-    const float target = movement ? std::clamp(frontierHeight_, movement->leftLimit, movement->rightLimit) : frontierHeight_;
-    // The view starts at the bottom of the range and sweeps up to the frontier's row.
+    const float target = movement ? std::clamp(openAt, movement->leftLimit, movement->rightLimit) : openAt;
+    // The view starts at the bottom of the range and sweeps up to the row it opens on.
     handle.localPosition.y = movement ? movement->leftLimit : 850.0f;
     if (CameraTr) {
         engine::Vec3 at = CameraTr->transform().position();
@@ -417,10 +432,14 @@ void MenuManager::EndStampTapped() {
         return;
     }
     if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Error");
-    if (closedReasonText) {
-        closedReasonText->text = "Win every level to reach the end of the path";
-        StartRoutine(clearClosedReason(++closedReasonShown_));
-    }
+    showReason("Win every level to reach the end of the path");
+}
+
+void MenuManager::showReason(const std::string& reason) {
+    if (!closedReasonText) return;
+    closedReasonText->text = reason;
+    if (closedReasonPanel) closedReasonPanel->SetActive(true);
+    StartRoutine(clearClosedReason(++closedReasonShown_));
 }
 
 void MenuManager::ShowClosedReason(int levelIndex) {
@@ -433,18 +452,19 @@ void MenuManager::ShowClosedReason(int levelIndex) {
     std::string reason;
     if (entry && tokens < entry->TokensTreshold)
         reason = "Earn " + std::to_string(entry->TokensTreshold - tokens) + " more " +
-                 (entry->TokensTreshold - tokens == 1 ? "token" : "tokens") + " to open this level";
+                 (entry->TokensTreshold - tokens == 1 ? "star" : "stars") + " to open this level";
     else if (levelIndex >= 1 && progress < levelIndex)
         reason = "Win level " + std::to_string(levelIndex - 1) + " to open this level";
     else
         reason = "This level is still closed";
-    closedReasonText->text = reason;
-    StartRoutine(clearClosedReason(++closedReasonShown_));
+    showReason(reason);
 }
 
 engine::Routine MenuManager::clearClosedReason(int shown) {
     co_await engine::Seconds{2.5f};
-    if (shown == closedReasonShown_ && closedReasonText) closedReasonText->text.clear();
+    if (shown != closedReasonShown_ || !closedReasonText) co_return;
+    closedReasonText->text.clear();
+    if (closedReasonPanel) closedReasonPanel->SetActive(false);
 }
 
 HL_REGISTER_OBJECT(MenuManager, engine::Component) {
@@ -472,6 +492,7 @@ HL_REGISTER_OBJECT(MenuManager, engine::Component) {
     type.field<&MenuManager::alreadyLoading>("alreadyLoading");
     type.field<&MenuManager::frameCount>("frameCount");
     type.field<&MenuManager::closedReasonText>("closedReasonText");
+    type.field<&MenuManager::closedReasonPanel>("closedReasonPanel");
     type.method<&MenuManager::NextLevel>("NextLevel");
     type.method<&MenuManager::EndStampTapped>("EndStampTapped");
 }

@@ -37,6 +37,8 @@ public:
     static inline engine::PerWorld<MenuManager*> instance;
     static constexpr float kRow = 285.0f;
     static constexpr float kSecretRows = 0.49f;
+    // How far past the frontier the map scrolls, in rows.
+    static constexpr float kLookAheadRows = 3.0f;
 
     engine::Ref<IStatController> currentLevelVizualizer;
     std::vector<MenuLaser> lasers;
@@ -63,6 +65,8 @@ public:
     int32_t frameCount = 0;
     // Why a tapped stamp is closed, shown for a few seconds.
     engine::Ref<engine::Text> closedReasonText;
+    // Optional: the panel behind that text, shown only while there is a reason to read.
+    engine::Ref<engine::GameObject> closedReasonPanel;
 
     void SelectLevel(int levelIndex);
     // The play button: starts the selected level.
@@ -75,7 +79,7 @@ public:
     void ShowClosedReason(int levelIndex);
     // The map is still moving under the finger (or gliding): taps are not choices then.
     bool isScrolling() const;
-    // The frontier's row height, where the map scrolls on entry.
+    // The frontier's row height, where the map scrolls on entry (unless back from a level).
     float frontierHeight() const { return frontierHeight_; }
 
     engine::Routine EarnedTokens();
@@ -88,6 +92,7 @@ public:
 private:
     engine::Routine selectLevel(int levelIndex);
     engine::Routine clearClosedReason(int shown);
+    void showReason(const std::string& reason);
     void drawLasers();
     // The map's stamps and pathways from the catalogue and the saved progress, in these steps.
     struct PathLayout;
@@ -96,7 +101,8 @@ private:
     void placeSecretStamp(SceneContainer& catalogue, const LevelAndScene& entry, PathLayout& layout);
     void placePathEnd(const PathLayout& layout);
     void measureScrollRange(const PathLayout& layout);
-    void startScrollFromTheBottom();
+    float openingHeight(const SceneContainer& catalogue) const;
+    void startScrollFromTheBottom(float openAt);
     void applyDecorations();
     void addMissions(LevelStamp& stamp, const LevelAndScene& entry);
     engine::GameObject* place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name);

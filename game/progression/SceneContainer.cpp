@@ -228,6 +228,7 @@ HL_REGISTER_OBJECT(SceneContainer, engine::Component) {
     type.field<&SceneContainer::OnRunOutOfLevels>("OnRunOutOfLevels");
     type.field<&SceneContainer::currentLevelIndex>("currentLevelIndex");
     type.field<&SceneContainer::LastTimeTokensCount>("LastTimeTokensCount");
+    type.field<&SceneContainer::lastPlayedLevel>("lastPlayedLevel");
     type.field<&SceneContainer::catalogue>("catalogue");
     type.field<&SceneContainer::mapAskedFor>("mapAskedFor");
     type.method<static_cast<void (SceneContainer::*)(int)>(&SceneContainer::LoadLevel)>("LoadLevel");

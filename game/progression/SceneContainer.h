@@ -29,6 +29,9 @@ public:
     engine::Event OnRunOutOfLevels;
     int32_t currentLevelIndex = 0;
     int32_t LastTimeTokensCount = 0;
+    // Run time: the level whose scene ran last (0 before any): back on the map the view opens
+    // on it rather than on the frontier.
+    int32_t lastPlayedLevel = 0;
     std::string catalogue = "catalogue";
     // Run time: the map being loaded is one the player asked for (a level's "Map" button, the end
     // screen's "Menu", the back key's dialog); the map's tutorial reads and clears it. The

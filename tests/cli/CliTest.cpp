@@ -352,4 +352,180 @@ TEST_F(CliTest, ASearchCutShortByTimeSaysTheTimeItWasGiven) {
     EXPECT_THAT(r.err, HasSubstr("gave up after 0.001 s (--max-seconds)"));
 }
 
+TEST_F(CliTest, ALevelCodeRoundTripsThroughItsSceneFileAndItsSolutionWinsWithoutTouchingProgress) {
+    const Result encoded = cli("level encode level11");
+    ASSERT_EQ(encoded.code, 0) << encoded.err;
+    const std::string code = encoded.out.substr(0, encoded.out.find('\n'));
+    EXPECT_LT(code.size(), 200u);
+    const std::string scene = (dir / "made.json").string();
+    const Result decoded = cli("level decode " + code + " --out " + scene);
+    ASSERT_EQ(decoded.code, 0) << decoded.err;
+    // The scene written from the code codes back to the same code.
+    const Result again = cli("level encode " + scene);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, encoded.out);
+
+    const Result solved = cli("solve --code " + code + " --jobs 1 --out " + (dir / "win.txt").string());
+    ASSERT_EQ(solved.code, 0) << solved.err;
+    EXPECT_THAT(solved.err, HasSubstr("solved, 5 moves"));
+    // The analyser measures the code's level as it measures the shipped one.
+    const Result measured = cli("analyze --code " + code + " --json --walks 20");
+    const Result shipped = cli("analyze level11 --json --walks 20");
+    ASSERT_EQ(measured.code, 0) << measured.err;
+    ASSERT_EQ(shipped.code, 0) << shipped.err;
+    for (const char* figure : {"par", "shortestWins", "winningBoards", "trapShare", "randomMedian", "states"})
+        EXPECT_EQ(nlohmann::json::parse(measured.out)[0][figure], nlohmann::json::parse(shipped.out)[0][figure]) << figure;
+    const Result won = cli("run --code " + code + " --script " + (dir / "win.txt").string() + " --store " + (dir / "store.json").string());
+    ASSERT_EQ(won.code, 0) << won.err;
+    const nlohmann::json dump = nlohmann::json::parse(won.out).back();
+    EXPECT_EQ(dump["playState"]["Win"], true);
+    // A made level's win leaves the catalogue's progress as the first start wrote it.
+    for (const auto& [type, keys] : dump["store"].items())
+        for (const auto& [key, value] : keys.items()) EXPECT_THAT(key, ::testing::Not(::testing::MatchesRegex(".*[0-9]+.*"))) << type;
+    EXPECT_EQ(dump["store"]["int"]["Level"], 1);
+}
+
+TEST_F(CliTest, ABadLevelCodeIsOneLineAndWritesNothing) {
+    const std::string code = cli("level encode level08").out.substr(0, 90);
+    const std::string out = (dir / "level.json").string();
+    for (const std::string& bad : {code.substr(0, code.size() - 5), code + "A", std::string("not-a-code"), "'" + code.substr(0, 20) + "*'"}) {
+        SCOPED_TRACE(bad);
+        const Result r = cli("level decode " + bad + " --out " + out);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr("level code"));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(cli("run --code " + bad).code, 2);
+    }
+    // A level the palette cannot express is named with the reason.
+    const Result notALevel = cli("level encode MainMenu");
+    EXPECT_EQ(notALevel.code, 1);
+    EXPECT_THAT(notALevel.err, HasSubstr("cannot be written as a level code"));
+    EXPECT_EQ(cli("level frobnicate").code, 2);
+}
+
+TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) {
+    // A caster, a mirror to turn and a lamp to its left facing west, and a blob wanting red.
+    const std::string build = file("build.txt",
+                                   "tap-ui Interface/Hud/Share\n"  // nothing proven yet: refused
+                                   "tap-ui Interface/Hud/Pick0\ntap 0.5 -3\n"
+                                   "tap-ui Interface/Hud/Pick1\ntap 0.5 0\n"
+                                   // A black hole whose left point would lie on the mirror: the layout rule says no.
+                                   "tap-ui Interface/Hud/Pick6\ntap 0.5 1\ndump overlap\n"
+                                   "tap-ui Interface/Hud/Pick4\ntap -1.5 0\n"
+                                   "tap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Colour\n"
+                                   "tap-ui Interface/Hud/Pick11\ntap -1.5 1.2\n"
+                                   "tap-ui Interface/Hud/Undo\ntap-ui Interface/Hud/Redo\n"
+                                   "tap-ui Interface/Hud/Prove\nframes 2\ndump proved\n"
+                                   "tap-ui Interface/Hud/Share\nframes 2\ndump shared\n");
+    const std::string store = (dir / "store.json").string();
+    const Result made = cli("run Editor --script " + build + " --store " + store);
+    ASSERT_EQ(made.code, 0) << made.err;
+    const nlohmann::json dumps = nlohmann::json::parse(made.out);
+    const auto status = [&](const nlohmann::json& dump) { return fieldsOf(dump, "Interface/Top/Status", "Text")["text"].get<std::string>(); };
+    EXPECT_THAT(status(dumps[0]), HasSubstr("overlaps"));
+    EXPECT_THAT(status(dumps[1]), HasSubstr("can be won in 1 moves"));
+    EXPECT_THAT(status(dumps[2]), HasSubstr("Shared"));
+    const std::string code = dumps[2]["store"]["string"]["MyLevels"].get<std::string>();
+    EXPECT_EQ(fieldsOf(dumps[2], "Interface/Top/Code", "Text")["text"], "?play=" + code);
+
+    // The shared code, opened afresh, is won in its par of one move and says so.
+    const std::string win = file("win.txt", "settle\ntap 0.5 0\nsettle\nseconds 3\n");
+    const Result won = cli("run --code " + code + " --script " + win);
+    ASSERT_EQ(won.code, 0) << won.err;
+    const nlohmann::json end = nlohmann::json::parse(won.out).back();
+    EXPECT_EQ(end["playState"]["Win"], true);
+    EXPECT_EQ(fieldsOf(end, "LevelShell/Interface/EndScreen/Overlay/Moves", "Text")["text"], "1 move \u00b7 par 1");
+}
+
+// The analyser and the layout rule: usage errors, the JSON a generator reads, the curve picture,
+// and layout findings held apart from the problems that fail `validate`.
+TEST_F(CliTest, AnalyzeRefusesBadArgumentsWithTheReason) {
+    const struct {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"analyze", 2, "which level?"},
+        {"analyze 3 --all", 2, "give a LEVEL, --all or --code, only one"},
+        {"analyze --code nonsense", 2, "not a level code"},
+        {"analyze 3 --walks", 2, "--walks"},
+        {"analyze 999", 3, "the catalogue has no level 999"},
+        {"analyze no_such_scene", 3, "no_such_scene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+}
+
+TEST_F(CliTest, AnalyzeJsonCarriesTheFiguresAndThePlotIsAPng) {
+    const fs::path plot = dir / "curve.png";
+    const Result r = cli("analyze 4 --json --seed 3 --plot " + plot.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json levels = nlohmann::json::parse(r.out);
+    ASSERT_EQ(levels.size(), 1u);
+    const nlohmann::json& level = levels[0];
+    EXPECT_EQ(level["level"], 4);
+    EXPECT_EQ(level["scene"], "level04");
+    EXPECT_EQ(level["par"], 2);
+    for (const char* field : {"shortestWins", "winningBoards", "orderMatters", "trapShare", "randomMedian", "randomMean",
+                              "deadPieces", "mechanics", "routeColours", "introduces", "states", "complete"})
+        EXPECT_TRUE(level.contains(field)) << field;
+    EXPECT_EQ(level["complete"], true);
+    EXPECT_THAT(level["mechanics"].dump(), HasSubstr("switch"));
+    // The same seed, the same figures.
+    const Result again = cli("analyze 4 --json --seed 3");
+    EXPECT_EQ(nlohmann::json::parse(again.out)[0]["randomMean"], level["randomMean"]);
+    EXPECT_EQ(read(plot).substr(1, 3), "PNG");
+
+    const Result table = cli("analyze 4");
+    ASSERT_EQ(table.code, 0) << table.err;
+    EXPECT_THAT(table.out, HasSubstr("level04"));
+}
+
+TEST_F(CliTest, AnalyzeSaysABoundAndMarksTheFiguresIncomplete) {
+    const Result r = cli("analyze 12 --json --max-states 20");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)[0]["complete"], false);
+    EXPECT_THAT(r.err, HasSubstr("stopped at 20 states (--max-states)"));
+}
+
+// Problems counted in validate's last line.
+int problemCount(const std::string& out) {
+    const size_t line = out.rfind('\n', out.size() - 2);
+    return std::atoi(out.c_str() + (line == std::string::npos ? 0 : line + 1));
+}
+
+// A four-way mirror next to each caster: its dial is drawn over the caster. Plain validate shows
+// the findings as warnings that fail nothing; --layout counts them as problems.
+TEST_F(CliTest, ValidateLayoutFindingsNameTheFileBothObjectsAndWhere) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    fs::copy(fs::path(HALFLIGHT_CONTENT_DIR) / "templates", content / "templates", fs::copy_options::recursive);
+    fs::copy_file(fs::path(ANALYSIS_FIXTURES) / "order_free.json", content / "scenes" / "order_free.json");
+    const std::string finding =
+        "scenes/order_free.json: turn-left: layout: the four-way dial of \"turn-left\" is drawn over \"left\" at (-2, -3)";
+
+    const Result plain = cli("validate " + content.string());
+    EXPECT_THAT(plain.out, HasSubstr("warning: " + finding + "\n"));
+    EXPECT_THAT(plain.out, HasSubstr("and 2 layout warnings"));
+
+    const Result counted = cli("validate " + content.string() + " --layout");
+    EXPECT_EQ(counted.code, 1);
+    EXPECT_THAT(counted.out, HasSubstr("\n" + finding + "\n"));
+    EXPECT_EQ(problemCount(counted.out), problemCount(plain.out) + 2) << plain.out << counted.out;
+}
+
+// The shipped catalogue keeps every rule it must to be played; its layout findings are warnings
+// until the levels are laid out again.
+TEST_F(CliTest, ValidatePassesTheShippedContentWithItsLayoutFindingsAsWarnings) {
+    const Result r = cli("validate");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-4: layout: the four-way dial of \"mirror-4\" "
+                                 "reaches 0.05 past the board panel"));
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -132,10 +135,71 @@ TEST_F(MapCli, AClosedStampSaysWhyAndStaysOnTheMap) {
     auto dumps = run("store-set Tutorial int 1\nstore-set Level int 3\nload MainMenu\nframes 30\n"
                      "tap-object Map/Stamps/Stamp3\nframes 30\ndump tapped\ntap-ui Interface/PlayPanel/Play\nframes 30\ndump played\n");
     EXPECT_EQ(dumps["tapped"]["scene"], "MainMenu");
-    EXPECT_EQ(text(dumps["tapped"], "Interface/ClosedReason"), "Earn 1 more token to open this level");
+    EXPECT_EQ(text(dumps["tapped"], "Interface/ClosedReason/Text"), "Earn 1 more star to open this level");
+    EXPECT_EQ(object(dumps["tapped"], "Interface/ClosedReason")["activeInHierarchy"], true) << "the reason shows on its panel";
     EXPECT_EQ(text(dumps["tapped"], "Map/Stamps/Stamp3/Face/Needs/Count"), "0/1");
     // The play button offers the highest open level instead of the closed frontier.
     EXPECT_EQ(dumps["played"]["scene"], "level02");
+}
+
+TEST_F(MapCli, AClosedStampWhoseStarsAreMetShowsNoStarRequirement) {
+    // Two missions done: level 3 (one star) and level 4 (two) have their stars; level 5 wants three.
+    auto dumps = run(won(1) + "store-set Level int 2\nload MainMenu\nframes 30\ndump entered\nseconds 3\ndump later\n");
+    for (const char* label : {"entered", "later"}) {
+        SCOPED_TRACE(label);
+        for (const char* met : {"Map/Stamps/Stamp3/Face/Needs", "Map/Stamps/Stamp4/Face/Needs"})
+            EXPECT_EQ(object(dumps[label], met)["activeInHierarchy"], false) << met << ": nothing under the lock reads as done";
+        EXPECT_EQ(object(dumps[label], "Map/Stamps/Stamp5/Face/Needs")["activeInHierarchy"], true);
+        EXPECT_EQ(text(dumps[label], "Map/Stamps/Stamp5/Face/Needs/Count"), "2/3");
+    }
+    EXPECT_EQ(text(dumps["entered"], "Interface/ClosedReason/Text"), "");
+    EXPECT_EQ(object(dumps["entered"], "Interface/ClosedReason")["activeInHierarchy"], false) << "no empty panel";
+}
+
+TEST_F(MapCli, WithOnlyTheSecondLevelOpenTheMapCanBeDraggedToTheLevelsAhead) {
+    // The first map visit (its card says to drag): the view can go up to look at closed levels.
+    auto dumps = run(won(1) + "load MainMenu\nframes 30\ndump entered\n"
+                     "drag-screen 0.5 0.7 0.5 0.3 20\nframes 120\ndump dragged\n");
+    const float entered = object(dumps["entered"], "Camera")["position"][1].get<float>();
+    const float dragged = object(dumps["dragged"], "Camera")["position"][1].get<float>();
+    // A row is 285 map units, 285 * 13 / 1920 in the world.
+    EXPECT_GT(dragged - entered, 2.0f * 285 * 13.0f / 1920) << "at least two rows up";
+}
+
+TEST_F(MapCli, BackFromALevelTheMapOpensOnTheLevelJustPlayed) {
+    const float row = 285 * 13.0f / 1920;
+    auto dumps = run(won(20) + "load level05\nframes 10\nload MainMenu\nframes 60\ndump back\n");
+    EXPECT_NEAR(object(dumps["back"], "ScrollSpace/Handle")["position"][1].get<float>(), 4 * row, 0.01f) << "level 5's row";
+    EXPECT_EQ(dumps["back"]["store"]["int"]["Level"], 21);
+}
+
+TEST_F(MapCli, SecretsWaitingPastTheLastLevelStandClearOfItAndOfEachOther) {
+    const nlohmann::json catalogue =
+        nlohmann::json::parse(read(fs::path(HALFLIGHT_CONTENT_DIR) / "data" / "catalogue.json"), nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    int last = 0;
+    std::vector<int> secrets;
+    for (const nlohmann::json& entry : catalogue["levels"]) {
+        const int n = entry["LevelIndex"].get<int>();
+        last = std::max(last, n);
+        if (n < 1) secrets.push_back(n);
+    }
+    ASSERT_FALSE(secrets.empty());
+    // The game finished, no secret found yet: every secret waits.
+    auto dumps = run(won(last) + "load MainMenu\nframes 30\ndump entered\n");
+    std::vector<std::pair<float, std::string>> rows;
+    rows.emplace_back(object(dumps["entered"], "Map/Stamps/Stamp" + std::to_string(last))["position"][1].get<float>(),
+                      "level " + std::to_string(last));
+    for (int n : secrets)
+        rows.emplace_back(object(dumps["entered"], "Map/Stamps/SecretStamp" + std::to_string(n))["position"][1].get<float>(),
+                          "secret " + std::to_string(n));
+    rows.emplace_back(object(dumps["entered"], "Map/Stamps/EndStamp")["position"][1].get<float>(), "the end stamp");
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows.front().second, "level " + std::to_string(last)) << "the secrets come after the last level";
+    // A stamp with its name takes most of a row; the path sets secrets 0.49 rows apart.
+    const float row = 285 * 13.0f / 1920;
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i].first - rows[i - 1].first, 0.45f * row) << rows[i - 1].second << " and " << rows[i].second;
 }
 
 TEST_F(MapCli, DragScrollsTheMapWithoutTappingAndAnOpenStampStartsItsLevel) {

@@ -24,6 +24,15 @@
 #include "tests/support/TempFolder.h"
 #include "engine/render/gl/PngFile.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HALFLIGHT_CLANG_ASAN 1
+#endif
+#endif
+#ifndef HALFLIGHT_CLANG_ASAN
+#define HALFLIGHT_CLANG_ASAN 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,8 +97,9 @@ class GameWindow {
 public:
     // `storeJson`, when given, is the settings file the game starts from. With `frameLog` the
     // game logs each second how many frames it drew (see frameCounts).
-    explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false)
-        : folder_("e2e-" + scene), dir_(folder_.path()), shot_(dir_ / "frame.png") {
+    // `code`, when given, is a shared level the game opens in place of `scene`.
+    explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false, const std::string& code = "")
+        : folder_("e2e-" + scene + (code.empty() ? "" : "-code")), dir_(folder_.path()), shot_(dir_ / "frame.png") {
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
         const std::string store = (dir_ / "store.json").string();
         const std::string shotPath = shot_.string();
@@ -106,9 +116,13 @@ public:
             }
             ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
             if (!preload.empty()) ::setenv("LD_PRELOAD", preload.c_str(), 1);
-            ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
-                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", "--frame-log", frameLog ? "1" : "0",
-                    static_cast<char*>(nullptr));
+            std::vector<std::string> args{HALFLIGHT_GAME_BINARY, "--scene", scene, "--window", "540x960", "--store", store,
+                                          "--screenshot", shotPath, "--seed", "1", "--frame-log", frameLog ? "1" : "0"};
+            if (!code.empty()) args.insert(args.end(), {"--code", code});
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(HALFLIGHT_GAME_BINARY, argv.data());
             std::_Exit(127);
         }
     }
@@ -167,6 +181,13 @@ public:
         stopped_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return stopped_;
     }
+    // As stop(), and how long the game took to be gone after the signal.
+    int stopTimed(std::chrono::milliseconds& took) {
+        const auto sent = std::chrono::steady_clock::now();
+        const int status = stop();
+        took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        return status;
+    }
     std::string log() const {
         std::stringstream s;
         s << std::ifstream(logPath()).rdbuf();
@@ -195,8 +216,10 @@ public:
         return sh("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
     }
 
-private:
     fs::path logPath() const { return dir_ / "game.log"; }
+    fs::path folder() const { return dir_; }
+
+private:
     testsupport::TempFolder folder_;
     fs::path dir_;
     fs::path shot_;
@@ -267,6 +290,31 @@ TEST(DesktopGame, AnIdleBoardDrawsNothingUntilAClickChangesIt) {
     const std::vector<int> after = game.waitForSeconds(before, 2, std::chrono::seconds(20));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_GT(after[0] + after[1], 0) << "the turned mirror and its beams were never drawn";
+}
+
+// A window manager's SIGTERM (logging out, closing the session) ends the game at once, and the
+// progress saved while it ran is whole in the file it leaves.
+TEST(DesktopGame, SigtermEndsTheGamePromptlyWithItsSavedProgressWhole) {
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "SigtermEndsTheGamePromptlyWithItsSavedProgressWhole");
+    GameWindow game("level01", R"({"int": {"Tutorial": 1, "Level": 3, "Audio": 0, "Music": 0}, "float": {}, "string": {}})");
+    ASSERT_TRUE(game.started()) << "the game never drew its first frame or showed its window:\n" << game.log();
+    // The level's start is saved (its attempt counted) before the signal comes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end && !fileContains(game.storePath(), "Attempts1", std::chrono::seconds(0)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fileContains(game.storePath(), "Attempts1", std::chrono::seconds(0)));
+    std::chrono::milliseconds took{};
+    EXPECT_EQ(game.stopTimed(took), 0) << game.log();
+#if defined(__SANITIZE_ADDRESS__) || HALFLIGHT_CLANG_ASAN
+    const std::chrono::milliseconds limit{10000};  // a sanitized teardown is many times slower
+#else
+    const std::chrono::milliseconds limit{1000};
+#endif
+    EXPECT_LT(took, limit) << "the game took " << took.count() << " ms to end after SIGTERM";
+    std::stringstream saved;
+    saved << std::ifstream(game.storePath()).rdbuf();
+    EXPECT_NE(saved.str().find("\"Level\": 3"), std::string::npos) << saved.str();
+    EXPECT_NE(saved.str().find("\"Attempts1\": 1"), std::string::npos) << saved.str();
 }
 
 TEST(DesktopGame, ClickingAMirrorTurnsItAndMovesTheBeam) {
@@ -357,6 +405,49 @@ TEST(DesktopGame, AResizedWindowRefitsTheBoardAndItsBeams) {
     ASSERT_TRUE(game.resize(700, 394));
     EXPECT_TRUE(waitForBand(game, 700, 275, 153, 175, red, std::chrono::seconds(20)))
         << "the beam should be drawn where the refitted camera shows the board";
+}
+
+TEST(DesktopGame, ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode) {
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode");
+    std::string code;
+    {
+        GameWindow editor("Editor");
+        ASSERT_TRUE(editor.started()) << "the game never drew its first frame or showed its window:\n" << editor.log();
+        // The editor in a 540 x 960 window: 80 pixels a unit about the centre (270, 480); the
+        // palette's first row at y 808 (caster x 48, mirror x 137), its second at y 850 (lamp x 48,
+        // blob x 493), the tools at y 893 (turn x 48, colour x 226), the actions at y 935 (prove
+        // x 194, share x 346).
+        const auto at = [&](int x, int y) { EXPECT_TRUE(editor.click(x, y)); };
+        at(48, 808), at(310, 720);   // a caster at (0.5, -3), casting up
+        at(137, 808), at(310, 480);  // a mirror at (0.5, 0)
+        at(48, 850), at(150, 480);   // a lamp at (-1.5, 0), turned twice to face west, wanting red
+        at(48, 893), at(48, 893), at(226, 893);
+        at(493, 850), at(150, 384);  // a blob wanting red
+        at(194, 935);                // prove, on its worker thread
+        // Share is refused until the proof is in; it logs the code once it is shared.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end && !fileContains(editor.logPath(), "level code: ", std::chrono::seconds(0))) {
+            at(346, 935);
+            fileContains(editor.logPath(), "level code: ", std::chrono::seconds(1));
+        }
+        const std::string log = editor.log();
+        const size_t found = log.find("level code: ");
+        ASSERT_NE(found, std::string::npos) << "the level was never proven and shared:\n" << log;
+        code = log.substr(found + 12, log.find('\n', found) - found - 12);
+        while (!code.empty() && (code.back() == '\r' || code.back() == ' ')) code.pop_back();
+    }
+    // A fresh game opened on the code: the level's board at 102 pixels a unit about the centre,
+    // its mirror half a unit right of it; one click wins it.
+    GameWindow game("MainMenu", "", false, code);
+    ASSERT_TRUE(game.started()) << "the game never opened the code " << code << ":\n" << game.log();
+    // A click before the board takes taps is lost; one that lands wins, so click until one has.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool won = false;
+    while (!won && std::chrono::steady_clock::now() < end) {
+        EXPECT_TRUE(game.click(321, 480));
+        won = fileContains(game.folder() / "analytics.jsonl", "complete", std::chrono::seconds(4));
+    }
+    EXPECT_TRUE(won) << "the level from the code was not won with one click:\n" << game.log();
 }
 
 }  // namespace

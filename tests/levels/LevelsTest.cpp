@@ -161,12 +161,18 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         if (object["path"] == "LevelShell/Interface/NoMoreLevels/Panel") noMoreLevels = object["activeInHierarchy"] == true;
     EXPECT_TRUE(noMoreLevels) << "\"Next level\" after the last level shows the no-more-levels screen";
     EXPECT_EQ((*at["back"])["scene"], "MainMenu");
-    // Back on the map after the last win, the view has gone up to the top of its range, where
-    // the end stamp is.
+    // Back on the map after the last win, the view opens on the level just played, near the top
+    // of its range (the end stamp a row above).
+    // The handle moves in the stamps' own heights, counted from the first stamp.
+    float lastStamp = -1.0f, firstStamp = 0.0f;
+    for (const auto& object : (*at["back"])["objects"]) {
+        if (object["path"] == "Map/Stamps/Stamp" + std::to_string(path.back().index)) lastStamp = object["position"][1].get<float>();
+        if (object["path"] == "Map/Stamps/Stamp" + std::to_string(path.front().index)) firstStamp = object["position"][1].get<float>();
+    }
     for (const auto& object : (*at["back"])["objects"]) {
         if (object["path"] != "ScrollSpace/Handle") continue;
         const float top = object["components"][0]["fields"]["rightLimit"].get<float>();
-        EXPECT_NEAR(object["position"][1].get<float>(), top * 13.0f / 1920.0f, 0.05f);
+        EXPECT_NEAR(object["position"][1].get<float>(), lastStamp - firstStamp, 0.05f);
         EXPECT_GT(top, 285.0f * (path.back().index - 3));
     }
 }

@@ -201,6 +201,13 @@ TEST_F(BoardOnLevels, UndoTakesBackOneMoveAtATimeAndRestartGoesBackToTheStartWit
     EXPECT_EQ(levelManager(*world) ? &levelManager(*world)->gameObject() : nullptr, manager);
     EXPECT_GT(levelManager(*world)->elapsedTimeValue, clock);
     EXPECT_FALSE(world->service<engine::Store>().hasKey("Hint12"));
+
+    // The restart is one step of its own: undo brings back the board it replaced, then the moves
+    // before it.
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(two, settledDump()), "");
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(boardtest::differences(one, settledDump()), "");
 }
 
 // The moves shown against par: one per touch that changed the board, however quickly the next
@@ -224,6 +231,10 @@ TEST_F(BoardOnLevels, TheMoveCountFollowsTheBoardThroughQuickTapsUndoAndRestart)
     EXPECT_EQ(moves(), 2);
     ASSERT_TRUE(play(*world, undo, error)) << error;
     EXPECT_EQ(moves(), 1);
+    ASSERT_TRUE(play(*world, restart, error)) << error;
+    EXPECT_EQ(moves(), 0);
+    ASSERT_TRUE(play(*world, undo, error)) << error;
+    EXPECT_EQ(moves(), 1) << "undoing the restart gives its moves back";
     ASSERT_TRUE(play(*world, restart, error)) << error;
     EXPECT_EQ(moves(), 0);
 

@@ -87,6 +87,32 @@ TEST_F(Displays, ColourMissionCompletesAtSixColoursAndFailsAtAWinWithFewer) {
     EXPECT_EQ(failed, 1);
 }
 
+TEST_F(Displays, ColourMissionCountsTowardsItsOwnNumber) {
+    catalogue({}, 5);
+    auto& condition = world().makeWith<playtest::SwitchCondition>("Condition");
+    game::LevelManager& m = manager({data(5, {&condition})});
+    game::levelAchievment mission;
+    mission.MonitoringStoreKey = "Level5AchieveColorsCount";
+    mission.requiredValue = "2";
+    auto& ring = world().makeWith<game::ColorsVizualizer>("Ring");
+    ring.VizualizationAnchor = &world().make("Anchor");
+    ring.ColorIndicator = &dotTemplate();
+    ring.TargetLabel = &world().makeWith<engine::Text>("Caption", &ring.gameObject());
+    int completed = 0;
+    ring.OnCompleted.addListener([&] { ++completed; });
+    ring.Initialize(mission, 5);
+    EXPECT_EQ(ring.TargetLabel->text, "0/2 colours");
+    m.achievedColors = {3};
+    world().step(5);
+    EXPECT_EQ(ring.TargetLabel->text, "1/2 colours");
+    EXPECT_EQ(ring.VizualizationAnchor->childCount(), 1u) << "the ring shows the colour seen";
+    EXPECT_EQ(completed, 0);
+    m.achievedColors = {3, 0};
+    world().step(5);
+    EXPECT_EQ(ring.TargetLabel->text, "2/2 colours");
+    EXPECT_EQ(completed, 1) << "two colours complete a mission that asks for two";
+}
+
 TEST_F(Displays, TimerSucceedsWithinTheLimitAndFailsOnceTheClockPassesIt) {
     catalogue({}, 1);
     auto& condition = world().makeWith<playtest::SwitchCondition>("Condition");

@@ -172,8 +172,12 @@ TEST_F(Hints, WithNoHintLeftTheDialogOpensAndAWatchedAdvertisementPaysForTheHint
     turn.RequiredDirection = {{0, 1}};
     start({&turn});
 
-    pause->ShowTips();
+    pause->AskToShowTips();
+    EXPECT_EQ(confirmations, 0) << "with no hint left nothing is offered to confirm";
     EXPECT_EQ(noHints, 1);
+    EXPECT_FALSE(pause->showedTips);
+    pause->ShowTips();
+    EXPECT_EQ(noHints, 2);
     EXPECT_EQ(store().getInt("Hints", -1), 0);
     EXPECT_FALSE(store().hasKey("Hint4"));
     EXPECT_FALSE(pause->showedTips) << "the player may ask again after the dialog";
@@ -304,6 +308,28 @@ TEST_F(Hints, TheSequenceShowsEachStepUntilItHoldsThenMovesOnAndClosesWhenAllHol
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(tips->closed());
     EXPECT_EQ(spotlight->tracking.get(), nullptr);
+}
+
+TEST_F(Hints, AStepTakenBackIsShownAgainWhileTheNextIsStillOpen) {
+    auto& turn = step(*mirror, {PropertyType::Rotation}, "turn the mirror");
+    turn.RequiredDirection = {{0, 1}};
+    auto& off = step(*gate, {PropertyType::State}, "switch the gate off");
+    off.RequiredState = false;
+    start({&turn, &off});
+    pause->ShowTips();
+    mirror->Rotation = {0, 1};
+    level.w.stepSeconds(0.3f);
+    ASSERT_EQ(tips->shownStep(), 1);
+    ASSERT_EQ(spotlight->tracking.get(), gate);
+
+    // Undo (or restart) turns the mirror back; the gate step has not been made.
+    mirror->Rotation = {1, 0};
+    level.w.stepSeconds(0.3f);
+    EXPECT_EQ(tips->shownStep(), 0);
+    EXPECT_EQ(spotlight->tracking.get(), mirror);
+    EXPECT_EQ(text->TipText->text, "turn the mirror");
+    EXPECT_EQ(markers("Direction"), 1) << "the undone step's marker is back";
+    EXPECT_EQ(closes, 0);
 }
 
 TEST_F(Hints, TheInstructionMovesToTheTopWhileTheLitElementIsLowOnTheScreen) {

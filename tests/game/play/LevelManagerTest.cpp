@@ -1,5 +1,6 @@
 // The level manager: start, the periodic check with its one-frame confirmation, the saved results
 // and progress of a win, and the win sequence.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -64,6 +65,29 @@ TEST_F(LevelManagerTest, StoppedClockStillWinsWithTheTimeAtTheStop) {
     EXPECT_EQ(store().getFloat("LevelTime5"), stopped);
 }
 
+
+TEST_F(LevelManagerTest, TheClockCountsTheGameTimeThatPassedAtAnyFrameRate) {
+    // Each 0.1 s wait ends on a frame boundary, so slow frames make every pass late; the clock
+    // keeps the time that passed all the same, and a pause still holds it.
+    for (const float framesPerSecond : {60.0f, 8.0f, 3.0f}) {
+        restart();
+        catalogue({}, 1);
+        auto& condition = world().makeWith<SwitchCondition>("Condition");
+        game::LevelManager& m = manager({data(1, {&condition})});
+        const double start = world()->time().time;
+        world().stepSeconds(27.1f, 1.0f / framesPerSecond);
+        const double played = world()->time().time - start;
+        EXPECT_NEAR(m.elapsedTimeValue, played, 0.1 + 1.0 / framesPerSecond) << framesPerSecond << " frames a second";
+        EXPECT_FLOAT_EQ(m.elapsedTimeValue * 10.0f, std::round(m.elapsedTimeValue * 10.0f)) << "whole tenths";
+
+        game::GameData::TimeScale(world().world(), 0.0f);
+        const float paused = m.elapsedTimeValue;
+        world().stepSeconds(2.0f, 1.0f / framesPerSecond);
+        game::GameData::TimeScale(world().world(), 1.0f);
+        world().step(1, 1.0f / framesPerSecond);
+        EXPECT_NEAR(m.elapsedTimeValue, paused, 0.1 + 1.0 / framesPerSecond) << "the paused seconds are not counted";
+    }
+}
 TEST_F(LevelManagerTest, LampColoursAreCollectedOnceEachAndNoColourNeverCounts) {
     catalogue({}, 1);
     auto& condition = world().makeWith<SwitchCondition>("Condition");

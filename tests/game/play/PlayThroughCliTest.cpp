@@ -89,7 +89,7 @@ TEST(PlayThroughCli, MenuToWinToEndScreenToNextLevel) {
     expected.setf(std::ios::fixed);
     expected.precision(1);
     expected << (*shown)["store"]["float"]["LevelTime1"].get<double>();
-    EXPECT_EQ(*time, expected.str()) << "the count-up ends on the level time";
+    EXPECT_EQ(*time, expected.str() + " s") << "the count-up ends on the level time, in seconds";
 
     const json* after = dumpLabelled(dumps, "next");
     ASSERT_NE(after, nullptr);

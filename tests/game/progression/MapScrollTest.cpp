@@ -149,7 +149,8 @@ TEST_F(MapLayout, RegularLevelsSitOneRowApartWithTheirPathwaysHalfARowBelow) {
     for (int n = 2; n <= 5; ++n) EXPECT_FLOAT_EQ(height("Pathway" + std::to_string(n)), (n - 1) * 285.0f - 142.5f);
     EXPECT_FLOAT_EQ(height("EndStamp"), 1425.0f);
     EXPECT_FLOAT_EQ(height("FinalPathway"), 1282.5f);
-    EXPECT_FLOAT_EQ(manager->MaxHeight, 855.0f);
+    // Three rows past the frontier, but no further than the row below the end stamp.
+    EXPECT_FLOAT_EQ(manager->MaxHeight, 4 * 285.0f);
     EXPECT_FLOAT_EQ(manager->frontierHeight(), 570.0f);
 }
 
