@@ -18,7 +18,7 @@
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 #include "game/progression/IStatController.h"
 #include "game/progression/LevelAndScene.h"
 #include "game/progression/LevelMission.h"

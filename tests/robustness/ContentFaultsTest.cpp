@@ -24,7 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/colour/GameData.h"
 #include "game/play/LevelRules.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/audio/audiodata.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

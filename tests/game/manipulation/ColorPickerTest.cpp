@@ -8,7 +8,7 @@
 #include "game/colour/ColorController.h"
 #include "game/colour/ColoredLaserReceiver.h"
 #include "game/manipulation/Button.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 #include "tests/game/manipulation/ManipFixture.h"
 
 namespace maniptest {

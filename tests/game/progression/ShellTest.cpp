@@ -23,8 +23,8 @@
 #include "game/progression/GameStart.h"
 #include "game/progression/QuitGameManager.h"
 #include "game/progression/Settings.h"
-#include "game/presentation/GraphicsController.h"
-#include "game/presentation/GraphicsManager.h"
+#include "game/presentation/tiers/GraphicsController.h"
+#include "game/presentation/tiers/GraphicsManager.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
