@@ -113,7 +113,7 @@ start_menu=$(split_start MainMenu)
 echo "report: bench/solver"
 solver="not measured (no bench/solver)"
 if [ -x "$build/bench/solver/halflight_bench_solver" ]; then
-  "$build/bench/solver/halflight_bench_solver" --benchmark_filter='BM_FastSearch' --benchmark_format=json \
+  "$build/bench/solver/halflight_bench_solver" --benchmark_filter='BM_SolveDeepLevel' --benchmark_format=json \
     --benchmark_min_time=0.1 > "$tmp/solver.json" 2>/dev/null || true
   solver=$(python3 - "$tmp/solver.json" <<'PY'
 import json, sys
@@ -121,8 +121,16 @@ try:
     data = json.load(open(sys.argv[1]))
 except Exception:
     print("not measured"); sys.exit()
-rows = [(b["name"], b.get("states/s"), b.get("jobs")) for b in data.get("benchmarks", []) if "states/s" in b]
-print("; ".join("%s %.0f states/s" % (n, v) for n, v, _ in rows) or "not measured")
+# Level 58 searched with one worker and with thirteen; the speed-up is the ratio of the two.
+rows = {b["name"]: b for b in data.get("benchmarks", []) if "search states/s" in b}
+one = next((b for n, b in rows.items() if "jobs:1/" in n), None)
+many = next((b for n, b in rows.items() if "jobs:13/" in n), None)
+if not one:
+    print("not measured"); sys.exit()
+text = "one job %.0f states/s" % one["search states/s"]
+if many:
+    text += "; 13 jobs %.1fx" % (many["search states/s"] / one["search states/s"])
+print(text)
 PY
 )
 fi
@@ -137,6 +145,6 @@ printf '%-50s | %-52s | %s\n' "run MainMenu --frames 1" "$start_menu" "<= 100 ms
 printf '%-50s | %-52s | %s\n' "window: process start to first frame (MainMenu)" "$first_frame" "<= 150 ms (own part <= 50 ms)"
 printf '%-50s | %-52s | %s\n' "full recalculation, dense 6x11 board (bench/beams)" "$recalc us of work" "<= 167 us (1 % of a frame)"
 printf '%-50s | %-52s | %s\n' "worst single frame of that recalculation" "$worst us" "<= 100 us"
-printf '%-50s | %-52s | %s\n' "solver (bench/solver BM_FastSearch)" "$solver" ">= 20,000 states/s; 13 jobs >= 8x one"
+printf '%-50s | %-52s | %s\n' "solver, level 58 (bench/solver BM_SolveDeepLevel)" "$solver" ">= 20,000 states/s; 13 jobs >= 8x one"
 printf '%-50s | %-52s | %s\n' "registry lookup per lattice cell" "$cell ns" "-"
 printf '%-50s | %-52s | %s\n' "engine frame, 1,000 hooks + 1,000 waiting routines" "$frame $unit (floor $floor $unit)" "<= 2x the floor"

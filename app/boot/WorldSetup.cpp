@@ -21,6 +21,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/art/ArtLibrary.h"
 #include "game/art/SoundBank.h"
+#include "game/editor/LevelProver.h"
 
 namespace app {
 namespace {
@@ -101,6 +102,18 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
         const engine::Camera* camera = engine::Camera::main(world);
         return camera ? camera->worldToScreenPoint(point) : fallback(point);
     };
+
+    // The editor proves a level in worlds of its own, set up like this one from the same content
+    // but silent and with their saved data in memory. Set by the program's first world, before
+    // any proof can start.
+    if (!game::LevelProver::worldSetUp())
+        game::LevelProver::worldSetUp() = [contentDir](engine::World& proving, std::string& why) {
+            WorldSetupOptions quiet;
+            quiet.contentDir = contentDir;
+            quiet.memoryStore = true;
+            quiet.sounds = false;
+            return setUpWorld(proving, quiet, &why) != nullptr;
+        };
 
     auto library = std::make_shared<engine::ContentLibrary>(contentDir);
     for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);

@@ -4,6 +4,7 @@
 #include "app/cli/Script.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/object/World.h"
+#include "game/editor/LevelSceneWriter.h"
 #include "game/play/LevelManager.h"
 
 namespace cli {
@@ -15,9 +16,11 @@ std::unique_ptr<engine::World> startLevel(const LevelStartOptions& options, std:
     setup.memoryStore = true;
     setup.seed = options.seed;
     if (!app::setUpWorld(*world, setup, &error)) return nullptr;
-    if (!world->loadSceneNow(options.scene, &error) || !builtAsWritten(*world, error)) return nullptr;
+    const std::string scene = options.design ? std::string(game::LevelSceneWriter::kSceneName) : options.scene;
+    if (options.design && !game::LevelSceneWriter::install(*world, *options.design, error)) return nullptr;
+    if (!world->loadSceneNow(scene, &error) || !builtAsWritten(*world, error)) return nullptr;
     if (!world->findObjectOfType<game::LevelManager>()) {
-        error = "scene \"" + options.scene + "\" has no LevelManager, so it cannot be won";
+        error = "scene \"" + scene + "\" has no LevelManager, so it cannot be won";
         return nullptr;
     }
     // `run` steps one frame before its script starts; the script then waits for the board.

@@ -12,6 +12,9 @@
 namespace engine {
 class World;
 }
+namespace game {
+struct LevelDesign;
+}
 
 namespace cli {
 
@@ -19,6 +22,8 @@ struct LevelStartOptions {
     std::string scene;
     std::string contentDir;  // empty: the repository's content folder
     uint64_t seed = 1;
+    // Set: the level is this made level (a decoded code), loaded from memory; `scene` is ignored.
+    const game::LevelDesign* design = nullptr;
 };
 
 // The level loaded and settled, in normal mode; nullptr with `error`.

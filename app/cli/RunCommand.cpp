@@ -12,6 +12,8 @@
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "game/editor/LevelCode.h"
+#include "game/editor/LevelSceneWriter.h"
 
 namespace cli {
 namespace {
@@ -22,6 +24,7 @@ struct RunOptions {
     std::string scriptPath;
     std::string dumpPath;
     std::string contentDir = HALFLIGHT_CONTENT_DIR;
+    std::string code;  // the scene is the level this code holds
     uint64_t seed = 1;
     int frames = 1;
     int width = 0, height = 0;  // the screen; 0: the engine's default
@@ -35,6 +38,7 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std
         else if (*a == "--script") reader.value(options.scriptPath);
         else if (*a == "--dump") reader.value(options.dumpPath);
         else if (*a == "--content") reader.value(options.contentDir);
+        else if (*a == "--code") reader.value(options.code);
         else if (*a == "--seed") {
             if (reader.wholeNumber(n)) options.seed = n;
         } else if (*a == "--frames") {
@@ -47,7 +51,8 @@ bool parseOptions(const std::vector<std::string>& args, RunOptions& options, std
             reader.unexpected();
         }
     }
-    if (reader.ok() && options.scene.empty()) reader.fail("which scene? (run SCENE ...)");
+    if (reader.ok() && !options.code.empty() && !options.scene.empty()) reader.fail("give a SCENE or --code, not both");
+    else if (reader.ok() && options.scene.empty() && options.code.empty()) reader.fail("which scene? (run SCENE ..., or run --code CODE ...)");
     error = reader.error();
     return reader.ok();
 }
@@ -58,6 +63,15 @@ int runCommand(const std::vector<std::string>& args) {
     if (!parseOptions(args, options, error)) {
         std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
         return kExitUsage;
+    }
+
+    game::LevelDesign design;
+    if (!options.code.empty()) {
+        if (!game::LevelCode::decode(options.code, design, error)) {
+            std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        options.scene = game::LevelSceneWriter::kSceneName;
     }
 
     Script script;
@@ -81,6 +95,10 @@ int runCommand(const std::vector<std::string>& args) {
         engine::Screen& screen = world.service<engine::Screen>();
         screen.width = options.width;
         screen.height = options.height;
+    }
+    if (!options.code.empty() && !game::LevelSceneWriter::install(world, design, error)) {
+        std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
+        return kExitFailed;
     }
     if (!world.loadSceneNow(options.scene, &error) || !builtAsWritten(world, error)) {
         std::fprintf(stderr, "halflight-cli run: %s\n", error.c_str());
@@ -115,7 +133,7 @@ int runCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"run",
-     "run SCENE [--store PATH] [--seed N] [--script FILE] [--dump FILE] [--frames N] [--size WxH] [--content DIR]",
+     "run SCENE|--code CODE [--store PATH] [--seed N] [--script FILE] [--dump FILE] [--frames N] [--size WxH] [--content DIR]",
      &runCommand}};
 
 }  // namespace

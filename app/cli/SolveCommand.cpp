@@ -31,6 +31,8 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/BoardSearch.h"
+#include "game/editor/LevelCode.h"
+#include "game/editor/LevelSceneWriter.h"
 #include "game/play/LevelManager.h"
 
 namespace cli {
@@ -48,6 +50,8 @@ struct SolveOptions {
     bool write = false;       // ... and write it into the level's file
     bool checkHints = false;  // follow the level's hint and check that it wins
     bool writePar = false;    // write each level's shortest win into the catalogue as its par
+    std::string code;         // --code: the level is the one this code holds
+    std::shared_ptr<const game::LevelDesign> design;
 };
 
 int defaultJobs() {
@@ -72,6 +76,7 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
         else if (*a == "--write-par") o.writePar = true;
         else if (*a == "--content") reader.value(o.contentDir);
         else if (*a == "--out") reader.value(o.outPath);
+        else if (*a == "--code") reader.value(o.code);
         else if (*a == "--scripts") reader.value(o.scriptsDir);
         else if (*a == "--seed") {
             uint64_t seed = 0;
@@ -84,8 +89,10 @@ bool parseOptions(const std::vector<std::string>& args, SolveOptions& o, std::st
             reader.unexpected();
         }
     }
-    if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
-    else if (reader.ok() && !o.all && o.level.empty()) reader.fail("which level? (solve LEVEL, or solve --all)");
+    if (reader.ok() && !o.code.empty() && (o.all || !o.level.empty())) reader.fail("give a LEVEL, --all or --code, only one");
+    else if (reader.ok() && !o.code.empty() && (o.write || o.writePar)) reader.fail("a level from --code has no file to write into");
+    else if (reader.ok() && o.all && !o.level.empty()) reader.fail("give a LEVEL or --all, not both");
+    else if (reader.ok() && !o.all && o.level.empty() && o.code.empty()) reader.fail("which level? (solve LEVEL, solve --all or solve --code CODE)");
     else if (reader.ok() && o.write && !o.hints) reader.fail("--write writes a level's hint: give --hints too");
     else if (reader.ok() && o.hints && o.all && !o.write) reader.fail("--all --hints needs --write (one hint per level file)");
     else if (reader.ok() && o.writePar && (o.hints || o.checkHints)) reader.fail("--write-par goes with a plain solve, not with hints");
@@ -194,6 +201,7 @@ LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scen
     start.scene = scene;
     start.contentDir = o.contentDir;
     start.seed = o.seed;
+    start.design = o.design.get();
     return start;
 }
 
@@ -410,6 +418,15 @@ int solveCommand(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     engine::Log::setQuiet(true);
+    if (!o.code.empty()) {
+        auto design = std::make_shared<game::LevelDesign>();
+        if (!game::LevelCode::decode(o.code, *design, error)) {
+            std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+            return kExitUsage;
+        }
+        o.design = std::move(design);
+        o.level = game::LevelSceneWriter::kSceneName;
+    }
 
     std::vector<CatalogueLevel> levels;
     const bool byNumber = !o.all && o.level.find_first_not_of("-0123456789") == std::string::npos;
@@ -465,7 +482,8 @@ int solveCommand(const std::vector<std::string>& args) {
             }
             std::fprintf(stderr, "%s: par %zu written\n", scene.c_str(), r.solution.size());
         }
-        const std::string text = "# " + summary(scene, r) + "\n# replay: halflight-cli run " + scene + " --script FILE\n" +
+        const std::string replay = o.code.empty() ? scene : "--code " + o.code;
+        const std::string text = "# " + summary(scene, r) + "\n# replay: halflight-cli run " + replay + " --script FILE\n" +
                                  solved.script;
         if (o.outPath.empty()) {
             std::fwrite(text.data(), 1, text.size(), stdout);
@@ -526,7 +544,7 @@ int solveCommand(const std::vector<std::string>& args) {
 
 const RegisterCommand kRegistered{
     {"solve",
-     "solve LEVEL|--all [--write-par] [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
+     "solve LEVEL|--all|--code CODE [--write-par] [--hints [--write]] [--check-hints] [--jobs N] [--content DIR] [--out FILE] [--scripts DIR] [--max-states N] [--max-seconds T] [--seed N]",
      &solveCommand}};
 
 }  // namespace

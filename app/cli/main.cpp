@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "game/editor/LevelProver.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "halflight-cli: unknown verb \"%s\" (try \"halflight-cli help\")\n", verb.c_str());
         return cli::kExitUsage;
     }
+    // No one watches the tool's frames, and its scripts must see a proof end at a known frame.
+    game::LevelProver::inlineProofs() = true;
     try {
         return command->run(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const std::exception& e) {

@@ -1,5 +1,5 @@
 // halflight: the game in a desktop window.
-//   halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]
+//   halflight [--scene NAME] [--code CODE] [--store PATH] [--window WxH] [--seed N] [--content DIR]
 //             [--screenshot FILE.png] [--screenshot-after FRAMES] [--quality 0|1|2] [--frame-log 1]
 // F12 writes the frame to the --screenshot file, or without it to a new file named after the
 // moment in the game's data folder (beside the saved progress); with --screenshot-after the game
@@ -21,6 +21,7 @@
 #include "engine/store/Store.h"
 #include "app/boot/WorldSetup.h"
 #include "engine/audio/openal/OpenALAudioBackend.h"
+#include "game/editor/LevelLink.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr const char* kDefaultScene = "MainMenu";
 
 struct Options {
     std::string scene = kDefaultScene;
+    std::string code;  // a shared level to open first
     std::string storePath;
     std::string contentDir = HALFLIGHT_CONTENT_DIR;
     std::string screenshot;
@@ -62,6 +64,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         const std::string v = argv[++i];
         long long n = 0;
         if (a == "--scene") o.scene = v;
+        else if (a == "--code") o.code = v;
         else if (a == "--store") o.storePath = v;
         else if (a == "--content") o.contentDir = v;
         else if (a == "--screenshot") o.screenshot = v;
@@ -113,8 +116,9 @@ int run(const Options& options) {
         return 1;
     }
     app::finishWorldSetup(world);
-    if (!world.loadSceneNow(options.scene, &error)) {
-        std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", options.scene.c_str(), error.c_str());
+    const std::string scene = options.code.empty() ? options.scene : game::LevelLink::open(world, options.code);
+    if (!world.loadSceneNow(scene, &error)) {
+        std::fprintf(stderr, "halflight: cannot load scene %s: %s\n", scene.c_str(), error.c_str());
         return 1;
     }
     return desktop.run(world);
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options, error)) {
         if (error != "usage") std::fprintf(stderr, "halflight: %s\n", error.c_str());
         std::fprintf(stderr,
-                     "usage: halflight [--scene NAME] [--store PATH] [--window WxH] [--seed N] [--content DIR]\n"
+                     "usage: halflight [--scene NAME] [--code CODE] [--store PATH] [--window WxH] [--seed N] [--content DIR]\n"
                      "                 [--quality 0|1|2] [--screenshot FILE.png] [--screenshot-after FRAMES]\n"
                      "                 [--frame-log 1]\n");
         return 2;

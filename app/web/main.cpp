@@ -1,6 +1,8 @@
 // halflight (web): the game on a browser page's canvas. The page passes its address's query as
 // arguments (see page.js):
 //   ?scene=NAME       start in that scene (default: the map, which sends a first start to level 1)
+//   ?play=CODE        open the shared level of that code (a code that holds none opens the editor,
+//                     saying what is wrong)
 //   ?seed=N           the random seed (default: a new one each visit)
 //   ?quality=0|1|2    the graphics tier for this visit
 //   ?fixed-step=S     every frame advances S seconds, whatever the time that passed
@@ -26,6 +28,7 @@
 #include "engine/object/World.h"
 #include "engine/platform/web/WebShell.h"
 #include "engine/render/QualitySettings.h"
+#include "game/editor/LevelLink.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ constexpr const char* kContentFolder = "/content";
 
 struct Options {
     std::string scene = "MainMenu";
+    std::string play;  // ?play=CODE: a shared level to open first
     int quality = -1;
     uint64_t seed = 0;
     bool seedGiven = false;
@@ -53,6 +57,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         long long n = 0;
         char* end = nullptr;
         if (a == "--scene" && !v.empty()) o.scene = v;
+        else if (a == "--play") o.play = v;
         else if (a == "--quality" && wholeNumber(v, n) && n >= 0 && n <= 2) o.quality = static_cast<int>(n);
         else if (a == "--seed" && wholeNumber(v, n) && n >= 0) {
             o.seed = static_cast<uint64_t>(n);
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::finishWorldSetup(*world);
+    if (!options.play.empty()) options.scene = game::LevelLink::open(*world, options.play);
     if (!world->loadSceneNow(options.scene, &error)) {
         fail("halflight: cannot load scene " + options.scene + ": " + error);
         return 1;

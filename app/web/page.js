@@ -4,7 +4,7 @@
   "use strict";
   var query = new URLSearchParams(window.location.search);
   var args = [];
-  ["scene", "seed", "quality", "fixed-step", "hash-after"].forEach(function (name) {
+  ["scene", "play", "seed", "quality", "fixed-step", "hash-after"].forEach(function (name) {
     if (query.has(name)) args.push("--" + name, query.get(name));
   });
 

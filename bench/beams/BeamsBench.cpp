@@ -251,6 +251,8 @@ void measureRecalculation(benchmark::State& state, DenseBoard::Layout layout) {
     state.counters["markers"] = static_cast<double>(board.lasers->currentMarkers().size());
     state.counters["prisms"] = static_cast<double>(board.lasers->Prisms->size());
     state.counters["elements"] = static_cast<double>(board.elements);
+    // Arrivals at elements the colour walk did (0: it walked every beam in full).
+    state.counters["colour_visits"] = static_cast<double>(board.lasers->plannedColourElements());
     state.counters["frames"] = frames;
     state.counters["allocs_per_recalc"] = perRecalculation;
     const double perRecalculationSeconds = seconds / static_cast<double>(state.iterations());

@@ -1,7 +1,8 @@
-// The solver's speed on the level with the most states (level 12): states per second for the
-// fast-mode search on the board API, with one job and with every core, beside the way the
-// solver used to reach each state (reload the level and replay the state's path frame by frame);
-// and the wall time of solving every catalogue level.
+// The solver's speed on a deep level (level 58: some 44,000 states, 13 moves): states per second
+// of the fast-mode search on the board API, with one worker and with 13 (BM_SolveDeepLevel), the
+// search's own step alone (BM_FastStep), beside the way the solver used to reach each state
+// (reload the level and replay the state's path frame by frame); and the wall time of solving
+// every catalogue level.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -12,6 +13,7 @@
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include "app/cli/LevelStart.h"
 #include "app/cli/Script.h"
@@ -23,8 +25,8 @@
 
 namespace {
 
-// The largest search among the shipped levels (see `halflight-cli solve --all`).
-constexpr const char* kLargestLevel = "level12";
+// One of the deepest searches among the shipped levels (see `halflight-cli solve --all`).
+constexpr const char* kDeepLevel = "level58";
 
 void quiet() {
     engine::Log::setQuiet(true);
@@ -39,26 +41,37 @@ game::LevelWorldMaker maker(const std::string& scene) {
     };
 }
 
+double processSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 int cores() {
     const unsigned n = std::thread::hardware_concurrency();
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-// Arguments: jobs at most (0: one per core), and the states a depth must give each job before
-// another is opened (the search's default, or 1: every job from the first depth on). Every
-// iteration searches the whole level, worlds included.
-void BM_FastSearch(benchmark::State& state) {
+// Arguments: workers at most (0: one per core), and the states a depth must give each worker
+// before another is opened (the search's default, or 1: every worker from the first depth on).
+// Every iteration searches the whole level, worlds included. "search states/s" leaves out the
+// first world's set-up; with one worker it is the one-core figure, and the ratio of the 13-worker
+// run's to it the speed-up.
+void BM_SolveDeepLevel(benchmark::State& state) {
     quiet();
     game::SearchLimits limits;
     limits.jobs = state.range(0) == 0 ? cores() : static_cast<int>(state.range(0));
     if (state.range(1) > 0) limits.statesPerJob = static_cast<size_t>(state.range(1));
     size_t states = 0, moves = 0, settles = 0;
-    double searching = 0.0;
+    double searching = 0.0, processor = 0.0;
     int jobs = 1;
     for (auto _ : state) {
-        const game::SearchResult result = game::BoardSearch::shortest(maker(kLargestLevel), limits);
+        const double before = processSeconds();
+        const game::SearchResult result = game::BoardSearch::shortest(maker(kDeepLevel), limits);
+        processor += processSeconds() - before;
         if (result.outcome != game::SearchOutcome::Solved) {
-            state.SkipWithError((std::string(kLargestLevel) + ": " + game::outcomeName(result.outcome) + " " + result.error).c_str());
+            state.SkipWithError((std::string(kDeepLevel) + ": " + game::outcomeName(result.outcome) + " " + result.error).c_str());
             return;
         }
         states += result.statesExplored;
@@ -75,23 +88,27 @@ void BM_FastSearch(benchmark::State& state) {
     state.counters["moves/state"] = static_cast<double>(moves) / static_cast<double>(states);
     state.counters["settled/state"] = static_cast<double>(settles) / static_cast<double>(states);
     state.counters["jobs"] = jobs;
+    // States per second of processor time, all threads and every world's set-up included: what
+    // a machine shared with other work still tells about how well the workers share the search
+    // (a wall-clock speed-up cannot exceed the cores the machine really gives).
+    state.counters["states/cpu-s"] = static_cast<double>(states) / processor;
 }
-BENCHMARK(BM_FastSearch)
+BENCHMARK(BM_SolveDeepLevel)
     ->ArgNames({"jobs", "statesPerJob"})
     ->Args({1, 0})
+    ->Args({13, 0})
     ->Args({0, 0})
-    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // The search's own step alone, on a world already started: restore a state, apply one move,
-// settle and capture. The steps are every (state, move) of a breadth-first search of level 12,
-// played round and round; one iteration is one step. With several threads each has a world of
+// settle and capture. The steps are the (state, move) pairs of the first few thousand states of
+// a breadth-first search of the deep level, played round and round; one iteration is one step. With several threads each has a world of
 // its own: what all cores do together when every job has states enough to work on.
 void BM_FastStep(benchmark::State& state) {
     if (state.thread_index() == 0) quiet();
     std::string error;
-    std::unique_ptr<engine::World> world = maker(kLargestLevel)(error);
+    std::unique_ptr<engine::World> world = maker(kDeepLevel)(error);
     if (!world) {
         state.SkipWithError(error.c_str());
         return;
@@ -109,7 +126,8 @@ void BM_FastStep(benchmark::State& state) {
     std::vector<game::BoardMove> winning;
     // A won level refuses every move after it, so the winning steps are left out and the
     // search goes on in a world started afresh each time it wins.
-    while (!frontier.empty()) {
+    constexpr size_t kSteps = 4000;
+    while (!frontier.empty() && steps.size() < kSteps) {
         const game::BoardState node = frontier.front();
         frontier.pop_front();
         board.restore(node);
@@ -118,7 +136,7 @@ void BM_FastStep(benchmark::State& state) {
             board.apply(move);
             board.settle();
             if (board.won()) {
-                world = maker(kLargestLevel)(error);
+                world = maker(kDeepLevel)(error);
                 if (!world) {
                     state.SkipWithError(error.c_str());
                     return;
@@ -152,11 +170,11 @@ BENCHMARK(BM_FastStep)->Unit(benchmark::kMicrosecond)->Threads(1)->Threads(4)->T
 
 // How the solver used to reach a state: load the level afresh, then play every move of the path
 // as input, frame by frame, waiting for the board to settle after each. Breadth first over the
-// first states of level 12.
+// first states of the deep level.
 void BM_FrameByFrameReplay(benchmark::State& state) {
     quiet();
     std::string error;
-    std::unique_ptr<engine::World> world = maker(kLargestLevel)(error);
+    std::unique_ptr<engine::World> world = maker(kDeepLevel)(error);
     if (!world) {
         state.SkipWithError(error.c_str());
         return;
@@ -170,7 +188,7 @@ void BM_FrameByFrameReplay(benchmark::State& state) {
     };
     auto startAgain = [&] {
         world->random().setSeed(1);
-        if (!world->loadSceneNow(kLargestLevel, &error)) return false;
+        if (!world->loadSceneNow(kDeepLevel, &error)) return false;
         cli::ScriptPlayer(*world, "bench").step(1);
         return play("settle\n");
     };

@@ -55,6 +55,7 @@ void ContentLibrary::rescan() {
         files.push_back(fs::relative(it->path(), directory_).generic_string());
     }
     std::sort(files.begin(), files.end());
+    for (const auto& [file, scene] : memoryScenes_) scenes_.emplace(fs::path(file).stem().string(), file);
     for (const std::string& file : files) {
         const std::string first = file.substr(0, file.find('/'));
         if (first == "data" && file.find('/') != std::string::npos) continue;
@@ -116,7 +117,19 @@ bool ContentLibrary::parse(const std::string& relativePath, nlohmann::json& out,
     return false;
 }
 
+bool ContentLibrary::addMemoryScene(const std::string& name, const nlohmann::json& scene, std::string& error) {
+    const std::string file = "memory/" + name + ".json";
+    if (const std::string* existing = scenePath(name); existing && *existing != file) {
+        error = "the scene name \"" + name + "\" is taken by " + *existing;
+        return false;
+    }
+    memoryScenes_[file] = std::make_shared<const nlohmann::json>(scene);
+    scenes_[name] = file;
+    return true;
+}
+
 std::shared_ptr<const nlohmann::json> ContentLibrary::document(const std::string& relativePath, ContentReport& report) {
+    if (auto memory = memoryScenes_.find(relativePath); memory != memoryScenes_.end()) return memory->second;
     std::error_code ec;
     const auto stamp = fs::last_write_time(fs::path(directory_) / relativePath, ec);
     auto it = cache_.find(relativePath);

@@ -38,6 +38,12 @@ public:
     const std::string* scenePath(const std::string& name) const;
     const std::string* templatePath(const std::string& name) const;
 
+    // A scene that lives in memory only (a level made in the game or opened from a code), loaded
+    // like any other by name; its "file" in problem lines is `memory/<name>.json`. It stays across
+    // rescans and replaces an earlier memory scene of that name. False, with `error`, when a file
+    // scene already has the name.
+    bool addMemoryScene(const std::string& name, const nlohmann::json& scene, std::string& error);
+
     // The parsed file at `relativePath`, or nullptr with the syntax error (with its line) in `report`.
     std::shared_ptr<const nlohmann::json> document(const std::string& relativePath, ContentReport& report);
     // `data/<name>.json`, parsed. False with a one-line `error` when it is missing or malformed.
@@ -59,6 +65,7 @@ private:
     std::map<std::string, std::string> scenes_;     // name -> relative path
     std::map<std::string, std::string> templates_;  // name -> relative path
     std::map<std::string, Cached> cache_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> memoryScenes_;  // relative path -> scene
     ContentReport indexProblems_;
 };
 

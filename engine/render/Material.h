@@ -2,6 +2,7 @@
 // A named set of colour and float properties that renderers draw with. Renderers hold materials
 // by shared pointer: several renderers may draw with one material (its changes show on all of
 // them), and a renderer's own instance is a private copy made on first request.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,17 @@ public:
 
     Material() = default;
     explicit Material(std::string name) : name(std::move(name)) {}
+    // A copy is another material: it gets a version of its own.
+    Material(const Material& other)
+        : name(other.name), colors_(other.colors_), floats_(other.floats_), instance_(other.instance_) {}
+    Material& operator=(const Material& other) {
+        name = other.name;
+        colors_ = other.colors_;
+        floats_ = other.floats_;
+        instance_ = other.instance_;
+        version_ = nextVersion();
+        return *this;
+    }
 
     std::string name;
     // A copy with the same properties; the copy's name gets " (Instance)" appended once.
@@ -40,6 +52,11 @@ public:
     void setMainColor(Color value) { setColor(kBaseColor, value); }
     Color emission() const { return getColor(kEmissionColor, Color::black()); }
 
+    // Changes with every change of a property, and differs between any two materials: the same
+    // version means the same material with the same properties (a painter that wrote them need
+    // not write them again).
+    uint64_t version() const { return version_; }
+
     const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
     const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
 
@@ -47,6 +64,8 @@ private:
     std::vector<std::pair<std::string, Color>> colors_;
     std::vector<std::pair<std::string, float>> floats_;
     bool instance_ = false;
+    static uint64_t nextVersion();
+    uint64_t version_ = nextVersion();
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -1,5 +1,7 @@
 #include "engine/store/Store.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +23,12 @@
 #include "engine/core/Utf8.h"
 
 namespace engine {
+
+uint64_t Store::nextRevision() {
+    static std::atomic<uint64_t> revisions{1};
+    return revisions.fetch_add(1, std::memory_order_relaxed);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,6 +100,7 @@ void Store::put(const std::string& key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);
+    revision_ = nextRevision();
     changed_ = true;
 }
 
@@ -151,12 +160,16 @@ std::string Store::getString(const std::string& key, const std::string& fallback
 bool Store::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Store::deleteKey(const std::string& key) {
-    if (values_.erase(key)) changed_ = true;
+    if (values_.erase(key)) {
+        changed_ = true;
+        revision_ = nextRevision();
+    }
 }
 
 void Store::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
+    revision_ = nextRevision();
     changed_ = true;
 }
 
@@ -212,6 +225,7 @@ bool Store::fromJson(const nlohmann::json& json, std::string& error, nlohmann::j
         }
     }
     values_ = std::move(loaded);
+    revision_ = nextRevision();
     if (rejected) *rejected = std::move(bad);
     return true;
 }
@@ -263,6 +277,7 @@ void Store::setAside(const std::string& problem) {
                    " and the game starts from default settings");
     }
     values_.clear();
+    revision_ = nextRevision();
 }
 
 bool Store::save() {

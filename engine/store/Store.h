@@ -67,6 +67,9 @@ public:
     // Saves that have failed in a row (0 once one works again).
     int failedSaves() const { return failedSaves_; }
     bool changed() const { return changed_; }
+    // Changes with every change of a value, and differs between any two stores: a reader that
+    // keeps what it read with the revision need not look the key up again while it is the same.
+    uint64_t revision() const { return revision_; }
     bool isFileBacked() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
@@ -85,6 +88,7 @@ public:
     std::function<void()> onSaved;
 
 private:
+    static uint64_t nextRevision();
     void put(const std::string& key, Value value);
     void load();
     void setAside(const std::string& problem);
@@ -92,6 +96,7 @@ private:
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
     bool changed_ = false;
+    uint64_t revision_ = nextRevision();
     int failedSaves_ = 0;
     int framesToRetry_ = 0;  // frames to wait after a failed save before the next try
 };

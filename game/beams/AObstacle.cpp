@@ -10,6 +10,8 @@
 #include "game/beams/LasersMath.h"
 #include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/ObstacleContainer.h"
+#include "game/beams/Prism.h"
+#include "game/beams/SteamMachine.h"
 #include "game/beams/SteamObstacle.h"
 #include "game/colour/AColorableObject.h"
 
@@ -72,6 +74,8 @@ uint8_t AObstacle::findKind() const {
     uint8_t kind = kKnownKind;
     if (type().isA(LaserCaster::staticType())) kind |= kCasterKind;
     if (type().isA(SteamObstacle::staticType())) kind |= kSteamKind;
+    if (type().isA(Prism::staticType())) kind |= kPrismKind;
+    if (type().isA(SteamMachine::staticType())) kind |= kMachineKind;
     return kind;
 }
 

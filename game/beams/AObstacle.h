@@ -60,10 +60,12 @@ public:
     void Destroy();
     void Reset();
 
-    // Whether the element is a caster or steam, asked by the colour walk at every visit; the
-    // type never changes, so it is looked up once.
+    // Whether the element is a caster, steam, a prism or a steam machine, asked by the colour
+    // walk at every visit; the type never changes, so it is looked up once.
     bool isCasterElement() const { return kindFlags() & kCasterKind; }
     bool isSteamElement() const { return kindFlags() & kSteamKind; }
+    bool isPrismElement() const { return kindFlags() & kPrismKind; }
+    bool isSteamMachineElement() const { return kindFlags() & kMachineKind; }
 
 protected:
     AObstacle() = default;
@@ -84,7 +86,7 @@ protected:
     void unregisterRecalculatable();
 
 private:
-    static constexpr uint8_t kCasterKind = 1, kSteamKind = 2, kKnownKind = 4;
+    static constexpr uint8_t kCasterKind = 1, kSteamKind = 2, kPrismKind = 8, kMachineKind = 16, kKnownKind = 4;
     uint8_t kindFlags() const {
         if (!(kindFlags_ & kKnownKind)) kindFlags_ = findKind();
         return kindFlags_;
@@ -93,6 +95,11 @@ private:
     mutable uint8_t kindFlags_ = 0;
 
     friend class ObstacleLattice;
+    friend class ColourWalk;
+    // The element's place among the elements of the colour walk being planned (ColourWalk),
+    // valid while `colourWalkStamp_` is that walk's.
+    uint32_t colourWalkSlot_ = 0;
+    uint32_t colourWalkStamp_ = 0;
     // Where the registry's lattice index has filed this element, and its place in the order of
     // registration (ties between equal priorities go to the earlier one).
     uint64_t latticeCell_ = 0;

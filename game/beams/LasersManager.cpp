@@ -7,6 +7,7 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/ColourWalk.h"
 #include "game/beams/Laser.h"
 #include "game/beams/LaserCaster.h"
 #include "game/beams/LasersMath.h"
@@ -41,7 +42,6 @@ void LasersManager::onCreate() {
     linkingStack.resize(kMaxChainLength + 2);
     for (auto& points : linkingStack) points.reserve(64);
     lasers.reserve(kLaserPoolSize * 2);
-    laserPositions.reserve(1024);
     InstantiatedObjects.reserve(kKneePoolSize * 4);
     PoolingManager* pool = PoolingManager::instance;
     if (!pool) {
@@ -62,18 +62,10 @@ void LasersManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool LasersManager::checkIfLaser(Vec2 pos) const {
-    for (const LaserPosition& lp : laserPositions)
-        if (std::fabs(lp.Position.x - pos.x) < 0.1f && std::fabs(lp.Position.y - pos.y) < 0.1f) return true;
-    return false;
-}
+bool LasersManager::checkIfLaser(Vec2 pos) const { return laserPositions.contains(pos); }
 
 bool LasersManager::checkIfLaser(Vec2 pos, Vec2 RequiredDirection) const {
-    for (const LaserPosition& lp : laserPositions)
-        if (std::fabs(lp.Position.x - pos.x) < 0.1f && std::fabs(lp.Position.y - pos.y) < 0.1f &&
-            LasersMath::areEqual(lp.Direction, RequiredDirection))
-            return true;
-    return false;
+    return laserPositions.contains(pos, RequiredDirection);
 }
 
 bool LasersManager::checkIfInstantiated(Vec2 pos) const {
@@ -138,7 +130,7 @@ void LasersManager::castLaser(AObstacle& origin, Vec2 originPosition, Vec2 direc
             }
             continue;
         }
-        laserPositions.emplace_back(p, direction);
+        laserPositions.add(p, direction);
     }
 }
 
@@ -152,7 +144,7 @@ void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 dire
         if (!withinGuards(n)) return;
         p = originPosition + direction * 0.5f * static_cast<float>(n);
         const bool found = container->checkIfObstacle(p, e);
-        laserPositions.emplace_back(p, direction);
+        laserPositions.add(p, direction);
         if (found) break;
     }
     std::vector<Vec2>& linking = linkingStack[static_cast<size_t>(chainLength)];
@@ -233,26 +225,14 @@ void LasersManager::DeepCalculateColors(AObstacle& obst, int depth) {
         colourGuardLogged = true;
         return;
     }
-    const bool isCaster = obst.isCasterElement();
-    auto* steam = obst.isSteamElement() ? static_cast<SteamObstacle*>(&obst) : nullptr;
-    AColorableObject* colour = obst.ColorController.get();
-    if (!isCaster && colour) colour->CalculateColor(obst.incomingLasers());
-    // An index wide enough for any number of segments: a narrow counter would wrap and loop.
-    auto& outgoing = obst.outcomingLasers();
-    for (size_t i = 0; i < outgoing.size(); ++i) {
-        Laser* segment = outgoing[i].get();
-        if (!segment) continue;
-        if (AColorableObject* segmentColour = segment->ColorController.get()) {
-            if (steam && steam->feedsItsMachine(*segment)) segmentColour->currentColor(steam->colourArriving(segment->Direction));
-            else if (colour) segmentColour->currentColor(colour->currentColor());
-        }
-        AObstacle* destination = segment->destination.get();
-        if (depth > kMaxColorDepth || !destination) continue;
-        if (destination->isCasterElement()) continue;
+    ColourWalk::visit(obst, [&](Laser& segment) {
+        AObstacle* destination = segment.destination.get();
+        if (depth > kMaxColorDepth || !destination) return;
+        if (destination->isCasterElement()) return;
         AColorableObject* destinationColour = destination->ColorController.get();
-        if (destinationColour && destinationColour->isAcceptableVector(segment->Direction))
+        if (destinationColour && destinationColour->isAcceptableVector(segment.Direction))
             DeepCalculateColors(*destination, depth + 1);
-    }
+    });
 }
 
 void LasersManager::releaseSegments() {
@@ -342,13 +322,21 @@ void LasersManager::colourFinalPicture() {
     // caster walked after the one whose beam crosses its steam: one more walk per machine lets
     // every steam pass on the colour its machine ends with, whatever the casters' order.
     const int walks = 1 + static_cast<int>(std::min<size_t>(SteamMachines->size(), kMaxColourWalks - 1));
-    for (int walk = 0; walk < walks; ++walk) {
-        for (size_t i = 0; i < casters.size(); ++i) {
-            LaserCaster* caster = casters[i];
-            // Each caster has a budget of its own: a ring that exhausts one caster's walk must not
-            // leave the beams of the casters after it uncoloured.
-            colourVisits = 0;
-            if (caster->isActive && !caster->isDisabled()) DeepCalculateColors(*caster, 0);
+    if (colourWalk.plan(casters, walks, kMaxColorDepth, kMaxColourVisits)) {
+        colourWalk.run(world().random());
+        plannedColours = colourWalk.doneCount();
+    } else {
+        // A board the plan cannot order (a ring of elements, a chain deeper than colour goes):
+        // every caster's walk in full.
+        plannedColours = 0;
+        for (int walk = 0; walk < walks; ++walk) {
+            for (size_t i = 0; i < casters.size(); ++i) {
+                LaserCaster* caster = casters[i];
+                // Each caster has a budget of its own: a ring that exhausts one caster's walk must
+                // not leave the beams of the casters after it uncoloured.
+                colourVisits = 0;
+                if (caster->isActive && !caster->isDisabled()) DeepCalculateColors(*caster, 0);
+            }
         }
     }
     if (ColoredObjectsContainer* colours = ColoredObjectsContainer::instance) colours->UpdateAllColors();

@@ -13,8 +13,10 @@
 #include "engine/core/Vec2.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/beams/ColourWalk.h"
 #include "game/beams/IRecalculatable.h"
 #include "game/beams/LaserPosition.h"
+#include "game/beams/VisitedCells.h"
 
 namespace game {
 
@@ -63,7 +65,12 @@ public:
     bool checkIfInstantiated(engine::Vec2 pos) const;
     void castLaser(AObstacle& origin, engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
     void castLaser2(AObstacle& origin, engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
+    // The full colour walk from one element (see ColourWalk, which colours most boards with one
+    // visit per element instead).
     void DeepCalculateColors(AObstacle& obst, int depth);
+    // Arrivals at elements the last recalculation's colour walk did (see ColourWalk), or 0 when
+    // it walked every beam in full.
+    size_t plannedColourElements() const { return plannedColours; }
 
     // The current picture, for the level's readers, tests and the benchmark.
     const std::vector<Laser*>& currentLasers() const { return lasers; }
@@ -93,7 +100,7 @@ private:
     bool withinGuards(int steps);
 
     std::vector<Laser*> lasers;
-    std::vector<LaserPosition> laserPositions;
+    VisitedCells laserPositions;
     std::vector<engine::GameObject*> InstantiatedObjects;
     bool disabled = false;
 
@@ -103,9 +110,11 @@ private:
     int completed = 0;
     int chainLength = 0;
     int colourVisits = 0;
+    size_t plannedColours = 0;
     bool guardLogged = false;
     bool colourGuardLogged = false;
     std::vector<std::vector<engine::Vec2>> linkingStack;
+    ColourWalk colourWalk;
     // The pools' numbers, found when they are registered.
     int laserPool = -1;
     int kneePool = -1;

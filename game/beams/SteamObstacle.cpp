@@ -18,8 +18,8 @@ void SteamObstacle::onCreate() {
 }
 
 bool SteamObstacle::feedsItsMachine(const Laser& leaving) const {
-    auto* machine = dynamic_cast<SteamMachine*>(leaving.destination.get());
-    return machine && machine->steam.get() == this;
+    AObstacle* end = leaving.destination.get();
+    return end && end->isSteamMachineElement() && static_cast<SteamMachine*>(end)->steam.get() == this;
 }
 
 int16_t SteamObstacle::colourArriving(engine::Vec2 direction) {

@@ -72,7 +72,8 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
             pieces_.push_back(std::move(piece));
         }
         if (auto* button = dynamic_cast<Button*>(component.get()))
-            buttons_.push_back({button, tapKind(*button), object.path()});
+            buttons_.push_back({button, tapKind(*button), object.path(),
+                                object.GetComponent<ITouchReceiver>() == static_cast<ITouchReceiver*>(button)});
         if (auto* mover = dynamic_cast<FreeMoveController*>(component.get())) movers_.push_back({mover, object.path()});
         if (auto* transition = dynamic_cast<engine::TransitionPlayer*>(component.get())) transitions_.emplace_back(transition);
     }
@@ -82,8 +83,8 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
 BoardState Board::capture() const {
     const engine::WorldScope scope(*world_);
     BoardState state;
-    state.resize(stateSize_ + (elements_.size() + 7) / 8);
-    char* out = state.data();
+    state.reset(stateSize_ + (elements_.size() + 7) / 8);
+    uint8_t* out = state.bytes();
     for (const Piece& piece : pieces_) {
         engine::Component* component = piece.component.get();
         for (const engine::FieldInfo* field : piece.fields) {
@@ -94,8 +95,9 @@ BoardState Board::capture() const {
     }
     for (size_t k = 0; k < elements_.size(); ++k) {
         const engine::GameObject* element = elements_[k].get();
-        if (element && element->activeSelf()) out[k / 8] = static_cast<char>(out[k / 8] | (1 << (k % 8)));
+        if (element && element->activeSelf()) out[k / 8] = static_cast<uint8_t>(out[k / 8] | (1 << (k % 8)));
     }
+    state.seal();
     return state;
 }
 
@@ -105,7 +107,7 @@ bool Board::restore(const BoardState& state) {
     world_->service<engine::TweenManager>().finishAll();
     changed_.clear();
     bool anything = false;
-    const char* in = state.data();
+    const uint8_t* in = state.data();
     for (const Piece& piece : pieces_) {
         engine::Component* component = piece.component.get();
         bool differs = false;
@@ -151,8 +153,7 @@ std::vector<BoardMove> Board::moves() const {
         const engine::Vec2 point{at.x + collider->offset.x, at.y + collider->offset.y};
         // The finger reaches the button only where no other collider lies on top of it.
         const engine::RaycastHit2D hit = physics.raycast(point, {0.0f, 0.0f});
-        if (!hit || hit.collider->gameObject().GetComponent<ITouchReceiver>() != static_cast<ITouchReceiver*>(button))
-            continue;
+        if (!hit || &hit.collider->gameObject() != &object || !buttons_[k].firstReceiver) continue;
         BoardMove move;
         move.kind = buttons_[k].kind;
         move.piece = static_cast<uint16_t>(k);

@@ -28,6 +28,7 @@
 
 #include "engine/object/Ref.h"
 #include "game/board/BoardMove.h"
+#include "game/board/BoardState.h"
 
 namespace engine {
 class Component;
@@ -42,9 +43,6 @@ namespace game {
 class Button;
 class FreeMoveController;
 class IBoardPiece;
-
-// A compact snapshot of a board: plain bytes, equal exactly when the boards are.
-using BoardState = std::string;
 
 class Board {
 public:
@@ -87,6 +85,9 @@ private:
         engine::Ref<Button> button;
         BoardMove::Kind kind = BoardMove::Kind::Tap;
         std::string path;
+        // The button is the first touch receiver of its object: a tap on the object's collider
+        // reaches it (worked out once, as the components of a board element stay as built).
+        bool firstReceiver = false;
     };
     struct Mover {
         engine::Ref<FreeMoveController> controller;

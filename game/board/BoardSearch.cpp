@@ -1,7 +1,12 @@
 #include "game/board/BoardSearch.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,10 +32,55 @@ const char* outcomeName(SearchOutcome outcome) {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr size_t kNoWin = std::numeric_limits<size_t>::max();
 
 // What each board settled into, by the board as a move left it before settling: a board
-// reached again by another path settles the same way, so the game settles it once.
-using Settled = std::unordered_map<BoardState, BoardState>;
+// reached again by another path settles the same way, so the game settles it once, whichever
+// worker meets it first; a worker that meets a board another is settling waits for its answer.
+// Split into shards so that workers seldom wait for one another's look-ups.
+class SettledBoards {
+public:
+    struct Settled {
+        BoardState state;
+        bool won = false;
+    };
+    // True with the answer when the board has been settled; false when the caller is to settle
+    // it and hand the answer to give().
+    bool take(const BoardState& before, Settled& out) {
+        Shard& shard = shardOf(before);
+        std::unique_lock<std::mutex> lock(shard.mutex);
+        const auto claimed = shard.boards.try_emplace(before);
+        if (claimed.second) return false;
+        const Entry& entry = claimed.first->second;
+        shard.ready.wait(lock, [&entry] { return entry.known; });
+        out = entry.settled;
+        return true;
+    }
+    void give(const BoardState& before, const Settled& settled) {
+        Shard& shard = shardOf(before);
+        {
+            const std::lock_guard<std::mutex> lock(shard.mutex);
+            Entry& entry = shard.boards[before];
+            entry.settled = settled;
+            entry.known = true;
+        }
+        shard.ready.notify_all();
+    }
+
+private:
+    static constexpr size_t kShards = 64;
+    struct Entry {
+        Settled settled;
+        bool known = false;
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::unordered_map<BoardState, Entry> boards;
+    };
+    Shard& shardOf(const BoardState& state) { return shards_[(state.hash() >> 20) % kShards]; }
+    std::array<Shard, kShards> shards_;
+};
 
 struct Node {
     BoardState state;
@@ -38,72 +88,212 @@ struct Node {
     BoardMove move;     // the move from the parent
 };
 
-// A state one job found at this depth, in the order the job found it.
+// A state found from one node, in the order of the node's moves.
 struct Found {
-    size_t parent = 0;
     BoardMove move;
     BoardState state;
     bool won = false;
 };
 
-struct Job {
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<Board> board;
-    std::vector<Found> found;
-    size_t moves = 0;
-    bool stoppedByTime = false;
-    bool stoppedByLimit = false;
-    std::unordered_set<BoardState> local;
-    // Boards this job settled at this depth (see Settled); they join the shared table after it.
-    Settled settledNow;
-    size_t settles = 0;
-    std::string error;
+// The nodes of one depth, taken one at a time by whichever worker is free: a slow node holds up
+// only the worker on it. Each node's findings are kept by node, so merging them in node order
+// gives the answer one worker finds, whatever the number of workers.
+struct Depth {
+    const std::vector<Node>* nodes = nullptr;
+    size_t begin = 0, end = 0;
+    std::vector<std::vector<Found>> found;  // by node, from `begin`
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> finished{0};
+    std::atomic<size_t> firstWin{kNoWin};  // the first node with a winning move
+    std::atomic<size_t> foundCount{0};
+    std::atomic<bool> stoppedByTime{false};
+    std::atomic<bool> stoppedByLimit{false};
+    int busy = 0;  // further workers inside work() on this depth, counted under the pool's lock
 };
 
-// Expands nodes [begin, end) of `nodes`; stops at its first win, at the time limit, or once it
-// alone has found enough states to reach the state limit.
-void expand(Job& job, const std::vector<Node>& nodes, size_t begin, size_t end, const std::unordered_set<BoardState>& seen,
-            const Settled& settled, const SearchLimits& limits, Clock::time_point start) {
-    job.found.clear();
-    job.local.clear();
-    Board& board = *job.board;
-    const engine::WorldScope scope(*job.world);
-    for (size_t n = begin; n < end; ++n) {
-        if (std::chrono::duration<double>(Clock::now() - start).count() >= limits.maxSeconds) {
-            job.stoppedByTime = true;
+struct Worker {
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<Board> board;
+    std::thread thread;
+    std::string error;
+    // Set once the world is set up, or could not be: 1 ready, 2 failed; `error` is read after.
+    std::atomic<int> status{0};
+    size_t moves = 0;
+    size_t settles = 0;
+};
+
+// The workers of one search. The first runs on the caller's thread; every further one is opened
+// on a thread of its own, sets up its world there and then takes nodes of whatever depth is being
+// explored, until the search ends: worlds are set up once, beside the search, not at every depth.
+class Pool {
+public:
+    Pool(const LevelWorldMaker& makeWorld, const SearchLimits& limits, Clock::time_point start)
+        : makeWorld_(makeWorld), limits_(limits), start_(start) {}
+    ~Pool() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& worker : workers_)
+            if (worker->thread.joinable()) worker->thread.join();
+    }
+
+    // Sets up the first worker's world on this thread; false when it could not be set up.
+    bool openFirst(std::string& error) {
+        workers_.push_back(std::make_unique<Worker>());
+        open(*workers_.back());
+        error = workers_.back()->error;
+        return workers_.back()->status.load() == kReady;
+    }
+    Board& firstBoard() { return *workers_[0]->board; }
+    size_t size() const { return workers_.size(); }
+
+    // Opens workers up to `count`; they join as soon as their worlds are set up.
+    void grow(size_t count) {
+        while (workers_.size() < count) {
+            workers_.push_back(std::make_unique<Worker>());
+            Worker& worker = *workers_.back();
+            worker.thread = std::thread([this, &worker] { run(worker); });
+        }
+    }
+
+    // Explores one depth with every worker that is ready; returns when all its nodes are done.
+    void explore(Depth& depth, const std::unordered_set<BoardState>& seen) {
+        seen_ = &seen;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            current_ = &depth;
+            ++generation_;
+        }
+        wake_.notify_all();
+        work(*workers_[0], depth);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return depth.finished.load() >= depth.end - depth.begin && depth.busy == 0; });
+        current_ = nullptr;
+    }
+
+    // Moves and settles of all workers since the last call; the first error a worker met.
+    void collect(size_t& moves, size_t& settles, std::string& error) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& worker : workers_) {
+            moves += worker->moves;
+            settles += worker->settles;
+            worker->moves = worker->settles = 0;
+            if (worker->status.load() == kFailed && error.empty()) error = worker->error.empty() ? "the level could not be set up" : worker->error;
+        }
+    }
+
+private:
+    static constexpr int kReady = 1, kFailed = 2;
+
+    void open(Worker& worker) {
+        worker.world = makeWorld_(worker.error);
+        if (!worker.world) {
+            worker.status = kFailed;
             return;
         }
-        const BoardState& parent = nodes[n].state;
+        const engine::WorldScope scope(*worker.world);
+        worker.board = std::make_unique<Board>(*worker.world);
+        worker.world->setFastMode(true);
+        worker.status = kReady;
+    }
+
+    void run(Worker& worker) {
+        open(worker);
+        if (worker.status.load() != kReady) return;  // reported by collect()
+        uint64_t seenGeneration = 0;
+        for (;;) {
+            Depth* depth = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || (current_ && generation_ != seenGeneration); });
+                if (stopping_) return;
+                seenGeneration = generation_;
+                depth = current_;
+                ++depth->busy;
+            }
+            work(worker, *depth);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                --depth->busy;
+            }
+            done_.notify_all();
+        }
+    }
+
+    void work(Worker& worker, Depth& depth) {
+        const size_t count = depth.end - depth.begin;
+        const engine::WorldScope scope(*worker.world);
+        for (;;) {
+            const size_t k = depth.next.fetch_add(1);
+            if (k >= count) return;
+            const size_t n = depth.begin + k;
+            if (n <= depth.firstWin.load() && !depth.stoppedByLimit.load()) {
+                if (std::chrono::duration<double>(Clock::now() - start_).count() >= limits_.maxSeconds)
+                    depth.stoppedByTime = true;
+                else if (!depth.stoppedByTime.load())
+                    expand(worker, depth, n, depth.found[k]);
+            }
+            if (depth.finished.fetch_add(1) + 1 == count) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                done_.notify_all();
+            }
+        }
+    }
+
+    // Every move from node n; stops at the node's first win, or once the states found reach
+    // the state limit.
+    void expand(Worker& worker, Depth& depth, size_t n, std::vector<Found>& out) {
+        Board& board = *worker.board;
+        const BoardState& parent = (*depth.nodes)[n].state;
         board.restore(parent);
-        const std::vector<BoardMove> moves = board.moves();
-        for (const BoardMove& move : moves) {
+        std::vector<BoardMove> moves = board.moves();
+        for (BoardMove& move : moves) {
             board.restore(parent);
             if (!board.apply(move)) continue;
-            ++job.moves;
-            BoardState before = board.capture();
-            BoardState state;
-            bool won = false;
-            if (auto known = settled.find(before); known != settled.end()) {
-                state = known->second;
-            } else if (auto mine = job.settledNow.find(before); mine != job.settledNow.end()) {
-                state = mine->second;
-            } else {
+            ++worker.moves;
+            const BoardState before = board.capture();
+            SettledBoards::Settled settled;
+            if (!settled_.take(before, settled)) {
                 board.settle();
-                ++job.settles;
-                state = board.capture();
-                won = board.won();
-                if (!won) job.settledNow.emplace(std::move(before), state);
+                ++worker.settles;
+                settled.state = board.capture();
+                settled.won = board.won();
+                settled_.give(before, settled);
             }
-            if (!won && (seen.count(state) || !job.local.insert(state).second)) continue;
-            job.found.push_back({n, move, std::move(state), won});
-            if (won) return;
-            if (seen.size() + job.found.size() >= limits.maxStates) {
-                job.stoppedByLimit = true;
+            const bool won = settled.won;
+            if (!won && seen_->count(settled.state)) continue;
+            out.push_back({std::move(move), std::move(settled.state), won});
+            if (won) {
+                size_t first = depth.firstWin.load();
+                while (n < first && !depth.firstWin.compare_exchange_weak(first, n)) {
+                }
+                return;
+            }
+            // The limit itself is kept by the merge, in node order, so that every number of
+            // workers stops at the same state; this only bounds what a depth may hold meanwhile
+            // (states found from several nodes may be one and the same).
+            if (seen_->size() + depth.foundCount.fetch_add(1) + 1 >= 2 * limits_.maxStates) {
+                depth.stoppedByLimit = true;
                 return;
             }
         }
     }
-}
+
+    const LevelWorldMaker& makeWorld_;
+    const SearchLimits& limits_;
+    const Clock::time_point start_;
+    std::vector<std::unique_ptr<Worker>> workers_;
+    SettledBoards settled_;
+    const std::unordered_set<BoardState>* seen_ = nullptr;
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    Depth* current_ = nullptr;
+    uint64_t generation_ = 0;
+    bool stopping_ = false;
+};
 
 std::vector<BoardMove> pathTo(const std::vector<Node>& nodes, size_t index, const BoardMove* last) {
     std::vector<BoardMove> path;
@@ -118,7 +308,7 @@ std::vector<BoardMove> pathTo(const std::vector<Node>& nodes, size_t index, cons
 
 }  // namespace
 
-// Each world keeps its own managers and play state (engine::PerWorld), so jobs run side by side.
+// Each world keeps its own managers and play state (engine::PerWorld), so workers run side by side.
 int BoardSearch::usableJobs(int requested) { return std::max(1, requested); }
 
 SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const SearchLimits& limits,
@@ -126,103 +316,73 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
     SearchResult result;
     const Clock::time_point start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    Pool pool(makeWorld, limits, start);
     auto finish = [&](SearchOutcome outcome) {
         result.outcome = outcome;
+        result.jobs = static_cast<int>(pool.size());
         result.seconds = elapsed();
         return result;
     };
 
     const size_t jobLimit = static_cast<size_t>(usableJobs(limits.jobs));
-    std::vector<Job> jobs;
-    auto open = [&](Job& job) {
-        job.world = makeWorld(job.error);
-        if (!job.world) return;
-        const engine::WorldScope scope(*job.world);
-        job.board = std::make_unique<Board>(*job.world);
-        job.world->setFastMode(true);
-    };
-    // Opens jobs up to `count`, on their own threads; false when a world could not be set up.
-    auto openJobs = [&](size_t count) {
-        const Clock::time_point began = Clock::now();
-        const size_t before = jobs.size();
-        jobs.resize(std::max(before, count));
-        if (jobs.size() == before + 1) {
-            open(jobs.back());
-        } else {
-            std::vector<std::thread> threads;
-            for (size_t k = before; k < jobs.size(); ++k) threads.emplace_back(open, std::ref(jobs[k]));
-            for (std::thread& thread : threads) thread.join();
-        }
-        result.setupSeconds += std::chrono::duration<double>(Clock::now() - began).count();
-        result.jobs = static_cast<int>(jobs.size());
-        for (Job& job : jobs)
-            if (!job.world) {
-                result.error = job.error.empty() ? "the level could not be set up" : job.error;
-                return false;
-            }
-        return true;
-    };
-    if (!openJobs(1)) return finish(SearchOutcome::Failed);
-    Settled settled;
+    if (!pool.openFirst(result.error)) {
+        if (result.error.empty()) result.error = "the level could not be set up";
+        result.setupSeconds = elapsed();
+        return finish(SearchOutcome::Failed);
+    }
+    result.setupSeconds = elapsed();
 
-    Board& first = *jobs[0].board;
+    Board& first = pool.firstBoard();
     std::vector<Node> nodes;
     nodes.push_back({first.capture(), 0, {}});
     std::unordered_set<BoardState> seen{nodes[0].state};
     result.statesExplored = 1;
     if (first.won()) return finish(SearchOutcome::WonAtStart);
 
-    size_t depthBegin = 0;
-    for (size_t depth = 1; depthBegin < nodes.size(); ++depth) {
+    size_t depthBegin = 0, previousCount = 0;
+    for (size_t level = 1; depthBegin < nodes.size(); ++level) {
         const size_t depthEnd = nodes.size();
         const size_t count = depthEnd - depthBegin;
-        const size_t wanted = std::min(jobLimit, std::max<size_t>(1, count / std::max<size_t>(1, limits.statesPerJob)));
-        if (wanted > jobs.size() && !openJobs(wanted)) return finish(SearchOutcome::Failed);
-        // Whole shares in order: job k takes the k-th stretch of this depth.
-        const size_t share = (count + jobs.size() - 1) / jobs.size();
-        auto range = [&](size_t k, size_t& begin, size_t& end) {
-            begin = std::min(depthEnd, depthBegin + k * share);
-            end = std::min(depthEnd, begin + share);
-        };
-        if (jobs.size() == 1) {
-            expand(jobs[0], nodes, depthBegin, depthEnd, seen, settled, limits, start);
-        } else {
-            std::vector<std::thread> threads;
-            for (size_t k = 0; k < jobs.size(); ++k) {
-                size_t begin = 0, end = 0;
-                range(k, begin, end);
-                threads.emplace_back(expand, std::ref(jobs[k]), std::cref(nodes), begin, end, std::cref(seen),
-                                     std::cref(settled), std::cref(limits), start);
-            }
-            for (std::thread& thread : threads) thread.join();
-        }
+        // A worker's world costs about as much to set up as a couple of hundred states cost to
+        // explore: further workers are opened only once the search has states enough for them,
+        // counted a depth ahead (this depth's states times the search's growth at the last
+        // depth), so that they are set up, beside the search, by the time those states come.
+        const size_t ahead = previousCount > 0 && count > previousCount ? count * count / previousCount : count;
+        const size_t wanted = std::min(jobLimit, std::max<size_t>(1, ahead / std::max<size_t>(1, limits.statesPerJob)));
+        pool.grow(wanted);
+        previousCount = count;
 
-        bool timedOut = false, limited = false;
-        for (Job& job : jobs) {
-            result.movesApplied += job.moves;
-            result.settles += job.settles;
-            job.moves = job.settles = 0;
-            settled.merge(job.settledNow);
-            job.settledNow.clear();
-            for (Found& found : job.found) {
+        Depth depth;
+        depth.nodes = &nodes;
+        depth.begin = depthBegin;
+        depth.end = depthEnd;
+        depth.found.resize(count);
+        pool.explore(depth, seen);
+
+        std::string error;
+        pool.collect(result.movesApplied, result.settles, error);
+        if (!error.empty()) {
+            result.error = error;
+            return finish(SearchOutcome::Failed);
+        }
+        nodes.reserve(nodes.size() + depth.foundCount.load());
+        for (size_t k = 0; k < count; ++k) {
+            for (Found& found : depth.found[k]) {
                 if (found.won) {
                     if (seen.insert(found.state).second) ++result.statesExplored;
-                    result.solution = pathTo(nodes, found.parent, &found.move);
+                    result.solution = pathTo(nodes, depthBegin + k, &found.move);
                     return finish(SearchOutcome::Solved);
                 }
                 if (!seen.insert(found.state).second) continue;
                 if (result.statesExplored >= limits.maxStates) return finish(SearchOutcome::StateLimit);
                 ++result.statesExplored;
-                nodes.push_back({std::move(found.state), found.parent, std::move(found.move)});
+                nodes.push_back({std::move(found.state), depthBegin + k, std::move(found.move)});
             }
-            // A job stopped by the clock leaves the rest of the depth unexplored.
-            if (job.stoppedByTime) timedOut = true;
-            if (job.stoppedByLimit) limited = true;
-            job.stoppedByTime = job.stoppedByLimit = false;
         }
-        if (timedOut) return finish(SearchOutcome::TimeLimit);
-        if (limited) return finish(SearchOutcome::StateLimit);
-        if (progress) progress({result.statesExplored, depth, elapsed()});
+        // A worker stopped by the clock leaves the rest of the depth unexplored.
+        if (depth.stoppedByTime) return finish(SearchOutcome::TimeLimit);
+        if (depth.stoppedByLimit) return finish(SearchOutcome::StateLimit);
+        if (progress) progress({result.statesExplored, level, elapsed()});
         depthBegin = depthEnd;
     }
     return finish(SearchOutcome::Unsolvable);

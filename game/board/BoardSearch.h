@@ -3,11 +3,13 @@
 // board API in fast mode: every state is reached by restoring its parent and applying one move,
 // and a state counts as won only when the level manager itself has confirmed the win.
 //
-// With several jobs, each job owns a world of its own holding the level, and the states of one
-// depth are shared out among them in order; their findings are merged in that same order, so
-// the answer (and the number of states explored) is the one a single job finds. A job's world
-// costs about as much to set up as a couple of hundred states cost to explore, so further jobs
-// (up to the limit asked for) are opened only for depths with enough states to share.
+// With several jobs, each job is a worker with a world of its own holding the level; the workers
+// live for the whole search and take the states of a depth one at a time, as each is free, and
+// share one table of how boards settle. Their findings are kept by state and merged in the
+// depth's order, so the answer (and the number of states explored) is the one a single job
+// finds. A worker's world costs about as much to set up as a couple of hundred states cost to
+// explore, so further workers (up to the limit asked for) are opened, beside the search, only
+// once a depth has enough states to share.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -26,8 +28,8 @@ struct SearchLimits {
     size_t maxStates = 50000;
     double maxSeconds = 300.0;
     int jobs = 1;  // at most
-    // A further job is opened for a depth that gives each job at least this many states:
-    // opening a job's world costs about as much as exploring a couple of hundred states.
+    // A further worker is opened once a depth gives each worker at least this many states:
+    // opening a worker's world costs about as much as exploring a couple of hundred states.
     size_t statesPerJob = 256;
 };
 
@@ -47,8 +49,8 @@ struct SearchResult {
     size_t movesApplied = 0;
     int jobs = 1;                // jobs the search opened
     size_t settles = 0;          // moves the game settled; the others led to a board settled before
-    double seconds = 0.0;        // the whole search, the jobs' worlds set up included
-    double setupSeconds = 0.0;   // of which setting up the worlds
+    double seconds = 0.0;        // the whole search, the first world's set-up included
+    double setupSeconds = 0.0;   // of which setting up the first world (the others are set up beside the search)
     std::string error;
 };
 

@@ -50,6 +50,12 @@ public:
     void CopyFrom(IRespawnable& source) override;
     void PostDestroy() override { prune(); }
 
+    // What the colour walk must know to colour each element once (ColourWalk): whether taking
+    // a colour draws a random number, and which other colourable's colour reading this one
+    // gives, if any.
+    virtual bool drawsWhenColoured() const { return false; }
+    virtual AColorableObject* showsColourOf() { return nullptr; }
+
     bool isDisabled() override { return disabled; }
     void onCreate() override;
     void onEnable() override { disabled = false; }
@@ -80,6 +86,11 @@ protected:
     std::vector<int16_t> actualcoloredLasers;
 
 private:
+    friend class ColourWalk;
+    // Set while a colour walk is planned (ColourWalk): the plan's stamp, and the element whose
+    // arrivals colour this beam's colourable.
+    uint32_t colourWalkStamp_ = 0;
+    uint32_t colourWalkWriter_ = 0;
     bool isPreserved(size_t index) const;
     template <class Visit>
     void visitAssociated(Visit visit);

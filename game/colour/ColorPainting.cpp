@@ -30,7 +30,7 @@ void ColorPainting::paintRenderers(const std::vector<engine::Ref<engine::Rendere
                 if (shared) write(*shared, scheme, additional);
             }
             if (r->sharedMaterial() != shared) r->setMaterial(shared);
-            if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r)) sprite->color = scheme.baseColor;
+            if (auto* sprite = asSprite(r)) sprite->color = scheme.baseColor;
         }
         return;
     }
@@ -39,12 +39,17 @@ void ColorPainting::paintRenderers(const std::vector<engine::Ref<engine::Rendere
         if (!r) continue;
         const engine::MaterialPtr& m = r->material();
         if (m) m->setColor(engine::Material::kBaseColor, scheme.baseColor);
-        if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(r)) sprite->color = scheme.baseColor;
+        if (auto* sprite = asSprite(r)) sprite->color = scheme.baseColor;
         if (!m) continue;
         m->setColor(engine::Material::kEmissionColor, scheme.emmisionColor);
         if (additional)
             for (const additionalColors& extra : scheme.additionalColours) m->setColor(extra.propertyName, extra.colorValue);
     }
+}
+
+engine::SpriteRenderer* ColorPainting::asSprite(engine::Renderer* renderer) {
+    return renderer && renderer->type().isA(engine::SpriteRenderer::staticType()) ? static_cast<engine::SpriteRenderer*>(renderer)
+                                                                                   : nullptr;
 }
 
 void ColorPainting::paintLights(const std::vector<engine::Ref<ColoredLightExtension>>& lights, int16_t color) {

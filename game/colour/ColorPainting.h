@@ -10,6 +10,7 @@
 
 namespace engine {
 class Renderer;
+class SpriteRenderer;
 }
 
 namespace game {
@@ -27,6 +28,8 @@ public:
     static void paintRenderers(const std::vector<engine::Ref<engine::Renderer>>& renderers, const ColorScheme& scheme,
                                bool shareOne, bool additional = true);
     static void paintLights(const std::vector<engine::Ref<ColoredLightExtension>>& lights, int16_t color);
+    // The renderer as a sprite renderer, or nullptr; by its reflected type, without a cast.
+    static engine::SpriteRenderer* asSprite(engine::Renderer* renderer);
 };
 
 }  // namespace game

@@ -22,7 +22,23 @@ HL_REGISTER_OBJECT(ColorSymbol, AColorableObject) {
     type.field<&ColorSymbol::currentColorValue>("currentColorValue");
 }
 
-bool ColorSymbol::shown(engine::World& world) { return world.service<engine::Store>().getInt(kStoreKey, 0) == 1; }
+// Asked by every symbol at every repaint and every frame: the answer is kept with the store's
+// revision, per thread (each world runs on one thread at a time).
+bool ColorSymbol::shown(engine::World& world) {
+    struct Kept {
+        const engine::Store* store = nullptr;
+        uint64_t revision = 0;
+        bool on = false;
+    };
+    thread_local Kept kept;
+    const engine::Store& store = world.service<engine::Store>();
+    if (kept.store != &store || kept.revision != store.revision()) {
+        kept.store = &store;
+        kept.revision = store.revision();
+        kept.on = store.getInt(kStoreKey, 0) == 1;
+    }
+    return kept.on;
+}
 
 void ColorSymbol::setShown(engine::World& world, bool on) { world.service<engine::Store>().setInt(kStoreKey, on ? 1 : 0); }
 

@@ -61,6 +61,11 @@ void ColoredObject::UpdateColor(bool HighestPriority) {
 
 void ColoredObject::SetColor(int16_t color) {
     if (const ColorScheme* scheme = ColorPainting::scheme(Colors, color)) {
+        if (look.shows(*scheme, renderer, spRenderer, img, txt)) {
+            ColorPainting::paintLights(lights, color);
+            currentColor(color);
+            return;
+        }
         ColorPainting::paintRenderers(renderer, *scheme, optimizeRenderers);
         for (const auto& ref : spRenderer)
             if (engine::SpriteRenderer* sprite = ref.get()) sprite->color = scheme->baseColor;
@@ -70,6 +75,7 @@ void ColoredObject::SetColor(int16_t color) {
         for (const auto& ref : txt)
             if (engine::Text* text = ref.get()) text->color = scheme->baseColor;
         ColorPainting::paintLights(lights, color);
+        look.painted(*scheme, renderer);
     }
     currentColor(color);
 }

@@ -8,6 +8,7 @@
 #include "engine/object/Ref.h"
 #include "game/colour/AColorableObject.h"
 #include "game/colour/ColorScheme.h"
+#include "game/colour/PaintedLook.h"
 
 namespace engine {
 class Renderer;
@@ -54,6 +55,7 @@ public:
 
 private:
     void creationColour();
+    PaintedLook look;
 };
 
 }  // namespace game

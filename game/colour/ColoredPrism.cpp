@@ -36,8 +36,9 @@ void ColoredPrism::CalculateColor(const std::vector<engine::Ref<Laser>>& incomin
 }
 
 int16_t ColoredPrism::currentColor() {
-    auto* prism = dynamic_cast<Prism*>(ObstacleController.get());
-    if (prism && prism->IncomingLasersCount >= 2) return currentColorValue;
+    AObstacle* element = ObstacleController.get();
+    if (element && element->isPrismElement() && static_cast<Prism*>(element)->IncomingLasersCount >= 2)
+        return currentColorValue;
     const int16_t t = currentTilt;
     currentTilt = static_cast<int16_t>(-t);
     return LasersMath::IncreaseColor(currentColorValue, static_cast<int16_t>(-t));

@@ -38,6 +38,7 @@ public:
     void currentColor(int16_t value) override;
     void SetColor(int16_t color) override;
     void SetDefaultColor(int16_t) override {}
+    bool drawsWhenColoured() const override { return true; }
 
     void onCreate() override;
     void onDestroy() override;

@@ -33,6 +33,10 @@ public:
     }
     void SetColor(int16_t) override {}
     void SetDefaultColor(int16_t) override {}
+    AColorableObject* showsColourOf() override {
+        AColorableObject* p = parent.get();
+        return p && p != this ? p : nullptr;
+    }
 
     void onCreate() override;
     void onDestroy() override;

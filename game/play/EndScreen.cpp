@@ -54,7 +54,8 @@ void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
         const SceneContainer* catalogue = SceneContainer::instance;
         const bool last = currentLevel == std::numeric_limits<int>::max() ||
                           (catalogue && catalogue->getSceneData(currentLevel) && !catalogue->getSceneData(currentLevel + 1));
-        const bool replay = last || currentLevel + 1 < progress;
+        const bool made = LevelManager::instance && !LevelManager::instance->savesProgress;
+        const bool replay = made || last || currentLevel + 1 < progress;
         if (nextComponent) nextComponent->gameObject().SetActive(!replay);
         if (!replay) next->updateText(currentLevel + 1);
     }

@@ -63,6 +63,9 @@ void LevelManager::onCreate() {
     if (const LevelAndScene* entry = SceneContainer::instance ? SceneContainer::instance->getSceneData(currentLevel) : nullptr) {
         currentSceneData = *entry;
         hasSceneData_ = true;
+    } else {
+        // A made level carries its par itself, so that a win shows its moves against it.
+        currentSceneData.par = par;
     }
     if (TipsManager::instance) TipsManager::instance->InitializeTips(currentLevel);
     InitializeLevel();
@@ -97,7 +100,7 @@ void LevelManager::InitializeLevel() {
         camera->StartRoutine(camera->setPreset(currentLevelData.levelDimensions));
     engine::Store& store = world().service<engine::Store>();
     const std::string attempts = "Attempts" + std::to_string(currentLevel);
-    store.setInt(attempts, store.getInt(attempts, 0) + 1);
+    if (savesProgress) store.setInt(attempts, store.getInt(attempts, 0) + 1);
     GameData::RequestColorOverrideChange(*this, currentLevelData.overrides);
     currentLevelData.OnThisLevel.invoke();
     const std::vector<int16_t> targets = targetColors();
@@ -132,8 +135,13 @@ void LevelManager::collectLampColors() {
 }
 
 void LevelManager::confirmWin() {
-    FillInAchievmentData();
     GameData::RequestClickPermissionChange(*this, false);
+    if (!savesProgress) {
+        GameData::Win = true;
+        StartRoutine(Win());
+        return;
+    }
+    FillInAchievmentData();
     engine::Store& store = world().service<engine::Store>();
     const int progress = store.getInt("Level", 0);
     // A level numbered at the very end of the int range has no next level to open.
@@ -230,17 +238,26 @@ engine::Routine LevelManager::Win() {
 }
 
 void LevelManager::NextLevel() {
+    if (!savesProgress) {
+        ReturnToMenu();
+        return;
+    }
     if (SceneContainer::instance) SceneContainer::instance->LoadLevel(SceneContainer::instance->currentLevelIndex, 0.2f);
 }
 
 void LevelManager::ReloadLevel() {
     GameData::TimeScale(world(), 1.0f);
+    // A made level is no catalogue entry: its own scene is loaded again.
+    if (!savesProgress) {
+        if (SceneContainer::instance) SceneContainer::instance->LoadScene(world().currentSceneName(), 0.0f);
+        return;
+    }
     if (SceneContainer::instance) SceneContainer::instance->LoadLevel(currentLevel);
 }
 
 void LevelManager::ReturnToMenu() {
     GameData::TimeScale(world(), 1.0f);
-    if (SceneContainer::instance) SceneContainer::instance->LoadScene("MainMenu", 0.0f);
+    if (SceneContainer::instance) SceneContainer::instance->LoadScene(menuScene.empty() ? std::string("MainMenu") : menuScene, 0.0f);
 }
 
 void LevelManager::StopTimer() {
@@ -261,6 +278,10 @@ HL_REGISTER_OBJECT(LevelManager, engine::Component) {
     type.field<&LevelManager::playerMoves>("playerMoves");
     type.field<&LevelManager::achievedColors>("achievedColors");
     type.field<&LevelManager::TimerStopped>("TimerStopped");
+    type.field<&LevelManager::savesProgress>("savesProgress");
+    type.field<&LevelManager::par>("par");
+    type.field<&LevelManager::menuScene>("menuScene");
+    type.field<&LevelManager::levelName>("levelName");
     type.method<&LevelManager::NextLevel>("NextLevel");
     type.method<&LevelManager::ReloadLevel>("ReloadLevel");
     type.method<&LevelManager::ReturnToMenu>("ReturnToMenu");

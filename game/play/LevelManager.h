@@ -4,6 +4,7 @@
 // lamps have shown, tests the win conditions every 0.1 s of game time (a win must hold at two tests one frame apart), then saves the results
 // and progress and runs the win sequence up to the end screen.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/object/PerWorld.h"
@@ -31,6 +32,16 @@ public:
     // The moves the player has made on the board in this play (undo takes one back, restart
     // sets it to 0), kept by the board's history; -1 in a scene without one.
     int32_t playerMoves = -1;
+    // Off for a level made in the editor or opened from a code: its plays and wins leave the
+    // catalogue's saved progress (level keys, `Level`, attempts) as they were.
+    bool savesProgress = true;
+    // A made level's shortest win as its code carries it (0: unproven); catalogue levels keep
+    // theirs in the catalogue.
+    int32_t par = 0;
+    // Where the menu buttons (and, for a made level, the end screen's next) lead.
+    std::string menuScene = "MainMenu";
+    // A made level's own name (the catalogue names its levels).
+    std::string levelName;
 
     void InitializeLevel();
     engine::Routine check();

@@ -372,4 +372,83 @@ TEST_F(CliTest, ASearchCutShortByTimeSaysTheTimeItWasGiven) {
     EXPECT_THAT(r.err, HasSubstr("gave up after 0.001 s (--max-seconds)"));
 }
 
+TEST_F(CliTest, ALevelCodeRoundTripsThroughItsSceneFileAndItsSolutionWinsWithoutTouchingProgress) {
+    const Result encoded = cli("level encode level11");
+    ASSERT_EQ(encoded.code, 0) << encoded.err;
+    const std::string code = encoded.out.substr(0, encoded.out.find('\n'));
+    EXPECT_LT(code.size(), 200u);
+    const std::string scene = (dir / "made.json").string();
+    const Result decoded = cli("level decode " + code + " --out " + scene);
+    ASSERT_EQ(decoded.code, 0) << decoded.err;
+    // The scene written from the code codes back to the same code.
+    const Result again = cli("level encode " + scene);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, encoded.out);
+
+    const Result solved = cli("solve --code " + code + " --jobs 1 --out " + (dir / "win.txt").string());
+    ASSERT_EQ(solved.code, 0) << solved.err;
+    EXPECT_THAT(solved.err, HasSubstr("solved, 5 moves"));
+    const Result won = cli("run --code " + code + " --script " + (dir / "win.txt").string() + " --store " + (dir / "store.json").string());
+    ASSERT_EQ(won.code, 0) << won.err;
+    const nlohmann::json dump = nlohmann::json::parse(won.out).back();
+    EXPECT_EQ(dump["playState"]["Win"], true);
+    // A made level's win leaves the catalogue's progress as the first start wrote it.
+    for (const auto& [type, keys] : dump["store"].items())
+        for (const auto& [key, value] : keys.items()) EXPECT_THAT(key, ::testing::Not(::testing::MatchesRegex(".*[0-9]+.*"))) << type;
+    EXPECT_EQ(dump["store"]["int"]["Level"], 1);
+}
+
+TEST_F(CliTest, ABadLevelCodeIsOneLineAndWritesNothing) {
+    const std::string code = cli("level encode level08").out.substr(0, 90);
+    const std::string out = (dir / "level.json").string();
+    for (const std::string& bad : {code.substr(0, code.size() - 5), code + "A", std::string("not-a-code"), "'" + code.substr(0, 20) + "*'"}) {
+        SCOPED_TRACE(bad);
+        const Result r = cli("level decode " + bad + " --out " + out);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_THAT(r.err, HasSubstr("level code"));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(cli("run --code " + bad).code, 2);
+    }
+    // A level the palette cannot express is named with the reason.
+    const Result notALevel = cli("level encode MainMenu");
+    EXPECT_EQ(notALevel.code, 1);
+    EXPECT_THAT(notALevel.err, HasSubstr("cannot be written as a level code"));
+    EXPECT_EQ(cli("level frobnicate").code, 2);
+}
+
+TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) {
+    // A caster, a mirror to turn and a lamp to its left facing west, and a blob wanting red.
+    const std::string build = file("build.txt",
+                                   "tap-ui Interface/Hud/Share\n"  // nothing proven yet: refused
+                                   "tap-ui Interface/Hud/Pick0\ntap 0.5 -3\n"
+                                   "tap-ui Interface/Hud/Pick1\ntap 0.5 0\n"
+                                   // A black hole whose left point would lie on the mirror: the layout rule says no.
+                                   "tap-ui Interface/Hud/Pick6\ntap 0.5 1\ndump overlap\n"
+                                   "tap-ui Interface/Hud/Pick4\ntap -1.5 0\n"
+                                   "tap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Turn\ntap-ui Interface/Hud/Colour\n"
+                                   "tap-ui Interface/Hud/Pick11\ntap -1.5 1.2\n"
+                                   "tap-ui Interface/Hud/Undo\ntap-ui Interface/Hud/Redo\n"
+                                   "tap-ui Interface/Hud/Prove\nframes 2\ndump proved\n"
+                                   "tap-ui Interface/Hud/Share\nframes 2\ndump shared\n");
+    const std::string store = (dir / "store.json").string();
+    const Result made = cli("run Editor --script " + build + " --store " + store);
+    ASSERT_EQ(made.code, 0) << made.err;
+    const nlohmann::json dumps = nlohmann::json::parse(made.out);
+    const auto status = [&](const nlohmann::json& dump) { return fieldsOf(dump, "Interface/Top/Status", "Text")["text"].get<std::string>(); };
+    EXPECT_THAT(status(dumps[0]), HasSubstr("overlaps"));
+    EXPECT_THAT(status(dumps[1]), HasSubstr("can be won in 1 moves"));
+    EXPECT_THAT(status(dumps[2]), HasSubstr("Shared"));
+    const std::string code = dumps[2]["store"]["string"]["MyLevels"].get<std::string>();
+    EXPECT_EQ(fieldsOf(dumps[2], "Interface/Top/Code", "Text")["text"], "?play=" + code);
+
+    // The shared code, opened afresh, is won in its par of one move and says so.
+    const std::string win = file("win.txt", "settle\ntap 0.5 0\nsettle\nseconds 3\n");
+    const Result won = cli("run --code " + code + " --script " + win);
+    ASSERT_EQ(won.code, 0) << won.err;
+    const nlohmann::json end = nlohmann::json::parse(won.out).back();
+    EXPECT_EQ(end["playState"]["Win"], true);
+    EXPECT_EQ(fieldsOf(end, "LevelShell/Interface/EndScreen/Overlay/Moves", "Text")["text"], "1 move \u00b7 par 1");
+}
+
 }  // namespace

@@ -96,8 +96,10 @@ class GameWindow {
 public:
     // `storeJson`, when given, is the settings file the game starts from. With `frameLog` the
     // game logs each second how many frames it drew (see frameCounts).
-    explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false)
-        : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene)), shot_(dir_ / "frame.png") {
+    // `code`, when given, is a shared level the game opens in place of `scene`.
+    explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false, const std::string& code = "")
+        : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene + (code.empty() ? "" : "-code"))),
+          shot_(dir_ / "frame.png") {
         fs::create_directories(dir_);
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
         const std::string store = (dir_ / "store.json").string();
@@ -115,9 +117,13 @@ public:
             }
             ::setenv("LSAN_OPTIONS", lsan.c_str(), 1);
             if (!preload.empty()) ::setenv("LD_PRELOAD", preload.c_str(), 1);
-            ::execl(HALFLIGHT_GAME_BINARY, HALFLIGHT_GAME_BINARY, "--scene", scene.c_str(), "--window", "540x960", "--store",
-                    store.c_str(), "--screenshot", shotPath.c_str(), "--seed", "1", "--frame-log", frameLog ? "1" : "0",
-                    static_cast<char*>(nullptr));
+            std::vector<std::string> args{HALFLIGHT_GAME_BINARY, "--scene", scene, "--window", "540x960", "--store", store,
+                                          "--screenshot", shotPath, "--seed", "1", "--frame-log", frameLog ? "1" : "0"};
+            if (!code.empty()) args.insert(args.end(), {"--code", code});
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(HALFLIGHT_GAME_BINARY, argv.data());
             std::_Exit(127);
         }
     }
@@ -213,8 +219,10 @@ public:
         return sh("xdotool mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1") == 0;
     }
 
-private:
     fs::path logPath() const { return dir_ / "game.log"; }
+    fs::path folder() const { return dir_; }
+
+private:
     fs::path dir_;
     fs::path shot_;
     pid_t game_ = -1;
@@ -399,6 +407,49 @@ TEST(DesktopGame, AResizedWindowRefitsTheBoardAndItsBeams) {
     ASSERT_TRUE(game.resize(700, 394));
     EXPECT_TRUE(waitForBand(game, 700, 275, 153, 175, red, std::chrono::seconds(20)))
         << "the beam should be drawn where the refitted camera shows the board";
+}
+
+TEST(DesktopGame, ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode) {
+    HALFLIGHT_NEED_DISPLAY("DesktopGame", "ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode");
+    std::string code;
+    {
+        GameWindow editor("Editor");
+        ASSERT_TRUE(editor.started()) << "the game never drew its first frame or showed its window:\n" << editor.log();
+        // The editor in a 540 x 960 window: 80 pixels a unit about the centre (270, 480); the
+        // palette's first row at y 808 (caster x 48, mirror x 137), its second at y 850 (lamp x 48,
+        // blob x 493), the tools at y 893 (turn x 48, colour x 226), the actions at y 935 (prove
+        // x 194, share x 346).
+        const auto at = [&](int x, int y) { EXPECT_TRUE(editor.click(x, y)); };
+        at(48, 808), at(310, 720);   // a caster at (0.5, -3), casting up
+        at(137, 808), at(310, 480);  // a mirror at (0.5, 0)
+        at(48, 850), at(150, 480);   // a lamp at (-1.5, 0), turned twice to face west, wanting red
+        at(48, 893), at(48, 893), at(226, 893);
+        at(493, 850), at(150, 384);  // a blob wanting red
+        at(194, 935);                // prove, on its worker thread
+        // Share is refused until the proof is in; it logs the code once it is shared.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end && !fileContains(editor.logPath(), "level code: ", std::chrono::seconds(0))) {
+            at(346, 935);
+            fileContains(editor.logPath(), "level code: ", std::chrono::seconds(1));
+        }
+        const std::string log = editor.log();
+        const size_t found = log.find("level code: ");
+        ASSERT_NE(found, std::string::npos) << "the level was never proven and shared:\n" << log;
+        code = log.substr(found + 12, log.find('\n', found) - found - 12);
+        while (!code.empty() && (code.back() == '\r' || code.back() == ' ')) code.pop_back();
+    }
+    // A fresh game opened on the code: the level's board at 102 pixels a unit about the centre,
+    // its mirror half a unit right of it; one click wins it.
+    GameWindow game("MainMenu", "", false, code);
+    ASSERT_TRUE(game.started()) << "the game never opened the code " << code << ":\n" << game.log();
+    // A click before the board takes taps is lost; one that lands wins, so click until one has.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool won = false;
+    while (!won && std::chrono::steady_clock::now() < end) {
+        EXPECT_TRUE(game.click(321, 480));
+        won = fileContains(game.folder() / "analytics.jsonl", "complete", std::chrono::seconds(4));
+    }
+    EXPECT_TRUE(won) << "the level from the code was not won with one click:\n" << game.log();
 }
 
 }  // namespace

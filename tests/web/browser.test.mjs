@@ -204,6 +204,66 @@ test("a level's state hash after a fixed number of fixed-step frames is the comm
   }
 });
 
+test("a level built by taps in the editor is proven, shared, and its link opens it in a fresh page to be won", async () => {
+  const context = await browser.createBrowserContext();
+  let code;
+  try {
+    const page = await openGame(context, "?scene=Editor&fullscreen=0");
+    await waitFor(page, "Editor", (s) => s.found, "the editor");
+    const tapUi = async (name) => {
+      const at = await onPage(page, "Interface/Hud/" + name);
+      await page.touchscreen.tap(at.x, at.y);
+      await runFrames(page, 2);
+    };
+    const tapBoard = async (x, y) => {
+      const at = (await inspect(page, `point ${x} ${y}`)).screen;
+      await page.touchscreen.tap(at[0], at[1]);
+      await runFrames(page, 2);
+    };
+    // A caster casting up, a mirror to turn, a lamp to its left turned to face west and wanting
+    // red, a blob wanting red.
+    await tapUi("Pick0"), await tapBoard(0.5, -3);
+    await tapUi("Pick1"), await tapBoard(0.5, 0);
+    await tapUi("Pick4"), await tapBoard(-1.5, 0);
+    await tapUi("Turn"), await tapUi("Turn"), await tapUi("Colour");
+    await tapUi("Pick11"), await tapBoard(-1.5, 1.2);
+    await tapUi("Prove");
+    await tapUi("Share");
+    const saved = await waitFor(page, "store", (s) => s.string && s.string.MyLevels, "the shared level in My levels");
+    code = saved.string.MyLevels.split("\n")[0];
+    assert.ok(code.length < 200, "a short code: " + code);
+  } finally {
+    await context.close();
+  }
+  const fresh = await browser.createBrowserContext();
+  try {
+    const page = await openGame(fresh, "?play=" + code + "&fullscreen=0");
+    await waitFor(page, "LevelManager", (s) => s.found, "the shared level to load");
+    await runFrames(page, 30);
+    const mirror = await onPage(page, "mirror-2");
+    await page.touchscreen.tap(mirror.x, mirror.y);
+    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.active, "the end screen after the winning tap");
+    const store = await inspect(page, "store");
+    assert.equal(store.int.Level, 1, "a made level's win opens no level of the catalogue");
+    assert.equal(store.string.MyLevels, code, "the opened level is kept in My levels");
+  } finally {
+    await fresh.close();
+  }
+});
+
+test("a corrupt level link opens the editor with its reason and leaves the saved data alone", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, "?play=AQABAAMAAAD6AgABAQAAAQYCAQMABAD8AAQAAQAB7AzT6hJx&fullscreen=0");
+    await waitFor(page, "Editor", (s) => s.found, "the editor in place of the level");
+    const store = await inspect(page, "store");
+    assert.equal(store.string?.MyLevels, undefined, "nothing of the link was kept");
+    assert.equal(Object.keys(store.int).filter((key) => /[0-9]/.test(key)).length, 0, "no level's key was written");
+  } finally {
+    await context.close();
+  }
+});
+
 test("no page reported an error", () => {
   assert.deepEqual(problems, []);
 });

@@ -1,0 +1,129 @@
+#include "game/editor/LevelProver.h"
+
+#include "engine/object/World.h"
+#include "game/board/Board.h"
+#include "game/editor/LevelSceneWriter.h"
+
+namespace game {
+namespace {
+
+// Thrown from the search's progress call to end a cancelled search at the end of a depth: the
+// search has no cancel of its own, and a single-job search runs its progress calls on the thread
+// that runs it.
+struct SearchCancelled {};
+
+}  // namespace
+
+LevelProver::WorldSetUp& LevelProver::worldSetUp() {
+    static WorldSetUp setUp;
+    return setUp;
+}
+
+bool& LevelProver::inlineProofs() {
+#ifdef __EMSCRIPTEN__
+    static bool inlined = true;
+#else
+    static bool inlined = false;
+#endif
+    return inlined;
+}
+
+std::unique_ptr<engine::World> LevelProver::levelWorld(const LevelDesign& design, std::string& error) {
+    const WorldSetUp setUp = worldSetUp();
+    if (!setUp) {
+        error = "this program sets up no worlds to prove levels in";
+        return nullptr;
+    }
+    auto world = std::make_unique<engine::World>();
+    {
+        // One world is set up at a time, as `solve` does.
+        static std::mutex settingUp;
+        const std::lock_guard<std::mutex> lock(settingUp);
+        if (!setUp(*world, error)) return nullptr;
+    }
+    if (!LevelSceneWriter::install(*world, design, error) || !world->loadSceneNow(LevelSceneWriter::kSceneName, &error)) return nullptr;
+    // One frame, then frames until the board has settled: the start a replay of the answer has.
+    constexpr float kFrame = 1.0f / 60.0f;
+    world->frame(kFrame);
+    Board board(*world);
+    for (int frames = 0; !board.settled(); ++frames) {
+        if (frames >= 600) {
+            error = "the level does not settle at its start";
+            return nullptr;
+        }
+        world->frame(kFrame);
+    }
+    return world;
+}
+
+LevelProver::~LevelProver() {
+    cancel();
+    join();
+}
+
+void LevelProver::join() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
+    cancel();
+    join();
+    if (!worldSetUp()) return false;
+    design_ = design;
+    cancelled_ = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        report_ = {};
+        report_.state = State::Running;
+    }
+    SearchLimits one = limits;
+    one.jobs = 1;
+#ifdef __EMSCRIPTEN__
+    run(one);  // no threads in the page
+#else
+    if (inlineProofs()) run(one);
+    else worker_ = std::thread([this, one] { run(one); });
+#endif
+    return true;
+}
+
+void LevelProver::cancel() { cancelled_ = true; }
+
+LevelProver::Report LevelProver::progress() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return report_;
+}
+
+void LevelProver::run(SearchLimits limits) {
+    const LevelDesign design = design_;
+    SearchResult result;
+    bool cancelled = false;
+    try {
+        result = BoardSearch::shortest([&](std::string& error) { return levelWorld(design, error); }, limits,
+                                       [&](const SearchProgress& p) {
+                                           {
+                                               const std::lock_guard<std::mutex> lock(mutex_);
+                                               report_.states = p.states;
+                                               report_.depth = p.depth;
+                                           }
+                                           if (cancelled_) throw SearchCancelled{};
+                                       });
+    } catch (const SearchCancelled&) {
+        cancelled = true;
+    } catch (const std::exception& e) {
+        result.outcome = SearchOutcome::Failed;
+        result.error = e.what();
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (cancelled || cancelled_) {
+        report_.state = State::Cancelled;
+        return;
+    }
+    report_.state = State::Done;
+    report_.outcome = result.outcome;
+    report_.states = result.statesExplored;
+    report_.error = result.error;
+    if (result.outcome == SearchOutcome::Solved) report_.par = static_cast<int>(result.solution.size());
+}
+
+}  // namespace game

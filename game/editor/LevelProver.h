@@ -1,0 +1,72 @@
+#pragma once
+// Proves a made level in the background: the shortest-win search of `halflight-cli solve` on a
+// world of its own, so the editor stays live while it runs. On the desktop the search runs on a
+// worker thread; where there are no threads (the browser build) it runs within the frame that
+// asks, bounded to a few seconds. Progress is read with progress(); cancel() abandons the search
+// at its next depth. Each search world is set up by the program (it alone knows how its worlds
+// are set up: store, content, art) through worldSetUp, then given the level, loaded and settled.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "game/board/BoardSearch.h"
+#include "game/editor/LevelDesign.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class LevelProver {
+public:
+    // Prepares a fresh world as the program prepares its own, with its saved data in memory only;
+    // false with `error`. Set by each program at start-up.
+    using WorldSetUp = std::function<bool(engine::World& world, std::string& error)>;
+    static WorldSetUp& worldSetUp();
+    // Proofs run within the frame that starts them, not on a worker: where there are no threads
+    // (the browser build, bounded to a few seconds there) and in the command-line tool, whose
+    // frames no one watches and whose scripts must see the proof's end at a known frame.
+    static bool& inlineProofs();
+    // A world holding `design` at its start, settled, in normal mode (as `halflight-cli run`
+    // starts a level); nullptr with `error`.
+    static std::unique_ptr<engine::World> levelWorld(const LevelDesign& design, std::string& error);
+
+    enum class State { Idle, Running, Done, Cancelled };
+    struct Report {
+        State state = State::Idle;
+        SearchOutcome outcome = SearchOutcome::Failed;
+        size_t states = 0;
+        size_t depth = 0;
+        int par = 0;  // Done and Solved: the shortest win
+        std::string error;
+    };
+
+    LevelProver() = default;
+    LevelProver(const LevelProver&) = delete;
+    LevelProver& operator=(const LevelProver&) = delete;
+    ~LevelProver();
+
+    // Starts proving `design`; a search still running is cancelled first. False when no program
+    // set worldSetUp.
+    bool start(const LevelDesign& design, const SearchLimits& limits);
+    void cancel();
+    Report progress() const;
+    // The design the latest search proved, to tell whether the board has changed since.
+    const LevelDesign& proved() const { return design_; }
+
+private:
+    void run(SearchLimits limits);
+    void join();
+
+    LevelDesign design_;
+    mutable std::mutex mutex_;
+    Report report_;
+    std::atomic<bool> cancelled_{false};
+    std::thread worker_;
+};
+
+}  // namespace game

@@ -1,0 +1,366 @@
+// The level code: every shipped level the palette can express survives encode, decode and the
+// scene written from it as the same board; bad codes and unsound designs are refused in one
+// sentence.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/boot/WorldSetup.h"
+#include "app/cli/LevelStart.h"
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/render/LineRenderer.h"
+#include "game/beams/AObstacle.h"
+#include "game/beams/Laser.h"
+#include "game/beams/LasersManager.h"
+#include "game/board/Board.h"
+#include "game/colour/AColorableObject.h"
+#include "game/editor/LevelCode.h"
+#include "game/editor/LevelDesignReader.h"
+#include "game/play/Blob.h"
+
+namespace {
+
+using game::Cell;
+using game::DesignPiece;
+using game::LevelDesign;
+using game::PieceControl;
+using game::PieceKind;
+
+std::vector<std::string> catalogueScenes() {
+    std::ifstream in(std::string(HALFLIGHT_CONTENT_DIR) + "/data/catalogue.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    std::vector<std::string> scenes;
+    if (data.is_object() && data.contains("levels"))
+        for (const auto& entry : data["levels"]) scenes.push_back(entry.value("SceneName", ""));
+    return scenes;
+}
+
+bool readDesign(const std::string& scene, LevelDesign& design, std::string& error) {
+    engine::World world;
+    app::WorldSetupOptions setup;
+    setup.memoryStore = true;
+    setup.sounds = false;
+    if (!app::setUpWorld(world, setup, &error) || !world.loadSceneNow(scene, &error)) return false;
+    return game::LevelDesignReader::read(world, design, error);
+}
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v) + 0.0);
+    return text;
+}
+
+// What a player sees of a settled board, whatever the objects are called: every element with
+// its place, facing, colour and whether it is on; every beam segment drawn with its colour;
+// every blob's mood; the moves open to the player. Sorted, so the order of the scene's objects
+// does not count.
+std::vector<std::string> boardPicture(engine::World& world) {
+    std::vector<std::string> lines;
+    for (game::AObstacle* element : world.findObjectsOfType<game::AObstacle>()) {
+        const engine::Vec3 at = element->gameObject().transform().position();
+        std::string line = element->type().name + " " + number(at.x) + "," + number(at.y) + " facing " +
+                           number(element->Rotation.x) + "," + number(element->Rotation.y);
+        if (element->ColorController) line += " colour " + std::to_string(element->ColorController->currentColor());
+        line += element->isActive ? " on" : " off";
+        lines.push_back(line);
+    }
+    if (game::LasersManager* beams = game::LasersManager::instance)
+        for (game::Laser* laser : beams->currentLasers()) {
+            if (!laser || !laser->LaserDrawer) continue;
+            std::string line = "beam";
+            for (int i = 0; i < laser->LaserDrawer->positionCount(); ++i) {
+                const engine::Vec3 p = laser->LaserDrawer->getPosition(i);
+                line += " " + number(p.x) + "," + number(p.y);
+            }
+            if (laser->ColorController) line += " colour " + std::to_string(laser->ColorController->currentColor());
+            lines.push_back(line);
+        }
+    for (game::Blob* blob : world.findObjectsOfType<game::Blob>())
+        lines.push_back(std::string("blob ") + (blob->IsMet() ? "happy" : "sad"));
+    for (const game::BoardMove& move : game::Board(world).moves())
+        lines.push_back("move " + std::to_string(static_cast<int>(move.kind)) + " " + number(move.at.x) + "," + number(move.at.y) +
+                        " to " + number(move.to.x) + "," + number(move.to.y));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> startedPicture(const cli::LevelStartOptions& options, std::string& error) {
+    std::unique_ptr<engine::World> world = cli::startLevel(options, error);
+    if (!world) return {};
+    return boardPicture(*world);
+}
+
+class LevelCodeOnCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::setQuiet(true); }
+};
+
+TEST_F(LevelCodeOnCatalogue, EveryExpressibleLevelRoundTripsToTheSameBoard) {
+    std::vector<std::string> scenes = catalogueScenes();
+#ifdef HALFLIGHT_SANITIZED_BUILD
+    // Three worlds a level run some fifty times slower there: the first twenty levels use every
+    // kind of piece and control between them; the normal build checks the whole catalogue.
+    if (scenes.size() > 20) scenes.resize(20);
+#endif
+    ASSERT_FALSE(scenes.empty());
+    std::vector<std::string> refused;
+    size_t longest = 0;
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        LevelDesign design;
+        std::string error;
+        if (!readDesign(scene, design, error)) {
+            refused.push_back(scene + ": " + error);
+            continue;
+        }
+        std::string why;
+        const std::string code = game::LevelCode::encode(design, &why);
+        ASSERT_FALSE(code.empty()) << why;
+        longest = std::max(longest, code.size());
+        LevelDesign decoded;
+        ASSERT_TRUE(game::LevelCode::decode(code, decoded, why)) << why;
+        EXPECT_TRUE(decoded == design);
+        // The same design gives the same code: a level has one code.
+        EXPECT_EQ(game::LevelCode::encode(decoded), code);
+
+        cli::LevelStartOptions shipped;
+        shipped.scene = scene;
+        cli::LevelStartOptions made;
+        made.design = &decoded;
+        const std::vector<std::string> expected = startedPicture(shipped, error);
+        ASSERT_FALSE(expected.empty()) << error;
+        // The picture holds the light, not only the pieces.
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](const std::string& line) { return line.rfind("beam ", 0) == 0; }));
+        const std::vector<std::string> actual = startedPicture(made, error);
+        ASSERT_FALSE(actual.empty()) << error;
+        std::vector<std::string> onlyShipped, onlyMade;
+        std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(onlyShipped));
+        std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(onlyMade));
+        EXPECT_TRUE(onlyShipped.empty() && onlyMade.empty())
+            << "only in the shipped level: " << ::testing::PrintToString(onlyShipped)
+            << "\nonly in the level made from its code: " << ::testing::PrintToString(onlyMade);
+    }
+    // The palette expresses the whole catalogue but for the few levels built with pieces of
+    // their own; the test names them so that a new one is a decision, not an accident.
+    EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
+    std::printf("longest code of a shipped level: %zu characters\n", longest);
+}
+
+// A small sound level: a caster, a turning mirror, a lamp and its blob.
+LevelDesign smallLevel() {
+    LevelDesign d;
+    d.size = game::BoardSize::Small;
+    DesignPiece caster;
+    caster.kind = PieceKind::Caster;
+    caster.cell = {-3, -4};
+    caster.facing = 0;
+    caster.colour = 1;
+    DesignPiece mirror;
+    mirror.kind = PieceKind::Mirror;
+    mirror.cell = {1, -4};
+    mirror.control = PieceControl::Turn;
+    mirror.facings = {1, 3};
+    mirror.current = 1;
+    mirror.facing = 3;
+    DesignPiece lamp;
+    lamp.kind = PieceKind::Lamp;
+    lamp.cell = {1, 4};
+    lamp.facing = 2;
+    lamp.colour = 1;
+    d.pieces = {caster, mirror, lamp};
+    d.blobs = {{1, 1, 5, 42}};
+    return d;
+}
+
+TEST(LevelDesignProblem, TheLayoutRuleAndTheBoundsOfEveryPieceAreChecked) {
+    struct Case {
+        const char* what;
+        void (*change)(LevelDesign&);
+        const char* expected;  // a part of the sentence
+    };
+    const Case cases[] = {
+        {"sound", [](LevelDesign&) {}, ""},
+        {"overlap", [](LevelDesign& d) { d.pieces[2].cell = d.pieces[1].cell; }, "overlaps piece 2"},
+        {"outside", [](LevelDesign& d) { d.pieces[0].cell = {-5, -4}; }, "outside the panel"},
+        {"rail stop outside",
+         [](LevelDesign& d) {
+             d.pieces[1].control = PieceControl::Rail;
+             d.pieces[1].stops = {{1, -4}, {1, 8}};
+             d.pieces[1].current = 0;
+         },
+         "outside the panel"},
+        {"hole's point outside",
+         [](LevelDesign& d) {
+             d.pieces[1] = {};
+             d.pieces[1].kind = PieceKind::BlackHole;
+             d.pieces[1].cell = {3, 0};
+         },
+         "outside the panel"},
+        {"hole's point on a piece",
+         [](LevelDesign& d) {
+             d.pieces[1] = {};
+             d.pieces[1].kind = PieceKind::BlackHole;
+             d.pieces[1].cell = {1, 2};
+         },
+         "overlaps"},
+        {"platform turned onto a lamp",
+         [](LevelDesign& d) {
+             d.pieces[1] = {};
+             d.pieces[1].kind = PieceKind::Platform;
+             d.pieces[1].cell = {1, 0};
+             d.pieces[1].platformCells = {{-2, 0}, {2, 0}};
+             d.pieces[1].facing = 2;
+         },
+         ""},
+        {"platform by eighths",
+         [](LevelDesign& d) {
+             d.pieces[1] = {};
+             d.pieces[1].kind = PieceKind::Platform;
+             d.pieces[1].cell = {1, 0};
+             d.pieces[1].platformCells = {{-2, 0}, {2, 0}};
+             d.pieces[1].control = PieceControl::Turn;
+             d.pieces[1].facings = {0, 1};
+         },
+         "quarter turns"},
+        {"control the kind lacks", [](LevelDesign& d) { d.pieces[2].control = PieceControl::Picker; }, "cannot have a colour picker"},
+        {"turn not facing its current", [](LevelDesign& d) { d.pieces[1].facing = 1; }, "does not face"},
+        {"gate that is no switch",
+         [](LevelDesign& d) {
+             d.pieces[1] = {};
+             d.pieces[1].kind = PieceKind::Receiver;
+             d.pieces[1].cell = {1, 0};
+             d.pieces[1].colour = 2;
+             d.pieces[1].gates = {0};
+         },
+         "is not a switched wall"},
+        {"gate off the board",
+         [](LevelDesign& d) {
+             d.pieces[1] = {};
+             d.pieces[1].kind = PieceKind::Receiver;
+             d.pieces[1].colour = 2;
+             d.pieces[1].gates = {7};
+         },
+         "not on the board"},
+        {"no blob", [](LevelDesign& d) { d.blobs.clear(); }, "no blob"},
+        {"blob of no hue", [](LevelDesign& d) { d.blobs[0].colour = 6; }, "not one of the six"},
+        {"name with a control character", [](LevelDesign& d) { d.name = "a\nb"; }, "character"},
+        {"free move off its grid",
+         [](LevelDesign& d) {
+             d.pieces[1].control = PieceControl::FreeMove;
+             d.pieces[1].frameMin = {-3, -6};
+             d.pieces[1].frameMax = {1, -2};
+             d.pieces[1].step = 2;
+             d.pieces[1].cell = {0, -4};
+         },
+         "does not stand on a cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelDesign d = smallLevel();
+        c.change(d);
+        const std::string problem = d.problem();
+        if (std::string(c.expected).empty()) EXPECT_EQ(problem, "");
+        else EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
+    }
+}
+
+// The code's own bytes, for the faults only a hostile writer makes (a sound level cannot be
+// encoded wrong): base64url with the checksum the decoder expects.
+std::string rawCode(std::vector<uint8_t> bytes, bool goodChecksum = true) {
+    uint32_t h = 2166136261u;
+    for (const uint8_t b : bytes) h = (h ^ b) * 16777619u;
+    if (!goodChecksum) h ^= 1;
+    for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<uint8_t>((h >> s) & 0xff));
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string out;
+    uint32_t buffer = 0;
+    int bits = 0;
+    for (const uint8_t b : bytes) {
+        buffer = (buffer << 8) | b;
+        bits += 8;
+        while (bits >= 6) out += alphabet[(buffer >> (bits -= 6)) & 63];
+    }
+    if (bits > 0) out += alphabet[(buffer << (6 - bits)) & 63];
+    return out;
+}
+
+// The bytes of smallLevel(), as version 1 lays them out.
+std::vector<uint8_t> smallLevelBytes() {
+    return {1, 0, 0, 0,                                    // version, size, par, name length
+            3,                                             // pieces
+            0, 0, static_cast<uint8_t>(-3), static_cast<uint8_t>(-4), 0, 1,  // caster
+            1, 1, 1, static_cast<uint8_t>(-4), 3, 6, 2, 1, 3, 1,              // mirror, turning 1|3, at 1
+            4, 0, 1, 4, 2, 1,                              // lamp
+            1, 1, 1, 5, 42};                               // one blob
+}
+
+TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
+    const std::string good = game::LevelCode::encode(smallLevel());
+    ASSERT_FALSE(good.empty());
+    ASSERT_EQ(rawCode(smallLevelBytes()), good) << "the test's copy of the layout has drifted from the encoder's";
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    std::vector<uint8_t> newer = smallLevelBytes();
+    newer[0] = 2;
+    std::vector<uint8_t> longer = smallLevelBytes();
+    longer.push_back(0);
+    std::vector<uint8_t> badGate = smallLevelBytes();
+    badGate[21] = 5;  // the lamp becomes a receiver: what follows is read as its gates
+    std::vector<uint8_t> cellBeyond = smallLevelBytes();
+    cellBeyond[7] = 40;
+    std::vector<uint8_t> tooManyPieces = smallLevelBytes();
+    tooManyPieces[4] = 200;
+    std::vector<uint8_t> overlapping = smallLevelBytes();
+    overlapping[13] = static_cast<uint8_t>(-3);
+    overlapping[14] = static_cast<uint8_t>(-4);  // the mirror on the caster's cell
+
+    struct Case {
+        const char* what;
+        std::string code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty", "", "empty"},
+        {"not the alphabet", good.substr(0, 8) + "*" + good.substr(9), "character"},
+        {"a padding character", good + "=", "character"},
+        {"changed on the way", flipped, "checksum"},
+        {"cut short", good.substr(0, good.size() - 3), ""},
+        {"too short", "AAAA", "too short"},
+        {"huge", std::string(5000, 'A'), "longer"},
+        {"newer version", rawCode(newer), "newer Halflight"},
+        {"bytes past the level", rawCode(longer), "goes on past"},
+        {"bad checksum", rawCode(smallLevelBytes(), false), "checksum"},
+        {"a kind changed with its checksum", rawCode(badGate), ""},
+        {"cell beyond any board", rawCode(cellBeyond), "beyond"},
+        {"too many pieces", rawCode(tooManyPieces), "piece count"},
+        {"overlapping pieces", rawCode(overlapping), "overlaps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelDesign out = smallLevel();
+        out.name = "untouched";
+        std::string error;
+        EXPECT_FALSE(game::LevelCode::decode(c.code, out, error));
+        EXPECT_EQ(out.name, "untouched");  // a refused code leaves the caller's level alone
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 0);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    // Surrounding whitespace from a paste is not part of the code.
+    LevelDesign pasted;
+    std::string error;
+    EXPECT_TRUE(game::LevelCode::decode("  " + good + "\n", pasted, error)) << error;
+    EXPECT_TRUE(pasted == smallLevel());
+}
+
+}  // namespace
