@@ -21,8 +21,10 @@
 
 #include "app/cli/HintCheck.h"
 #include "app/cli/HintWriter.h"
+#include "app/cli/CatalogueLevels.h"
 #include "app/cli/Command.h"
 #include "app/cli/LevelStart.h"
+#include "app/cli/OncePerLine.h"
 #include "app/cli/OptionReader.h"
 #include "app/cli/ParWriter.h"
 #include "app/cli/ScriptPlayer.h"
@@ -108,34 +110,6 @@ bool runScript(engine::World& world, const std::string& text, std::string& error
     return player.play(script, error);
 }
 
-struct CatalogueLevel {
-    int index = 0;
-    std::string scene;
-    std::string name;
-    int par = 0;  // stored with the entry; 0 when it has none
-};
-
-bool readCatalogue(const std::string& contentDir, std::vector<CatalogueLevel>& out, std::string& error) {
-    engine::ContentLibrary library(contentDir);
-    nlohmann::json data;
-    if (!library.readData("catalogue", data, error)) return false;
-    if (!data.is_object() || !data.contains("levels") || !data["levels"].is_array()) {
-        error = "data/catalogue.json: expected a list \"levels\"";
-        return false;
-    }
-    for (const auto& entry : data["levels"]) {
-        CatalogueLevel level;
-        level.index = entry.value("LevelIndex", 0);
-        level.scene = entry.value("SceneName", "");
-        if (entry.contains("par") && entry["par"].is_number_integer()) level.par = entry["par"].get<int>();
-        if (data.contains("names") && data["names"].is_array())
-            for (const auto& name : data["names"])
-                if (name.value("levelIndex", 0) == level.index) level.name = name.value("LevelName", "");
-        out.push_back(level);
-    }
-    return true;
-}
-
 bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -175,25 +149,6 @@ bool rewriteContentFile(const std::filesystem::path& path, std::string& error, S
 struct Solved {
     game::SearchResult result;
     std::string script;
-};
-
-// Log lines repeat with every fresh start of the level; each distinct line is shown once.
-class OncePerLine {
-public:
-    OncePerLine() {
-        previous_ = engine::Log::setSink([this](engine::LogLevel level, std::string_view message) {
-            if (level == engine::LogLevel::Info) return;
-            if (!seen_.insert(std::string(message)).second) return;
-            if (previous_) previous_(level, message);
-            else std::fprintf(stderr, "%s%.*s\n", level == engine::LogLevel::Error ? "error: " : "warning: ",
-                              static_cast<int>(message.size()), message.data());
-        });
-    }
-    ~OncePerLine() { engine::Log::setSink(previous_); }
-
-private:
-    engine::Log::Sink previous_;
-    std::set<std::string> seen_;
 };
 
 LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scene) {
@@ -429,22 +384,17 @@ int solveCommand(const std::vector<std::string>& args) {
     }
 
     std::vector<CatalogueLevel> levels;
-    const bool byNumber = !o.all && o.level.find_first_not_of("-0123456789") == std::string::npos;
+    const bool byNumber = !o.all && isLevelNumber(o.level);
     if ((o.all || byNumber) && !readCatalogue(o.contentDir, levels, error)) {
         std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
         return kExitFailed;
     }
 
     // One level asked for by scene name, or by its number in the catalogue.
-    std::string scene = o.level;
-    if (!o.all && byNumber) {
-        scene.clear();
-        for (const CatalogueLevel& level : levels)
-            if (std::to_string(level.index) == o.level) scene = level.scene;
-        if (scene.empty()) {
-            std::fprintf(stderr, "halflight-cli solve: the catalogue has no level %s\n", o.level.c_str());
-            return kExitFailed;
-        }
+    const std::string scene = o.all ? o.level : sceneForLevel(o.level, levels, error);
+    if (!o.all && scene.empty()) {
+        std::fprintf(stderr, "halflight-cli solve: %s\n", error.c_str());
+        return kExitFailed;
     }
 
     if (o.hints || o.checkHints) {

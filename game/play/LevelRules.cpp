@@ -38,14 +38,6 @@ std::string presetName(dimensionPreset preset) {
     return std::to_string(static_cast<int>(preset));
 }
 
-// Whether `object` is part of the scene being checked: placed under one of the world's roots that
-// the scene made (not a template built on the side, not an object kept from an earlier scene).
-bool inThisScene(engine::World& world, engine::GameObject& object) {
-    engine::GameObject& top = object.root();
-    if (top.keptAcrossScenes()) return false;
-    return std::any_of(world.roots().begin(), world.roots().end(), [&](const auto& root) { return root.get() == &top; });
-}
-
 template <class T, class Registered>
 void checkKnown(engine::World& world, const Registered& registered, const char* what, engine::ContentReport& report) {
     for (T* element : world.findObjectsOfType<T>(true)) {
@@ -97,7 +89,7 @@ void checkWinConditions(engine::World& world, const LevelManager& manager, size_
                            "level " + std::to_string(level.levelIndex) + " has a win condition that names nothing");
                 continue;
             }
-            if (!inThisScene(world, condition->gameObject())) {
+            if (!LevelRules::inThisScene(world, condition->gameObject())) {
                 report.add("", manager.gameObject().path(), field,
                            "\"" + condition->gameObject().path() + "\" is not an element of this scene: the level could never see it met");
                 continue;
@@ -113,7 +105,7 @@ void checkWinConditions(engine::World& world, const LevelManager& manager, size_
 void checkHints(engine::World& world, const std::vector<LevelManager*>& managers, engine::ContentReport& report) {
     for (TipsController* step : world.findObjectsOfType<TipsController>(true)) {
         AObstacle* element = step->monitoringObstacle.get();
-        if (element && !inThisScene(world, element->gameObject()))
+        if (element && !LevelRules::inThisScene(world, element->gameObject()))
             report.add("", step->gameObject().path(), "components.TipsController.monitoringObstacle",
                        "\"" + element->gameObject().path() + "\" is not an element of this scene");
     }
@@ -136,6 +128,12 @@ void checkHints(engine::World& world, const std::vector<LevelManager*>& managers
 }();
 
 }  // namespace
+
+bool LevelRules::inThisScene(engine::World& world, engine::GameObject& object) {
+    engine::GameObject& top = object.root();
+    if (top.keptAcrossScenes()) return false;
+    return std::any_of(world.roots().begin(), world.roots().end(), [&](const auto& root) { return root.get() == &top; });
+}
 
 void LevelRules::check(engine::World& world, engine::ContentReport& report) {
     if (world.findObjectOfType<LasersManager>(true)) {

@@ -8,6 +8,7 @@
 namespace engine {
 class World;
 class ContentReport;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -15,6 +16,9 @@ namespace game {
 class LevelRules {
 public:
     static void check(engine::World& world, engine::ContentReport& report);
+    // Whether `object` is part of the scene being checked: placed under one of the world's roots
+    // that the scene made (not a template built on the side, not an object kept from an earlier scene).
+    static bool inThisScene(engine::World& world, engine::GameObject& object);
 };
 
 }  // namespace game

@@ -388,6 +388,13 @@ TEST_F(CliTest, ALevelCodeRoundTripsThroughItsSceneFileAndItsSolutionWinsWithout
     const Result solved = cli("solve --code " + code + " --jobs 1 --out " + (dir / "win.txt").string());
     ASSERT_EQ(solved.code, 0) << solved.err;
     EXPECT_THAT(solved.err, HasSubstr("solved, 5 moves"));
+    // The analyser measures the code's level as it measures the shipped one.
+    const Result measured = cli("analyze --code " + code + " --json --walks 20");
+    const Result shipped = cli("analyze level11 --json --walks 20");
+    ASSERT_EQ(measured.code, 0) << measured.err;
+    ASSERT_EQ(shipped.code, 0) << shipped.err;
+    for (const char* figure : {"par", "shortestWins", "winningBoards", "trapShare", "randomMedian", "states"})
+        EXPECT_EQ(nlohmann::json::parse(measured.out)[0][figure], nlohmann::json::parse(shipped.out)[0][figure]) << figure;
     const Result won = cli("run --code " + code + " --script " + (dir / "win.txt").string() + " --store " + (dir / "store.json").string());
     ASSERT_EQ(won.code, 0) << won.err;
     const nlohmann::json dump = nlohmann::json::parse(won.out).back();
@@ -449,6 +456,96 @@ TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) 
     const nlohmann::json end = nlohmann::json::parse(won.out).back();
     EXPECT_EQ(end["playState"]["Win"], true);
     EXPECT_EQ(fieldsOf(end, "LevelShell/Interface/EndScreen/Overlay/Moves", "Text")["text"], "1 move \u00b7 par 1");
+}
+
+// The analyser and the layout rule: usage errors, the JSON a generator reads, the curve picture,
+// and layout findings held apart from the problems that fail `validate`.
+TEST_F(CliTest, AnalyzeRefusesBadArgumentsWithTheReason) {
+    const struct {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"analyze", 2, "which level?"},
+        {"analyze 3 --all", 2, "give a LEVEL, --all or --code, only one"},
+        {"analyze --code nonsense", 2, "not a level code"},
+        {"analyze 3 --walks", 2, "--walks"},
+        {"analyze 999", 3, "the catalogue has no level 999"},
+        {"analyze no_such_scene", 3, "no_such_scene"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+    }
+}
+
+TEST_F(CliTest, AnalyzeJsonCarriesTheFiguresAndThePlotIsAPng) {
+    const fs::path plot = dir / "curve.png";
+    const Result r = cli("analyze 4 --json --seed 3 --plot " + plot.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const nlohmann::json levels = nlohmann::json::parse(r.out);
+    ASSERT_EQ(levels.size(), 1u);
+    const nlohmann::json& level = levels[0];
+    EXPECT_EQ(level["level"], 4);
+    EXPECT_EQ(level["scene"], "level04");
+    EXPECT_EQ(level["par"], 2);
+    for (const char* field : {"shortestWins", "winningBoards", "orderMatters", "trapShare", "randomMedian", "randomMean",
+                              "deadPieces", "mechanics", "routeColours", "introduces", "states", "complete"})
+        EXPECT_TRUE(level.contains(field)) << field;
+    EXPECT_EQ(level["complete"], true);
+    EXPECT_THAT(level["mechanics"].dump(), HasSubstr("switch"));
+    // The same seed, the same figures.
+    const Result again = cli("analyze 4 --json --seed 3");
+    EXPECT_EQ(nlohmann::json::parse(again.out)[0]["randomMean"], level["randomMean"]);
+    EXPECT_EQ(read(plot).substr(1, 3), "PNG");
+
+    const Result table = cli("analyze 4");
+    ASSERT_EQ(table.code, 0) << table.err;
+    EXPECT_THAT(table.out, HasSubstr("level04"));
+}
+
+TEST_F(CliTest, AnalyzeSaysABoundAndMarksTheFiguresIncomplete) {
+    const Result r = cli("analyze 12 --json --max-states 20");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)[0]["complete"], false);
+    EXPECT_THAT(r.err, HasSubstr("stopped at 20 states (--max-states)"));
+}
+
+// Problems counted in validate's last line.
+int problemCount(const std::string& out) {
+    const size_t line = out.rfind('\n', out.size() - 2);
+    return std::atoi(out.c_str() + (line == std::string::npos ? 0 : line + 1));
+}
+
+// A four-way mirror next to each caster: its dial is drawn over the caster. Plain validate shows
+// the findings as warnings that fail nothing; --layout counts them as problems.
+TEST_F(CliTest, ValidateLayoutFindingsNameTheFileBothObjectsAndWhere) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    fs::copy(fs::path(HALFLIGHT_CONTENT_DIR) / "templates", content / "templates", fs::copy_options::recursive);
+    fs::copy_file(fs::path(ANALYSIS_FIXTURES) / "order_free.json", content / "scenes" / "order_free.json");
+    const std::string finding =
+        "scenes/order_free.json: turn-left: layout: the four-way dial of \"turn-left\" is drawn over \"left\" at (-2, -3)";
+
+    const Result plain = cli("validate " + content.string());
+    EXPECT_THAT(plain.out, HasSubstr("warning: " + finding + "\n"));
+    EXPECT_THAT(plain.out, HasSubstr("and 2 layout warnings"));
+
+    const Result counted = cli("validate " + content.string() + " --layout");
+    EXPECT_EQ(counted.code, 1);
+    EXPECT_THAT(counted.out, HasSubstr("\n" + finding + "\n"));
+    EXPECT_EQ(problemCount(counted.out), problemCount(plain.out) + 2) << plain.out << counted.out;
+}
+
+// The shipped catalogue keeps every rule it must to be played; its layout findings are warnings
+// until the levels are laid out again.
+TEST_F(CliTest, ValidatePassesTheShippedContentWithItsLayoutFindingsAsWarnings) {
+    const Result r = cli("validate");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-4: layout: the four-way dial of \"mirror-4\" "
+                                 "reaches 0.05 past the board panel"));
 }
 
 }  // namespace

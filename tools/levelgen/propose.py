@@ -73,15 +73,15 @@ class Board:
         self.n += 1
         return "%s-%d" % (kind, self.n)
 
-    def lay(self, caster_cell, d, mirrors, color):
-        """Lays one beam of the win from a caster through `mirrors` turns; returns the lamp or None."""
+    def lay(self, caster_cell, d, mirrors, color, steps=(1, 3)):
+        """Lays one beam of the win from a caster through `mirrors` turns, each leg `steps` cells
+        long at least and at most; returns the lamp or None."""
         rng = self.rng
         path = []
         placed = []
         c = caster_cell
         for turn in range(mirrors + 1):
-            steps = rng.randint(1, 3)
-            for _ in range(steps):
+            for _ in range(rng.randint(*steps)):
                 c = (c[0] + d[0], c[1] + d[1])
                 if not self.free(c):
                     return None
@@ -99,7 +99,7 @@ class Board:
         return path, placed, lamp, d
 
 
-def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, switches=1, holes=0):
+def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, switches=1, holes=0, steps=(1, 3)):
     b = Board(size, rng)
     xs, ys = b.xs, b.ys
     lamps = []
@@ -116,7 +116,7 @@ def propose(size, rng, casters=2, mirrors=(2, 3), decoys=2, pickers=1, rails=1, 
             if not b.free(cell):
                 continue
             color = rng.choice(HUES)
-            laid = b.lay(cell, d, rng.randint(*mirrors), color)
+            laid = b.lay(cell, d, rng.randint(*mirrors), color, steps)
             if not laid:
                 continue
             path, placed, lamp, ld = laid

@@ -2,7 +2,8 @@
 
 A level is a dict: {"index": 23, "size": "_5x9", "tip": "...", "elements": [...]} where each
 element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, blob) and the fields
-below. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
+below. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
+"at"), or moves freely over the cells of a "free" rectangle given by two opposite corners. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
 afterwards to give it its hint.
 """
@@ -44,6 +45,15 @@ def turns(name, target, options, current):
             "RotationLimitsVizualizerPlace": "@%s-arc" % name}
 
 
+def free_move(name, target, frame):
+    """A free-move controller over the rectangle of cells between two opposite corners."""
+    (x0, y0), (x1, y1) = frame
+    return {"corners": [pos((x0, y0)), pos((x1, y1)), pos((x0, y1)), pos((x1, y0))], "deltaMove": 1,
+            "controlledObject": target, "visualize": True, "MoveIcon": "$FreeMoveIcon", "CornerPoint": "$FreeMoveCorner",
+            "DeltaPoint": "$FreeMoveDot", "EdgePoint": "$FreeMoveEdge", "MoveIconPlace": "@%s/icon" % name,
+            "DragHandlePrefab": "$FreeMoveHandle"}
+
+
 def element(e):
     """The scene objects of one element (an arc marker comes before a turning element)."""
     k, n = e["kind"], e["name"]
@@ -74,7 +84,10 @@ def element(e):
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
         o = {"name": n, "template": template, "position": pos(p), "rotation": angle(d),
              "components": {comp: {"Rotation": list(d)}}}
-        if len(options) > 1:
+        if "free" in e:
+            o["components"]["FreeMoveController"] = free_move(n, "@%s:%s" % (n, comp), e["free"])
+            o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+        elif len(options) > 1:
             out.append({"name": n + "-arc", "position": pos(p) + [0.1]})
             o["components"].update(button(n, "RotationController", "Rotate"))
             o["components"]["RotationController"] = turns(n, "@%s:%s" % (n, comp), options, cur)
@@ -94,6 +107,7 @@ def element(e):
         out.append(o)
     elif k == "wall":
         o = {"name": n, "template": "Wall", "position": pos(e["pos"]), "components": {"SolidObstacle": {}}}
+        # A switched wall starts on (True) or off (False).
         if "switch" in e:
             o["components"].update(button(n, "ActiveStateController", "Toggle"))
             o["components"]["ActiveStateController"] = {

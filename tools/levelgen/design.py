@@ -1,0 +1,261 @@
+"""Designs small levels around one idea, measured by the analyser, and keeps those that are puzzles.
+
+    python3 tools/levelgen/design.py --cli build/app/cli/halflight-cli --idea wait-for-the-rail \
+        --count 10 --tries 400 --seed 1 --out /tmp/designs
+
+An idea is a recipe: it lays a win on a small board (4 to 7 pieces, beams from casters through
+mirrors to lamps, a blob per colour), adds the twist that is the idea, and puts every piece the
+player moves somewhere else. Every candidate is analysed (`halflight-cli analyze NAME --content
+DIR --json`) and its layout checked (`validate DIR --layout`), and it is rejected when:
+
+  - every order of its shortest wins wins and they all end on one board (find each piece's place);
+  - it has no trap: over half of the opening moves begin a shortest win;
+  - a uniform random player wins it in a median of under 50 moves;
+  - a piece that no shortest win moves does not even tempt (no move of it changes a lit beam);
+  - its colours ignore the route (a pick alone decides them, or nothing does);
+  - its layout is refused (a dial or rail drawn over a piece, anything off the panel);
+  - it has fewer than 4 or more than 7 pieces to move, or its graph was too big to explore whole.
+
+What survives is ranked by random-play median (how long a random player needs), not by par, and
+written as a JSON description (see scene.py) with its analysis, for a designer to place, name
+and play. Candidates are analysed in parallel on every core, with a line of progress each.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.dirname(__file__))
+import finish  # noqa: E402
+import propose  # noqa: E402
+import scene  # noqa: E402
+
+FOUR = [(1, 0), (1, 1), (0, 1), (-1, 1)]
+
+
+def wait_for_the_rail(rng, size):
+    """The free mirror's place is where a railed mirror stands: the rail must move first.
+
+    Two casters of different colours; the win's beam turns at a free-moving mirror, whose one
+    good cell a railed mirror occupies at the start. The turning mirrors already stand right:
+    turning one is the trap, and can send a beam to the other colour's lamp (the route decides
+    the colours).
+    """
+    # Legs of two cells at least leave room round the turning mirrors for their dials.
+    base = propose.propose(size, rng, casters=2, mirrors=(2, 3), decoys=0, pickers=0, rails=0, switches=0, steps=(2, 4))
+    if not base:
+        return None
+    elements = base["elements"]
+    mirrors = [e for e in elements if e["kind"] == "mirror" and "solution" in e]
+    if not mirrors:
+        return None
+    carried = rng.choice(mirrors)
+    good = tuple(carried["pos"])
+    # The free mirror waits, and the blocker steps aside, off every beam of the win.
+    beams = finish.solution_cells(base)
+    used = {tuple(e["pos"]) for e in elements if "pos" in e} | {tuple(c) for e in elements for c in e.get("rail", [])}
+    xs, ys = propose.GRID[size]
+    cells = {(x, y) for x in xs for y in ys}
+    # The free mirror starts on a cell next to its good one, inside a frame of two or three cells.
+    axis = rng.choice([(1, 0), (0, 1)])
+    frame = [good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1])]
+    frame = [c for c in frame if c in cells]
+    starts = [c for c in frame if c != good and c not in used and c not in beams]
+    if not starts:
+        return None
+    start = rng.choice(starts)
+    line = carried["options"][carried["solution"]]
+    for key in ("options", "turn", "solution"):
+        carried.pop(key, None)
+    carried["line"] = line
+    carried["pos"] = start
+    lo = (min(c[0] for c in frame), min(c[1] for c in frame))
+    hi = (max(c[0] for c in frame), max(c[1] for c in frame))
+    carried["free"] = [lo, hi]
+    # The blocker: a mirror on a rail from the good cell to a free cell beside it, off the frame.
+    side = (axis[1], axis[0])
+    away = [c for c in ((good[0] + side[0], good[1] + side[1]), (good[0] - side[0], good[1] - side[1]))
+            if c in cells and c not in used and c not in beams]
+    if not away:
+        return None
+    other = rng.choice(away)
+    rail = sorted([good, other])
+    elements.append({"kind": "mirror", "name": "blocker", "rail": rail, "at": rail.index(good),
+                     "line": rng.choice(FOUR)})
+    # The other mirrors already stand as the win wants them: every turn of one is a trap that
+    # puts a lamp out or sends a beam of the wrong colour to it.
+    for e in elements:
+        if "options" in e and "solution" in e:
+            e["turn"] = e["solution"]
+    return base
+
+
+def crossing_colours(rng, size):
+    """Two beams of two colours whose mirrors can send either beam to either lamp."""
+    return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0, steps=(2, 4))
+
+
+WORKER = threading.local()
+
+IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours}
+
+
+def cells_taken(level):
+    """Every cell an element stands on or may stand on (rail stops, free-move cells), blobs included."""
+    taken = {}
+    for e in level["elements"]:
+        spots = [tuple(c) for c in e.get("rail", [])] or [tuple(e["pos"])]
+        if "free" in e:
+            (x0, y0), (x1, y1) = e["free"]
+            spots = [(x, y) for x in range(int(x0 * 2), int(x1 * 2) + 1, 2) for y in range(int(y0), int(y1) + 1)]
+            spots = [(x / 2, y) for x, y in spots]
+        for c in spots:
+            taken.setdefault((c[0], round(c[1])), []).append(e["name"])
+    return taken
+
+
+def dials_clear(level, size):
+    """A quick look ahead of `validate --layout`: a turning mirror's dial is a half arc above it,
+    reaching into the cells left, right and above; none of them may hold a piece, and the arc
+    may not stand on the board's outer columns or top row. Saves analysing what would be refused."""
+    xs, ys = propose.GRID[size]
+    taken = cells_taken(level)
+    for e in level["elements"]:
+        if len(e.get("options", [])) < 2 or "rail" in e or "free" in e:
+            continue
+        x, y = e["pos"]
+        if x in (xs[0], xs[-1]) or y == ys[-1]:
+            return False
+        if any(c in taken for c in ((x - 1, y), (x + 1, y), (x, y + 1))):
+            return False
+    return True
+
+
+def movable(level):
+    """The pieces the player moves: turning, railed, free, switched or colour-picking elements."""
+    return sum(1 for e in level["elements"]
+               if len(e.get("options", [])) > 1 or "rail" in e or "free" in e or "picker" in e or "switch" in e)
+
+
+def reasons(a, layout, pieces=None):
+    """Why the analysis `a` (one object of `analyze --json`) is not a puzzle; empty when it is."""
+    why = []
+    if pieces is not None and not 4 <= pieces <= 7:
+        why.append("%d pieces to move (a small board has 4 to 7)" % pieces)
+    if a.get("error"):
+        return ["cannot be analysed: " + a["error"]]
+    if a.get("par") is None:
+        return ["cannot be won"]
+    if not a["complete"]:
+        why.append("its graph is too big to explore whole")
+    if not a["orderMatters"] and a["winningBoards"] == 1:
+        why.append("order-free with one winning board")
+    if a["trapShare"] > 0.5:
+        why.append("no trap (%.0f%% of opening moves begin a shortest win)" % (100 * a["trapShare"]))
+    if a["randomMedian"] < 50:
+        why.append("a random player wins in a median of %.0f moves" % a["randomMedian"])
+    for piece in a["deadPieces"]:
+        if not piece["tempts"]:
+            why.append("dead piece %s tempts nobody" % piece["name"])
+    if not a["routeColours"]:
+        why.append("colours ignore the route")
+    why += ["layout: " + line for line in layout]
+    return why
+
+
+def run(cmd):
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+
+
+def candidate(task):
+    """Builds, writes, analyses and judges one candidate; returns its record."""
+    cli, content, idea, seed, i, size, max_states = task
+    rng = random.Random("%s-%d-%d" % (idea, seed, i))
+    level = IDEAS[idea](rng, size)
+    name = "design_%s_%d_%d" % (idea.replace("-", "_"), seed, i)
+    if not level or not dials_clear(level, size):
+        return {"name": name, "built": False}
+    level["index"] = 900
+    # Each worker has a content folder of its own holding one candidate at a time, so that
+    # validating it checks it alone.
+    own = getattr(WORKER, "content", None)
+    if own is None:
+        own = WORKER.content = tempfile.mkdtemp(prefix="worker-", dir=content)
+        for shared in ("templates", "data"):
+            shutil.copytree(os.path.join(content, shared), os.path.join(own, shared))
+        os.makedirs(os.path.join(own, "scenes"))
+    path = os.path.join(own, "scenes", name + ".json")
+    with open(path, "w") as f:
+        f.write(scene.scene(level))
+    r = run([cli, "analyze", name, "--content", own, "--json", "--jobs", "1", "--max-states", str(max_states)])
+    try:
+        analysis = json.loads(r.stdout)[0]
+    except (ValueError, IndexError):
+        analysis = {"error": (r.stderr.strip().splitlines() or ["no output"])[-1]}
+    v = run([cli, "validate", own, "--layout"])
+    layout = [line.split(": layout: ", 1)[1] for line in v.stdout.splitlines() if ": layout: " in line]
+    os.remove(path)
+    return {"name": name, "built": True, "level": level, "analysis": analysis, "rejected": reasons(analysis, layout, movable(level))}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--cli", required=True)
+    ap.add_argument("--content", default=os.path.join(os.path.dirname(__file__), "..", "..", "content"))
+    ap.add_argument("--idea", choices=sorted(IDEAS), default="wait-for-the-rail")
+    ap.add_argument("--size", default="_6x11", choices=sorted(propose.GRID))
+    ap.add_argument("--count", type=int, default=10, help="candidates to keep")
+    ap.add_argument("--tries", type=int, default=400, help="candidates to build at most")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--max-states", type=int, default=200000)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args()
+    os.makedirs(a.out, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="levelgen-design-")
+    kept = []
+    try:
+        content = os.path.join(scratch, "content")
+        for shared in ("templates", "data"):
+            shutil.copytree(os.path.join(a.content, shared), os.path.join(content, shared))
+        tasks = [(a.cli, content, a.idea, a.seed, i, a.size, a.max_states) for i in range(a.tries)]
+        done = 0
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
+            for record in pool.map(candidate, tasks):
+                done += 1
+                if not record["built"]:
+                    continue
+                if record["rejected"]:
+                    print("[%d/%d] %s: rejected: %s" % (done, a.tries, record["name"], "; ".join(record["rejected"])),
+                          file=sys.stderr, flush=True)
+                    continue
+                kept.append(record)
+                an = record["analysis"]
+                print("[%d/%d] %s: kept: par %d, random median %.0f, trap %.0f%%, %d winning boards, order %s" % (
+                    done, a.tries, record["name"], an["par"], an["randomMedian"], 100 * an["trapShare"],
+                    an["winningBoards"], "matters" if an["orderMatters"] else "free"), file=sys.stderr, flush=True)
+        # In order of tries, so the same seed keeps the same candidates whatever the cores.
+        kept = kept[:a.count]
+    finally:
+        shutil.rmtree(scratch)
+    kept.sort(key=lambda r: -r["analysis"]["randomMedian"])
+    for rank, record in enumerate(kept, 1):
+        out = dict(record["level"], idea=a.idea, analysis=record["analysis"], rank=rank)
+        with open(os.path.join(a.out, record["name"] + ".json"), "w") as f:
+            json.dump(out, f, indent=1)
+        an = record["analysis"]
+        print("%2d. %s: random median %.0f, par %d, trap %.0f%%, order %s, %d winning boards, %d states" % (
+            rank, record["name"], an["randomMedian"], an["par"], 100 * an["trapShare"],
+            "matters" if an["orderMatters"] else "free", an["winningBoards"], an["states"]))
+    print("kept %d of %d tried (idea %s)" % (len(kept), a.tries, a.idea))
+    return 0 if len(kept) >= a.count else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
