@@ -524,8 +524,8 @@ TEST_F(CliTest, ValidateLayoutFindingsNameTheFileBothObjectsAndWhere) {
 TEST_F(CliTest, ValidatePassesTheShippedContentWithItsLayoutFindingsAsWarnings) {
     const Result r = cli("validate");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-4: layout: the four-way dial of \"mirror-4\" "
-                                 "reaches 0.05 past the board panel"));
+    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-2: layout: the four-way dial of \"mirror-2\" "
+                                 "is drawn over \"mirror-6\""));
 }
 
 }  // namespace
