@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Vec2.h"
-#include "game/play/PropertyType.h"
+#include "game/play/hints/PropertyType.h"
 
 namespace engine {
 class World;

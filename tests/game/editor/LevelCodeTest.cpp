@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/boot/WorldSetup.h"
-#include "app/cli/LevelStart.h"
+#include "app/script/LevelStart.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/LineRenderer.h"
