@@ -77,6 +77,34 @@ TEST_F(UiEventTest, APanelOverAButtonSwallowsTapsUnlessItLetsThemThrough) {
     EXPECT_FALSE(events().isOverUi({10, 10}));
 }
 
+// The touch targets a size check measures: each reachable, interactable handler once, with the
+// graphics that pass their touches to it; covered or idle handlers are not targets.
+TEST_F(UiEventTest, TouchTargetsAreTheAreasAFingerCanPressNow) {
+    auto& play = button("play", {0, 300});  // 220..320 x 605..655 px
+    element<engine::Image>("glow", {0, 60}, {100, 100}, &play.gameObject());  // 635..685 px
+    auto& idle = button("idle", {0, -300});
+    idle.interactable = false;
+    auto& symbols = element<engine::Toggle>("symbols", {-300, 0}, {120, 120});
+    const auto byName = [&] {
+        std::vector<std::string> names;
+        for (const auto& t : events().touchTargets()) names.push_back(t.handler->gameObject().name());
+        return names;
+    };
+    EXPECT_EQ(byName(), (std::vector<std::string>{"play", "symbols"}));
+    for (const auto& t : events().touchTargets()) {
+        if (&t.handler->gameObject() == &play.gameObject()) {
+            EXPECT_FLOAT_EQ(t.max.x - t.min.x, 100.0f);
+            EXPECT_FLOAT_EQ(t.min.y, 605.0f);
+            EXPECT_FLOAT_EQ(t.max.y, 685.0f);  // the child graphic's touches reach the button
+        } else {
+            EXPECT_EQ(&t.handler->gameObject(), &symbols.gameObject());
+            EXPECT_FLOAT_EQ(t.max.x - t.min.x, 60.0f);
+        }
+    }
+    element<engine::Image>("panel", {0, 300}, {400, 300});  // drawn over play: no longer a target
+    EXPECT_EQ(byName(), (std::vector<std::string>{"symbols"}));
+}
+
 TEST_F(UiEventTest, APressThatMovesAwayIsNoClickAndThePressIsVisibleMeanwhile) {
     auto& play = button("play");
     testsupport::press(w, {270, 480});
