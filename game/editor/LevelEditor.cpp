@@ -154,6 +154,7 @@ bool LevelEditor::edit(const LevelDesign& changed, const std::string& done) {
     LevelDesign next = changed;
     linkGates(next);
     next.par = 0;  // a changed board is unproven
+    next.solution.clear();
     if (const std::string problem = next.problem(false); !problem.empty()) {
         say("Not there: " + problem + ".");
         return false;
@@ -389,7 +390,11 @@ void LevelEditor::Play() {
     EditorSession& s = world().service<EditorSession>();
     std::string error;
     LevelDesign d = s.design;
-    if (provenNow()) d.par = static_cast<int>(s.prover.progress().par);
+    if (provenNow()) {
+        const LevelProver::Report proof = s.prover.progress();
+        d.par = proof.par;
+        d.solution = proof.solution;
+    }
     if (!LevelSceneWriter::install(world(), d, error, "Editor")) return say("Not playable yet: " + error + ".");
     if (SceneContainer::instance) SceneContainer::instance->LoadScene(LevelSceneWriter::kSceneName, 0.0f);
     else world().loadSceneAsync(LevelSceneWriter::kSceneName);
@@ -428,7 +433,9 @@ void LevelEditor::Share() {
     EditorSession& s = world().service<EditorSession>();
     if (!provenNow()) return say("Prove the level first: only a level that can be won is shared.");
     LevelDesign d = s.design;
-    d.par = s.prover.progress().par;
+    const LevelProver::Report proof = s.prover.progress();
+    d.par = proof.par;
+    d.solution = proof.solution;
     std::string error;
     const std::string text = LevelCode::encode(d, &error);
     if (text.empty()) return say("Cannot share: " + error + ".");
@@ -449,6 +456,7 @@ void LevelEditor::OpenMyLevel() {
     const std::string& chosen = mine[s.myLevelCursor++];
     if (!LevelCode::decode(chosen, d, error)) return say(error);
     d.par = 0;
+    d.solution.clear();
     s.selected = -1;
     if (edit(d, "Opened my level " + std::to_string(s.myLevelCursor) + " of " + std::to_string(mine.size()) + ".") && code)
         code->text = "?play=" + chosen;

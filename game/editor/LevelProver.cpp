@@ -1,8 +1,12 @@
 #include "game/editor/LevelProver.h"
 
+#include <algorithm>
+
+#include "engine/object/PerWorld.h"
 #include "engine/object/World.h"
 #include "game/board/Board.h"
 #include "game/editor/LevelSceneWriter.h"
+#include "game/play/HintRecorder.h"
 
 namespace game {
 namespace {
@@ -54,6 +58,45 @@ std::unique_ptr<engine::World> LevelProver::levelWorld(const LevelDesign& design
         world->frame(kFrame);
     }
     return world;
+}
+
+bool LevelProver::hintOf(const LevelDesign& design, nlohmann::ordered_json& hints, std::string& error) {
+    if (design.solution.empty()) {
+        error = "the level holds no winning moves to make a hint from";
+        return false;
+    }
+    LevelDesign plain = design;
+    plain.solution.clear();
+    std::unique_ptr<engine::World> world = levelWorld(plain, error);
+    if (!world) return false;
+    // The moves are played as the search played them: in fast mode, each settled at once.
+    const engine::WorldScope scope(*world);
+    world->setFastMode(true);
+    Board board(*world);
+    HintRecorder recorder(*world);
+    for (const DesignMove& step : design.solution) {
+        const std::vector<BoardMove> moves = board.moves();
+        const auto move = std::find_if(moves.begin(), moves.end(), [&](const BoardMove& m) {
+            return static_cast<int>(m.kind) == step.kind && m.piece == step.piece &&
+                   (m.kind != BoardMove::Kind::Drop || cellAt(m.to) == step.to);
+        });
+        if (move == moves.end() || !board.apply(*move) || !board.settle()) {
+            error = "its winning moves are not moves of the level";
+            return false;
+        }
+        recorder.afterMove(*world, move->path);
+    }
+    if (!board.won()) {
+        error = "its winning moves do not win the level";
+        return false;
+    }
+    const std::vector<HintStep> steps = recorder.steps(*world);
+    if (steps.empty()) {
+        error = "the winning moves change no piece a hint could show";
+        return false;
+    }
+    hints = hintsObject(0, steps);
+    return true;
 }
 
 LevelProver::~LevelProver() {
@@ -123,7 +166,13 @@ void LevelProver::run(SearchLimits limits) {
     report_.outcome = result.outcome;
     report_.states = result.statesExplored;
     report_.error = result.error;
-    if (result.outcome == SearchOutcome::Solved) report_.par = static_cast<int>(result.solution.size());
+    if (result.outcome == SearchOutcome::Solved) {
+        report_.par = static_cast<int>(result.solution.size());
+        for (const BoardMove& move : result.solution) {
+            const Cell to = move.kind == BoardMove::Kind::Drop ? cellAt(move.to) : Cell{};
+            report_.solution.push_back({static_cast<int>(move.kind), move.piece, to});
+        }
+    }
 }
 
 }  // namespace game

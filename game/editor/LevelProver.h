@@ -11,6 +11,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/board/BoardSearch.h"
 #include "game/editor/LevelDesign.h"
@@ -35,6 +38,11 @@ public:
     // starts a level); nullptr with `error`.
     static std::unique_ptr<engine::World> levelWorld(const LevelDesign& design, std::string& error);
 
+    // The hint of a proven design: its winning moves replayed on a world of its own, each
+    // noted by the HintRecorder, as the shipped levels' hints are made. False with `error` when
+    // the design holds no winning moves or they do not win it.
+    static bool hintOf(const LevelDesign& design, nlohmann::ordered_json& hints, std::string& error);
+
     enum class State { Idle, Running, Done, Cancelled };
     struct Report {
         State state = State::Idle;
@@ -42,6 +50,7 @@ public:
         size_t states = 0;
         size_t depth = 0;
         int par = 0;  // Done and Solved: the shortest win
+        std::vector<DesignMove> solution;  // Done and Solved: its moves
         std::string error;
     };
 

@@ -14,7 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/boot/WorldSetup.h"
+#include "app/cli/HintCheck.h"
 #include "app/cli/LevelStart.h"
+#include "app/cli/Script.h"
+#include "app/cli/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/render/LineRenderer.h"
@@ -25,6 +28,7 @@
 #include "game/colour/AColorableObject.h"
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelDesignReader.h"
+#include "game/editor/LevelProver.h"
 #include "game/play/Blob.h"
 
 namespace {
@@ -295,14 +299,15 @@ std::string rawCode(std::vector<uint8_t> bytes, bool goodChecksum = true) {
     return out;
 }
 
-// The bytes of smallLevel(), as version 1 lays them out.
+// The bytes of smallLevel(), as the encoder lays them out.
 std::vector<uint8_t> smallLevelBytes() {
-    return {1, 0, 0, 0,                                    // version, size, par, name length
+    return {2, 0, 0, 0,                                    // version, size, par, name length
             3,                                             // pieces
             0, 0, static_cast<uint8_t>(-3), static_cast<uint8_t>(-4), 0, 1,  // caster
             1, 1, 1, static_cast<uint8_t>(-4), 3, 6, 2, 1, 3, 1,              // mirror, turning 1|3, at 1
             4, 0, 1, 4, 2, 1,                              // lamp
-            1, 1, 1, 5, 42};                               // one blob
+            1, 1, 1, 5, 42,                                // one blob
+            0};                                            // no winning moves: unproven
 }
 
 TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
@@ -312,7 +317,14 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
     std::string flipped = good;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     std::vector<uint8_t> newer = smallLevelBytes();
-    newer[0] = 2;
+    newer[0] = 3;
+    std::vector<uint8_t> movesWithoutPar = smallLevelBytes();
+    movesWithoutPar.back() = 1;  // one winning move, of a level whose par is 0
+    movesWithoutPar.insert(movesWithoutPar.end(), {0, 0});
+    std::vector<uint8_t> badMoveKind = smallLevelBytes();
+    badMoveKind[2] = 1;  // par 1
+    badMoveKind.back() = 1;
+    badMoveKind.insert(badMoveKind.end(), {9, 0});
     std::vector<uint8_t> longer = smallLevelBytes();
     longer.push_back(0);
     std::vector<uint8_t> badGate = smallLevelBytes();
@@ -339,6 +351,8 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
         {"too short", "AAAA", "too short"},
         {"huge", std::string(5000, 'A'), "longer"},
         {"newer version", rawCode(newer), "newer Halflight"},
+        {"winning moves other than par", rawCode(movesWithoutPar), "par"},
+        {"a winning move of no kind", rawCode(badMoveKind), "winning move's kind"},
         {"bytes past the level", rawCode(longer), "goes on past"},
         {"bad checksum", rawCode(smallLevelBytes(), false), "checksum"},
         {"a kind changed with its checksum", rawCode(badGate), ""},
@@ -361,6 +375,100 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
     std::string error;
     EXPECT_TRUE(game::LevelCode::decode("  " + good + "\n", pasted, error)) << error;
     EXPECT_TRUE(pasted == smallLevel());
+    // A code written before codes carried the winning moves still opens, as an unproven level.
+    std::vector<uint8_t> first = smallLevelBytes();
+    first[0] = 1;
+    first.pop_back();
+    LevelDesign old;
+    EXPECT_TRUE(game::LevelCode::decode(rawCode(first), old, error)) << error;
+    EXPECT_TRUE(old == smallLevel());
+}
+
+// Plays script text through the player `halflight-cli run` uses.
+bool playScript(engine::World& world, const std::string& text, std::string& error) {
+    cli::Script script;
+    if (!cli::Script::parse(text, "test", script, error)) return false;
+    cli::ScriptPlayer player(world, "test");
+    return player.play(script, error);
+}
+
+// A level made in the editor gets its hint from its proof, carried in its code: the shared
+// level's hint, followed through the pause screen as a player would, wins it; a code whose
+// winning moves are not the level's is refused when it is opened.
+TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
+    if (!game::LevelProver::worldSetUp())
+        game::LevelProver::worldSetUp() = [](engine::World& world, std::string& error) {
+            app::WorldSetupOptions setup;
+            setup.memoryStore = true;
+            setup.sounds = false;
+            return app::setUpWorld(world, setup, &error) != nullptr;
+        };
+    game::LevelProver::inlineProofs() = true;
+    // Two turning mirrors, both pointing the wrong way: the win takes a turn of each.
+    LevelDesign design;
+    DesignPiece caster;
+    caster.kind = PieceKind::Caster;
+    caster.cell = {-3, -4};
+    caster.colour = 1;
+    DesignPiece first;
+    first.kind = PieceKind::Mirror;
+    first.cell = {1, -4};
+    first.control = PieceControl::Turn;
+    first.facings = {1, 3};
+    first.current = 1;
+    first.facing = 3;
+    DesignPiece second = first;
+    second.cell = {1, 2};
+    second.current = 0;
+    second.facing = 1;
+    DesignPiece lamp;
+    lamp.kind = PieceKind::Lamp;
+    lamp.cell = {-3, 2};
+    lamp.facing = 4;
+    lamp.colour = 1;
+    design.pieces = {caster, first, second, lamp};
+    design.blobs = {{1, 1, 5, 42}};
+    ASSERT_EQ(design.problem(), "");
+
+    game::LevelProver prover;
+    ASSERT_TRUE(prover.start(design, game::SearchLimits{}));
+    const game::LevelProver::Report proof = prover.progress();
+    ASSERT_EQ(proof.state, game::LevelProver::State::Done);
+    ASSERT_EQ(proof.outcome, game::SearchOutcome::Solved) << proof.error;
+    ASSERT_GE(proof.par, 2);
+    ASSERT_EQ(proof.solution.size(), static_cast<size_t>(proof.par));
+
+    LevelDesign proven = design;
+    proven.par = proof.par;
+    proven.solution = proof.solution;
+    std::string error;
+    const std::string code = game::LevelCode::encode(proven, &error);
+    ASSERT_FALSE(code.empty()) << error;
+    EXPECT_LT(code.size(), 200u);
+    LevelDesign shared;
+    ASSERT_TRUE(game::LevelCode::decode(code, shared, error)) << error;
+    ASSERT_TRUE(shared == proven);
+
+    cli::LevelStartOptions start;
+    start.design = &shared;
+    std::unique_ptr<engine::World> world = cli::startLevel(start, error);
+    ASSERT_TRUE(world) << error;
+    const cli::HintCheckResult followed = cli::followHints(*world, &playScript);
+    EXPECT_TRUE(followed.won) << followed.error;
+    EXPECT_EQ(followed.steps, 2);
+
+    // Winning moves that are not the level's: a move of a piece it does not have, and moves that
+    // leave it unwon (the first move twice, the second mirror never turned).
+    LevelDesign foreign = proven;
+    foreign.solution[0].piece = 200;
+    LevelDesign unwon = proven;
+    unwon.solution[1] = unwon.solution[0];
+    for (const LevelDesign* bad : {&foreign, &unwon}) {
+        cli::LevelStartOptions opening;
+        opening.design = bad;
+        EXPECT_FALSE(cli::startLevel(opening, error));
+        EXPECT_NE(error.find("winning moves"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
