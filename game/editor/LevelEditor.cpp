@@ -403,13 +403,10 @@ void LevelEditor::Play() {
 void LevelEditor::Prove() {
     EditorSession& s = world().service<EditorSession>();
     if (const std::string problem = s.design.problem(); !problem.empty()) return say("Not provable yet: " + problem + ".");
+    // The same bounds everywhere: in the browser the proof runs a slice a frame, so a long one
+    // keeps the page live and can be cancelled.
     SearchLimits limits;
-#ifdef __EMSCRIPTEN__
-    limits.maxSeconds = 3.0;
-    limits.maxStates = 5000;
-#else
     limits.maxSeconds = 120.0;
-#endif
     if (!s.prover.start(s.design, limits)) return say("This build cannot prove levels.");
     s.provenCode.clear();
     shownProofState_ = -1;
@@ -510,6 +507,9 @@ void LevelEditor::onUpdate() {
             TapBoard({at.x, at.y});
         }
     }
+    // A stepped proof (the browser's) takes its slice of this frame: about a fifth of a 60 Hz
+    // frame's time, so drawing and input keep their pace.
+    s.prover.advance(0.004);
     const LevelProver::Report r = s.prover.progress();
     if (r.state == LevelProver::State::Running) {
         // The worker cannot wake a sleeping window: frames go on until its answer is shown.

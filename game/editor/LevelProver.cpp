@@ -1,6 +1,7 @@
 #include "game/editor/LevelProver.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/object/PerWorld.h"
 #include "engine/object/World.h"
@@ -30,6 +31,15 @@ bool& LevelProver::inlineProofs() {
     static bool inlined = false;
 #endif
     return inlined;
+}
+
+bool& LevelProver::steppedProofs() {
+#ifdef __EMSCRIPTEN__
+    static bool stepped = true;
+#else
+    static bool stepped = false;
+#endif
+    return stepped;
 }
 
 std::unique_ptr<engine::World> LevelProver::levelWorld(const LevelDesign& design, std::string& error) {
@@ -111,6 +121,7 @@ void LevelProver::join() {
 bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     cancel();
     join();
+    stepped_.reset();
     if (!worldSetUp()) return false;
     design_ = design;
     cancelled_ = false;
@@ -121,16 +132,50 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     }
     SearchLimits one = limits;
     one.jobs = 1;
+    if (steppedProofs()) {
+        const LevelDesign proving = design_;
+        stepped_ = std::make_unique<SteppedSearch>([proving](std::string& error) { return levelWorld(proving, error); }, one);
+    } else if (inlineProofs()) {
+        run(one);
+    } else {
 #ifdef __EMSCRIPTEN__
-    run(one);  // no threads in the page
+        run(one);  // no threads in the page
 #else
-    if (inlineProofs()) run(one);
-    else worker_ = std::thread([this, one] { run(one); });
+        worker_ = std::thread([this, one] { run(one); });
 #endif
+    }
     return true;
 }
 
-void LevelProver::cancel() { cancelled_ = true; }
+void LevelProver::cancel() {
+    cancelled_ = true;
+    if (!stepped_) return;
+    stepped_.reset();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (report_.state == State::Running) report_.state = State::Cancelled;
+}
+
+void LevelProver::advance(double seconds) {
+    if (!stepped_) return;
+    // Slices of a few states, until this frame's share of time is spent: a state costs from a
+    // few microseconds to a millisecond or so, so a slice never runs far past the share.
+    constexpr size_t kStatesPerSlice = 16;
+    const auto begin = std::chrono::steady_clock::now();
+    bool ended = false;
+    do {
+        ended = stepped_->step(kStatesPerSlice);
+    } while (!ended && std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < seconds);
+    if (ended) {
+        const SearchResult result = stepped_->result();
+        stepped_.reset();
+        finish(result);
+        return;
+    }
+    const SearchProgress p = stepped_->progress();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    report_.states = p.states;
+    report_.depth = p.depth;
+}
 
 LevelProver::Report LevelProver::progress() const {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -157,11 +202,16 @@ void LevelProver::run(SearchLimits limits) {
         result.outcome = SearchOutcome::Failed;
         result.error = e.what();
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
     if (cancelled || cancelled_) {
+        const std::lock_guard<std::mutex> lock(mutex_);
         report_.state = State::Cancelled;
         return;
     }
+    finish(result);
+}
+
+void LevelProver::finish(const SearchResult& result) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     report_.state = State::Done;
     report_.outcome = result.outcome;
     report_.states = result.statesExplored;

@@ -384,18 +384,8 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
     EXPECT_TRUE(old == smallLevel());
 }
 
-// Plays script text through the player `halflight-cli run` uses.
-bool playScript(engine::World& world, const std::string& text, std::string& error) {
-    cli::Script script;
-    if (!cli::Script::parse(text, "test", script, error)) return false;
-    cli::ScriptPlayer player(world, "test");
-    return player.play(script, error);
-}
-
-// A level made in the editor gets its hint from its proof, carried in its code: the shared
-// level's hint, followed through the pause screen as a player would, wins it; a code whose
-// winning moves are not the level's is refused when it is opened.
-TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
+// Proofs run in worlds set up as the tests' own.
+void proveInTestWorlds() {
     if (!game::LevelProver::worldSetUp())
         game::LevelProver::worldSetUp() = [](engine::World& world, std::string& error) {
             app::WorldSetupOptions setup;
@@ -403,8 +393,10 @@ TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
             setup.sounds = false;
             return app::setUpWorld(world, setup, &error) != nullptr;
         };
-    game::LevelProver::inlineProofs() = true;
-    // Two turning mirrors, both pointing the wrong way: the win takes a turn of each.
+}
+
+// Two turning mirrors, both pointing the wrong way: the win takes a turn of each.
+LevelDesign twoMirrorLevel() {
     LevelDesign design;
     DesignPiece caster;
     caster.kind = PieceKind::Caster;
@@ -428,6 +420,24 @@ TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
     lamp.colour = 1;
     design.pieces = {caster, first, second, lamp};
     design.blobs = {{1, 1, 5, 42}};
+    return design;
+}
+
+// Plays script text through the player `halflight-cli run` uses.
+bool playScript(engine::World& world, const std::string& text, std::string& error) {
+    cli::Script script;
+    if (!cli::Script::parse(text, "test", script, error)) return false;
+    cli::ScriptPlayer player(world, "test");
+    return player.play(script, error);
+}
+
+// A level made in the editor gets its hint from its proof, carried in its code: the shared
+// level's hint, followed through the pause screen as a player would, wins it; a code whose
+// winning moves are not the level's is refused when it is opened.
+TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
+    proveInTestWorlds();
+    game::LevelProver::inlineProofs() = true;
+    const LevelDesign design = twoMirrorLevel();
     ASSERT_EQ(design.problem(), "");
 
     game::LevelProver prover;
@@ -469,6 +479,43 @@ TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
         EXPECT_FALSE(cli::startLevel(opening, error));
         EXPECT_NE(error.find("winning moves"), std::string::npos) << error;
     }
+}
+
+// Where there are no threads the proof runs a slice a frame: it reaches the answer the one-shot
+// proof reaches, reports its progress on the way, and a Cancel ends it at once.
+TEST_F(LevelCodeOnCatalogue, ASteppedProofGivesTheOneShotAnswerAndCancelsAtOnce) {
+    proveInTestWorlds();
+    const LevelDesign design = twoMirrorLevel();
+    game::LevelProver::inlineProofs() = true;
+    game::LevelProver once;
+    ASSERT_TRUE(once.start(design, game::SearchLimits{}));
+    const game::LevelProver::Report expected = once.progress();
+    ASSERT_EQ(expected.outcome, game::SearchOutcome::Solved) << expected.error;
+
+    game::LevelProver::steppedProofs() = true;
+    game::LevelProver stepped;
+    ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
+    EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Running) << "a stepped proof waits for its frames";
+    int frames = 0;
+    while (stepped.progress().state == game::LevelProver::State::Running && frames < 100000) {
+        stepped.advance(0.0);  // one slice a frame
+        ++frames;
+    }
+    const game::LevelProver::Report r = stepped.progress();
+    EXPECT_GT(frames, 2) << "the proof took more than one frame";
+    ASSERT_EQ(r.state, game::LevelProver::State::Done);
+    EXPECT_EQ(r.outcome, expected.outcome);
+    EXPECT_EQ(r.par, expected.par);
+    EXPECT_EQ(r.states, expected.states);
+    EXPECT_TRUE(r.solution == expected.solution);
+
+    ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
+    stepped.advance(0.0);
+    stepped.cancel();
+    EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Cancelled);
+    stepped.advance(0.0);
+    EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Cancelled) << "a cancelled proof stays cancelled";
+    game::LevelProver::steppedProofs() = false;
 }
 
 }  // namespace
