@@ -31,6 +31,8 @@ esac
 seeds=("$root/tests/fuzz/corpus/$name" "${seeds[@]}")
 dict=()
 case "$name" in scene|template) dict=("-dict=$root/tests/fuzz/content.dict") ;; esac
+# The store harness reaches values nested tens of thousands deep (tests/fuzz/CMakeLists.txt).
+case "$name" in store) dict+=("-max_len=262144") ;; esac
 long="$root/build-asan/tests/fuzz/$name-long"
 mkdir -p "$long"
 echo "fuzz: $name for $minutes min (new inputs in $long, crashes in tests/fuzz/corpus/$name/)"

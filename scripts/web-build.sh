@@ -35,9 +35,9 @@ emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Releas
   exit 1
 }
 echo "web-build: compiling ($jobs jobs)"
-ninja -C "$root/build-web" -j "$jobs" halflight-web halflight-cli
+ninja -C "$root/build-web" -j "$jobs" halflight-web-page halflight-cli
 web="$root/build-web/app/web"
-echo "web-build: done in $((SECONDS - start)) s: $(du -k "$web/halflight.wasm" | cut -f1) KB wasm ($(gzip -c "$web/halflight.wasm" | wc -c | awk '{printf "%d", $1/1024}') KB gzipped), $(du -k "$web/halflight.data" | cut -f1) KB data"
+echo "web-build: done in $((SECONDS - start)) s: $(du -k "$web/halflight.wasm" | cut -f1) KB wasm, $(du -k "$web/halflight.data" | cut -f1) KB data"
 
 if [ "$serve" -eq 1 ]; then
   echo "web-build: open the address below (Ctrl-C stops the server)"

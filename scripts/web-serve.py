@@ -6,12 +6,37 @@
 --port 0 takes any free port. The line "serving http://HOST:PORT/" is printed once the server
 listens (the browser checks wait for it). --host 0.0.0.0 opens it to the local network, for a
 phone on the same Wi-Fi: only do that on a network you trust.
+
+A file with a compressed copy beside it (NAME.br, NAME.gz, written by the build) is sent as that
+copy to a browser that accepts its encoding: brotli first, then gzip.
 """
 import argparse
+import email.utils
 import functools
 import http.server
 import os
 import sys
+
+# Compressed copies, in the order they are preferred.
+ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
+
+
+def accepted_encodings(header):
+    """The encodings an Accept-Encoding header allows (q=0 refuses one)."""
+    accepted = set()
+    for part in (header or "").split(","):
+        name, _, parameters = part.strip().partition(";")
+        quality = 1.0
+        for parameter in parameters.split(";"):
+            key, _, value = parameter.strip().partition("=")
+            if key == "q":
+                try:
+                    quality = float(value)
+                except ValueError:
+                    quality = 0.0
+        if name and quality > 0.0:
+            accepted.add(name.strip().lower())
+    return accepted
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -22,6 +47,32 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".webmanifest": "application/manifest+json",
     }
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isfile(path):
+            accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
+            for encoding, suffix in ENCODINGS:
+                if encoding not in accepted and "*" not in accepted:
+                    continue
+                copy = path + suffix
+                # A copy older than its file is left over from an earlier build.
+                if not os.path.isfile(copy) or os.path.getmtime(copy) < os.path.getmtime(path):
+                    continue
+                try:
+                    f = open(copy, "rb")
+                except OSError:
+                    continue
+                stat = os.fstat(f.fileno())
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", encoding)
+                self.send_header("Content-Length", str(stat.st_size))
+                self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                return f
+        return super().send_head()
 
     def end_headers(self):
         # A rebuilt game is picked up by a reload.

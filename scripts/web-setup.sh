@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser checks need, skipping what is there: emscripten,
-# Debian's chromium (the checks drive it; nothing downloads a browser), node and npm, and the
-# checks' pinned node packages (tests/web/package-lock.json).
+# Debian's chromium (the checks drive it; nothing downloads a browser), node and npm, fontTools
+# (the page's font is cut down to the game's characters) and brotli (the page's files are sent
+# compressed), and the checks' pinned node packages (tests/web/package-lock.json).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-packages=(emscripten chromium python3 nlohmann-json3-dev libstb-dev fonts-dejavu-core)
+packages=(emscripten chromium python3 python3-fonttools brotli nlohmann-json3-dev libstb-dev fonts-dejavu-core)
 # node may come from elsewhere than Debian (with its own npm); only a missing one is installed.
 command -v node > /dev/null 2>&1 || packages+=(nodejs)
 command -v npm > /dev/null 2>&1 || packages+=(npm)

@@ -22,6 +22,7 @@
 #include "game/art/ArtLibrary.h"
 #include "game/art/SoundBank.h"
 #include "game/editor/LevelProver.h"
+#include "game/progression/SavedProgressMerge.h"
 
 namespace app {
 namespace {
@@ -85,6 +86,8 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
             if (error) *error = refused;
             return nullptr;
         }
+        // Another window (or the command-line tool) may share the file: saves merge with it.
+        store->setMergeRules(game::savedProgressMergeRules());
         world.install<engine::Store>(std::move(store));
     }
     world.random().setSeed(options.seed);

@@ -9,8 +9,11 @@
 //   ?hash-after=N     after frame N, publish the state dump's hash as Module.halflight.hash
 // The last two are for the browser checks, which compare a run with the command-line tool's; the
 // checks also ask the page about objects and the store through halflight_inspect (below).
+// A mistyped address still starts the game: a bad value is ignored with one warning line, and a
+// scene that cannot be loaded gives way to the normal start.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -34,9 +37,11 @@ namespace {
 
 // Where the page's packaged content is (--preload-file ...@/content).
 constexpr const char* kContentFolder = "/content";
+constexpr const char* kDefaultScene = "MainMenu";
+constexpr const char* kOptionForms = "scene=NAME, play=CODE, seed=N >= 0, quality=0|1|2, fixed-step=S in (0, 1], hash-after=N > 0";
 
 struct Options {
-    std::string scene = "MainMenu";
+    std::string scene = kDefaultScene;
     std::string play;  // ?play=CODE: a shared level to open first
     int quality = -1;
     uint64_t seed = 0;
@@ -51,11 +56,18 @@ bool wholeNumber(const std::string& text, long long& out) {
     return !text.empty() && *end == '\0';
 }
 
-bool parse(int argc, char** argv, Options& o, std::string& error) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i], v = argv[i + 1];
+// Reads the options the page passes; a bad one is left at its default and logged.
+void parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) {
+            engine::Log::warning("halflight: ignored the option " + a + ", which has no value");
+            break;
+        }
+        const std::string v = argv[i + 1];
         long long n = 0;
         char* end = nullptr;
+        float step = 0.0f;
         if (a == "--scene" && !v.empty()) o.scene = v;
         else if (a == "--play") o.play = v;
         else if (a == "--quality" && wholeNumber(v, n) && n >= 0 && n <= 2) o.quality = static_cast<int>(n);
@@ -63,18 +75,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             o.seed = static_cast<uint64_t>(n);
             o.seedGiven = true;
         } else if (a == "--hash-after" && wholeNumber(v, n) && n > 0) o.hashAfter = n;
-        else if (a == "--fixed-step" && (o.fixedStep = std::strtof(v.c_str(), &end), *end == '\0') && o.fixedStep > 0.0f &&
-                 o.fixedStep <= 1.0f) {
-        } else {
-            error = "bad option " + a + " " + v;
-            return false;
-        }
+        else if (a == "--fixed-step" && (step = std::strtof(v.c_str(), &end), *end == '\0') && step > 0.0f && step <= 1.0f)
+            o.fixedStep = step;
+        else
+            engine::Log::warning("halflight: ignored the option " + a + " " + v + " (" + kOptionForms + ")");
     }
-    if (argc % 2 == 0) {
-        error = std::string(argv[argc - 1]) + " needs a value";
-        return false;
-    }
-    return true;
 }
 
 // The page's one world, for halflight_inspect; set once the world exists.
@@ -91,8 +96,7 @@ void fail(const std::string& message) {
 // the command-line tool's run verb, "store" the saved keys;
 // "point X Y" where the board point (X, Y) is on the canvas; any other text is an object's path
 // and gives whether it is active, its position and where it is on the canvas (an interface
-// element's centre), or
-// {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
+// element's centre, and its width and height there), or {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) {
     static std::string answer;
     nlohmann::json out = {{"found", false}};
@@ -120,6 +124,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) 
                 rect->screenCorners(corners);
                 const engine::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
                 out["screen"] = {centre.x, static_cast<float>(pageWorld->service<engine::Screen>().height) - centre.y};
+                out["size"] = {std::abs(corners[2].x - corners[0].x), std::abs(corners[2].y - corners[0].y)};
             }
         }
     }
@@ -129,11 +134,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) 
 
 int main(int argc, char** argv) {
     Options options;
+    parse(argc, argv, options);
     std::string error;
-    if (!parse(argc, argv, options, error)) {
-        fail("halflight: " + error);
-        return 2;
-    }
 
     // The world and the shell live as long as the page: main returns and the browser calls the frames.
     auto* world = new engine::World;
@@ -145,7 +147,20 @@ int main(int argc, char** argv) {
     setup.installAudioDevice = [](engine::World& w) { engine::installAudioDevice(w); };
     setup.soundsAfterFirstFrame = true;
     setup.seed = options.seed;
-    app::setUpWorld(*world, setup);
+    if (std::string refused; !app::setUpWorld(*world, setup, &refused)) {
+        // Something the store cannot open is where the saves go (the page sets a damaged record
+        // aside, so this is a last guard): the game is played all the same, from the defaults.
+        engine::Log::error(refused + "; the game starts from default settings and this visit's progress is not saved");
+        delete world;
+        world = new engine::World;
+        pageWorld = world;
+        setup.storePath.clear();
+        setup.memoryStore = true;
+        if (!app::setUpWorld(*world, setup, &refused)) {
+            fail("halflight: " + refused);
+            return 1;
+        }
+    }
     if (options.quality >= 0) world->service<engine::QualitySettings>().setLevel(options.quality);
 
     engine::WebShellOptions shellOptions;
@@ -166,8 +181,15 @@ int main(int argc, char** argv) {
     app::finishWorldSetup(*world);
     if (!options.play.empty()) options.scene = game::LevelLink::open(*world, options.play);
     if (!world->loadSceneNow(options.scene, &error)) {
-        fail("halflight: cannot load scene " + options.scene + ": " + error);
-        return 1;
+        if (options.scene == kDefaultScene) {
+            fail("halflight: cannot load scene " + options.scene + ": " + error);
+            return 1;
+        }
+        engine::Log::warning("halflight: ignored the scene " + options.scene + " (" + error + "); starting as usual");
+        if (!world->loadSceneNow(kDefaultScene, &error)) {
+            fail("halflight: cannot load scene " + std::string(kDefaultScene) + ": " + error);
+            return 1;
+        }
     }
     shell->run(*world);
     return 0;

@@ -1,5 +1,6 @@
 // The page around the game: passes the address's query to the program, shows the loading
-// indicator until the first frame, reports a failure in place of the game, and loads halflight.js.
+// indicator until the first frame, reports a failure in place of the game, holds the game while a
+// phone is on its side, keeps an offline copy (service-worker.js), and loads halflight.js.
 (function () {
   "use strict";
   var query = new URLSearchParams(window.location.search);
@@ -40,11 +41,64 @@
     document.addEventListener(name, function (event) { event.preventDefault(); }, { passive: false });
   });
 
+  // A phone on its side shows a short, wide column: the game waits for it to be turned upright.
+  var started = false;
+  function turned() {
+    return (navigator.maxTouchPoints || 0) > 0 && window.innerWidth > window.innerHeight && window.innerHeight < 600;
+  }
+  function followTurn() {
+    var isTurned = turned();
+    document.body.classList.toggle("turned", isTurned);
+    if (started && Module.halflight.held !== isTurned) Module.ccall("halflight_hold", null, ["number"], [isTurned ? 1 : 0]);
+  }
+  window.addEventListener("resize", followTurn);
+  followTurn();
+
+  // The offline copy is made once the game has started (it would slow the first load down). A
+  // newer build's worker waits while a page of the old build loads; this page, which has loaded
+  // all it needs, lets it take over for the next load (?offline=0: no offline copy).
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator) || query.get("offline") === "0") return;
+    navigator.serviceWorker.register("service-worker.js").then(function (registration) {
+      // A new build's worker may be installing, waiting, or found later: each is let take over
+      // once it has the whole new build.
+      function letTakeOverWhenInstalled(worker) {
+        if (!worker) return;
+        if (worker.state === "installed") {
+          worker.postMessage("take-over");
+          return;
+        }
+        worker.addEventListener("statechange", function () {
+          if (worker.state === "installed") worker.postMessage("take-over");
+        });
+      }
+      letTakeOverWhenInstalled(registration.waiting);
+      letTakeOverWhenInstalled(registration.installing);
+      registration.addEventListener("updatefound", function () { letTakeOverWhenInstalled(registration.installing); });
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      Module.halflight.offline = "ready";
+    }).catch(function (error) {
+      Module.halflight.offline = "failed";
+      console.warn("offline copy: not kept (" + error + ")");
+    });
+  }
+
   window.Module = {
     arguments: args,
     canvas: canvas,
     halflight: {
-      onFirstFrame: function () { loading.style.display = "none"; },
+      onFirstFrame: function () {
+        loading.style.display = "none";
+        started = true;
+        followTurn();
+        keepOfflineCopy();
+      },
+      // A short buzz where the browser offers one (the game decides when, and whether the player wants it).
+      vibrate: function (pattern) {
+        if (navigator.vibrate) navigator.vibrate(pattern);
+        Module.halflight.buzzes = (Module.halflight.buzzes || 0) + 1;
+      },
       onFailure: showFailure,
       onQuit: function () { showFailure("The game has closed. Reload the page to play again."); }
     },

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/object/World.h"
@@ -120,6 +121,15 @@ std::unique_ptr<ContentPlan> ContentBuilder::planScene(const std::string& sceneN
     std::vector<std::string> templates;
     for (const json& object : (*document)["objects"])
         if (auto node = planObject(object, *file, nullptr, nullptr, templates)) plan->roots.push_back(std::move(node));
+    // Objects are found by path from the roots (by scripts, tools and the game): a second root of
+    // the same name is never found, and whatever it holds (a second level shell) is either dead
+    // weight or, worse, the part that plays.
+    std::map<std::string, int> rootNames;
+    for (const auto& root : plan->roots)
+        if (++rootNames[root->name] == 2)
+            report_.add(*file, root->name, "",
+                        "two objects at the scene's root are named \"" + root->name +
+                            "\": lookups by name reach only the first, so the second is never found");
     return plan;
 }
 
@@ -159,7 +169,7 @@ std::unique_ptr<ContentNode> ContentBuilder::planObject(const json& object, cons
         report_.add(file, parent ? parent->path() : "", "", std::string("expected an object, found ") + detail::jsonKindName(object));
         return nullptr;
     }
-    if (!depthAllowed(parent, file)) return nullptr;
+    if (!depthAllowed(parent, file) || !objectAllowed(parent, file)) return nullptr;
     if (object.contains("template")) return planInstance(object, file, parent, base, templates, templateRoot);
 
     auto node = std::make_unique<ContentNode>();
@@ -231,6 +241,38 @@ std::unique_ptr<ContentNode> ContentBuilder::planInstance(const json& object, co
     return node;
 }
 
+bool ContentBuilder::objectAllowed(ContentNode* parent, const std::string& file) {
+    if (!plan_ || ++plan_->objects <= ContentNode::kMaxObjects) return true;
+    if (!plan_->objectsCut)
+        report_.addUnbuilt(file, parent ? parent->path() : "", parent ? "children" : "objects",
+                           "the scene has more than " + std::to_string(ContentNode::kMaxObjects) +
+                               " objects (templates expanded); this one and every later one are left out");
+    plan_->objectsCut = true;
+    return false;
+}
+
+bool ContentBuilder::componentAllowed(ContentNode& node, const std::string& file, const std::string& field) {
+    if (plan_ && plan_->components >= ContentNode::kMaxSceneComponents) {
+        if (!plan_->componentsCut)
+            report_.addUnbuilt(file, node.path(), field,
+                               "the scene has more than " + std::to_string(ContentNode::kMaxSceneComponents) +
+                                   " components (templates expanded); this one and every later one are left out");
+        plan_->componentsCut = true;
+        return false;
+    }
+    if (node.components.size() < ContentNode::kMaxComponents) {
+        if (plan_) ++plan_->components;
+        return true;
+    }
+    // Once per object: the first component past the bound names it.
+    if (!node.componentsCut)
+        report_.addUnbuilt(file, node.path(), field,
+                           "the object has more than " + std::to_string(ContentNode::kMaxComponents) +
+                               " components; this one and every later one are left out");
+    node.componentsCut = true;
+    return false;
+}
+
 bool ContentBuilder::depthAllowed(ContentNode* parent, const std::string& file) {
     if (!parent || parent->depth + 1 <= ContentNode::kMaxDepth) return true;
     // Reported once for the object whose children are too deep; it stays and they are cut.
@@ -282,6 +324,7 @@ void ContentBuilder::applyOverrides(ContentNode& node, const json& overrides, co
                         report_.add(file, node.path(), field, "\"" + c.key() + "\" cannot be added as a component");
                         continue;
                     }
+                    if (!componentAllowed(node, file, field)) continue;
                     node.components.push_back({type, {}, nullptr});
                     target = node.components.end() - 1;
                 }
@@ -391,6 +434,7 @@ void ContentBuilder::addComponentList(ContentNode& node, const json& list, const
             report_.add(file, node.path(), field + ".type", "\"" + type->name + "\" cannot be created (it is abstract)");
             continue;
         }
+        if (!componentAllowed(node, file, field)) break;
         ContentComponent component{type, {}, nullptr};
         for (auto it = entry.begin(); it != entry.end(); ++it)
             if (it.key() != "type") component.fields.push_back({it.key(), &it.value(), file, base});
@@ -412,7 +456,7 @@ struct Deferred {
 
 class Reader final : public ReadContext {
 public:
-    explicit Reader(ContentReport& report) : report_(report) {}
+    explicit Reader(ContentReport& report) : report_(report) { listEntriesLeft = ContentNode::kMaxSceneListEntries; }
     void error(std::string_view message) override { report_.add(file, object, prefix + fieldPath(), std::string(message)); }
     void deferReference(std::string reference, bool (*accepts)(Object*), std::function<void(Object*)> assign) override {
         deferred.push_back({std::move(reference), accepts, std::move(assign), file, object, prefix + fieldPath(), base});

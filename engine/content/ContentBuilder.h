@@ -42,6 +42,14 @@ struct ContentNode {
     // built: the planner, the builder and activation all walk the tree, and a file nested
     // thousands deep would run them out of stack.
     static constexpr int kMaxDepth = 100;
+    // What one object may hold and a scene may have, templates expanded: a level uses a few
+    // components per object and a few hundred objects, and a file of the size the library
+    // reads could otherwise ask for millions, each built, started and checked.
+    static constexpr size_t kMaxComponents = 64;
+    static constexpr size_t kMaxObjects = 2000;
+    static constexpr size_t kMaxSceneComponents = 2000;
+    // Entries of all list fields of a scene together (each list also keeps to kMaxListEntries).
+    static constexpr size_t kMaxSceneListEntries = 2048;
 
     std::string name;
     std::string tag = "Untagged";
@@ -55,6 +63,7 @@ struct ContentNode {
     ContentNode* parent = nullptr;
     int depth = 0;  // 0 for a root
     bool depthReported = false;
+    bool componentsCut = false;
     GameObject* built = nullptr;
 
     std::string path() const;
@@ -66,6 +75,9 @@ struct ContentPlan {
     std::vector<std::unique_ptr<ContentNode>> roots;
     // The parsed files the nodes point into, kept alive even if the library re-reads them.
     std::vector<std::shared_ptr<const nlohmann::json>> documents;
+    // Objects planned so far, and whether the plan was cut at ContentNode::kMaxObjects.
+    size_t objects = 0, components = 0;
+    bool objectsCut = false, componentsCut = false;
 };
 
 class ContentBuilder {
@@ -94,6 +106,8 @@ private:
     void applyOverrides(ContentNode& node, const nlohmann::json& json, const std::string& file, ContentNode* base,
                         std::vector<std::string>& templates, bool isInstance);
     bool depthAllowed(ContentNode* parent, const std::string& file);
+    bool objectAllowed(ContentNode* parent, const std::string& file);
+    bool componentAllowed(ContentNode& node, const std::string& file, const std::string& field);
     bool readTransformKey(ContentNode& node, const std::string& key, const nlohmann::json& value, const std::string& file);
     void addComponentList(ContentNode& node, const nlohmann::json& list, const std::string& file, ContentNode* base);
     const TypeInfo* componentType(const nlohmann::json& name, const std::string& file, const std::string& object,

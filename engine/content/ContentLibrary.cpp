@@ -91,6 +91,29 @@ const std::string* ContentLibrary::templatePath(const std::string& name) const {
     return it == templates_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// Whether `text` holds more than `bound` JSON values, counted before parsing: every value but
+// the first follows a `[`, a `,` or a `:` outside a string.
+bool valueCountAbove(const std::string& text, size_t bound) {
+    size_t values = 1;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if ((c == '[' || c == ',' || c == ':') && ++values > bound) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ContentLibrary::parse(const std::string& relativePath, nlohmann::json& out, ContentProblem& problem) const {
     problem = {relativePath, "", "", ""};
     std::string text;
@@ -99,6 +122,10 @@ bool ContentLibrary::parse(const std::string& relativePath, nlohmann::json& out,
         problem.message = read.status == FileReadStatus::TooLarge ? read.problem + ", the most a content file may hold"
                           : read.status == FileReadStatus::NotRegular ? read.problem
                                                                       : "cannot be read";
+        return false;
+    }
+    if (valueCountAbove(text, kMaxFileValues)) {
+        problem.message = "holds more than " + std::to_string(kMaxFileValues) + " values, the most a content file may hold";
         return false;
     }
     try {

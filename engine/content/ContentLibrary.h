@@ -23,6 +23,10 @@ public:
     // The largest content file that is read (the biggest shipped one is well under 1 MiB); a
     // larger one is refused with that message, as a file that is not a regular file is.
     static constexpr size_t kMaxFileBytes = size_t{8} << 20;
+    // The most values (numbers, strings, lists, objects) a content file may hold: each costs
+    // up to a hundred bytes or so once parsed, so a file of empty objects within the size bound
+    // would take a quarter of a gigabyte. The largest shipped file holds about 10,000.
+    static constexpr size_t kMaxFileValues = 200000;
 
     explicit ContentLibrary(std::string directory = HALFLIGHT_CONTENT_DIR);
 

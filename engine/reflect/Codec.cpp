@@ -56,6 +56,19 @@ bool readFloatArray(const nlohmann::json& in, float* out, size_t count, size_t m
 
 namespace {
 
+// Empty when a list of `count` entries may be read (and then counted against the reader's
+// budget); else why not.
+std::string tooManyEntries(size_t count, ReadContext& ctx) {
+    if (count > kMaxListEntries)
+        return "a list of " + std::to_string(count) + " entries, more than the " + std::to_string(kMaxListEntries) +
+               " a field may hold; the field is left as it was";
+    if (count > ctx.listEntriesLeft)
+        return "a list of " + std::to_string(count) + " entries, past the entries all the lists of one file may hold together; "
+               "the field is left as it was";
+    ctx.listEntriesLeft -= count;
+    return {};
+}
+
 // "#rrggbb" or "#rrggbbaa", every digit checked: a partial parse would read a typo as another colour.
 bool parseHexColor(const std::string& text, uint32_t& raw) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -182,6 +195,7 @@ const ValueCodec& eventCodec() {
         c.readValue = [](const ValueCodec&, void* v, const nlohmann::json& in, ReadContext& ctx) {
             Event& event = *static_cast<Event*>(v);
             if (!in.is_array()) return ctx.error(std::string("expected a list of calls, found ") + jsonKindName(in));
+            if (const std::string why = tooManyEntries(in.size(), ctx); !why.empty()) return ctx.error(why);
             auto& calls = event.persistentCalls();
             calls.clear();
             calls.resize(in.size());
@@ -366,6 +380,7 @@ void writeList(const ValueCodec& self, const void* value, nlohmann::json& out, c
 
 void readList(const ValueCodec& self, void* value, const nlohmann::json& in, ReadContext& ctx) {
     if (!in.is_array()) return ctx.error(std::string("expected a list, found ") + jsonKindName(in));
+    if (const std::string why = tooManyEntries(in.size(), ctx); !why.empty()) return ctx.error(why);
     if (self.list->resize) self.list->resize(value, in.size());
     const size_t count = self.list->size(value);
     if (in.size() != count)

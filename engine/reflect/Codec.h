@@ -25,6 +25,11 @@ namespace engine {
 template <class T>
 const ValueCodec& codecFor();
 
+// The most entries one list field reads from content (a level uses tens): a longer list is
+// refused with an error and the field keeps its value, so a small file cannot ask for millions
+// of entries, each built and walked.
+constexpr size_t kMaxListEntries = 256;
+
 // How the JSON code reaches the entries of a list or array field.
 struct ListAccess {
     size_t (*size)(const void* list);

@@ -27,6 +27,10 @@ public:
     // "possibleRotations[2].x"
     std::string fieldPath() const;
 
+    // Entries all the lists still to be read may hold together (a content file's scene keeps to
+    // a bound); a list past it is refused.
+    size_t listEntriesLeft = static_cast<size_t>(-1);
+
 private:
     std::vector<std::string> fieldPath_;
 };

@@ -5,21 +5,30 @@
 // (`world.service<Store>()`) in tests. Writes mark the store changed; the world saves it at the
 // end of any frame in which it changed (onFrameEnd), so a killed game loses at most one frame.
 //
-// The file is replaced whole: a new `<path>.tmp` is written, flushed to disk, renamed over the
-// old file, and the directory is flushed, so a crash leaves the old or the new file, never a
-// torn one. A file that cannot be read at all is moved aside to `<path>.unreadable-<UTC time>`
-// (never deleted) and the store starts empty; a file in which only some keys are bad keeps every
-// good key, and the bad ones are written to `<path>.set-aside-<UTC time>` with a warning. A path
+// Several copies of the game may share one file (two windows, the command-line tool beside a
+// window). A save takes the folder's lock (`<path>.lock`), reads the file again, merges what
+// other copies saved since this one last read it by each key's rule (StoreMerge.h; the game
+// installs its table with `setMergeRules`), and replaces the file: a new file of this process's
+// own is written beside it, flushed, renamed over the old one, and the folder is flushed, so a
+// crash leaves the old or the new file, never a torn one. `reload` takes in other copies' saves
+// without writing (the game calls it when the map opens).
+//
+// A file that cannot be read at all is moved aside to `<path>.unreadable-<UTC time>` (never
+// deleted) and the store starts empty; a file in which only some keys are bad (the wrong type,
+// out of range, a string that is not UTF-8, a nested value) keeps every good key, and the bad
+// ones are written compactly to `<path>.set-aside-<UTC time>` with a warning (if that file cannot
+// be written they are held in memory, the warning says so, and each save tries again). A path
 // that is there but is not a regular file (a directory, a device, a FIFO) is refused and left
-// untouched. A `.tmp` left by a crash is ignored.
+// untouched. Leftover temporary files are ignored.
 //
 // Only what the loader accepts is ever stored: floats that are not finite and strings that are
-// not UTF-8 are refused at `setFloat` / `setString`. A save that fails (a read-only folder, a
-// full disk) is logged once and retried after 1, 2, 4 ... 256 frames; the keys stay in memory,
-// and the first save that works again says so.
-//
-// Not done: several processes sharing one file; the last writer wins.
+// not UTF-8 are refused at `setFloat` / `setString`, and once the keys would make a file of
+// more than `kMaxStoredBytes` a new key (or a longer value) is refused with one warning, so the
+// file never nears the size the loader refuses. A save that fails (a read-only folder, a full
+// disk) is logged once and retried after 1, 2, 4 ... 256 frames; the keys stay in memory, and
+// the first save that works again says so.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,15 +36,17 @@
 #include <string_view>
 #include <variant>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/object/WorldService.h"
+#include "engine/store/StoreFile.h"
+#include "engine/store/StoreMerge.h"
 
 namespace engine {
 
 class Store : public WorldService {
 public:
-    using Value = std::variant<int, float, std::string>;
+    using Value = StoreValue;
 
     // Memory only: nothing is read or written.
     explicit Store(World& world);
@@ -47,10 +58,14 @@ public:
 
     // The largest settings file that is read; a larger one is set aside as unreadable.
     static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+    // The most the keys may take in the file: half the read limit, so a file edited by hand or
+    // grown by a merge still reads.
+    static constexpr size_t kMaxStoredBytes = kMaxFileBytes / 2;
 
-    void setInt(const std::string& key, int value);
     // False (with a warning, and the key unchanged) for a value the file could not hold: a float
-    // that is not finite, a string or key that is not valid UTF-8.
+    // that is not finite, a string or key that is not valid UTF-8, a new key or longer value
+    // past kMaxStoredBytes.
+    bool setInt(const std::string& key, int value);
     bool setFloat(const std::string& key, float value);
     bool setString(const std::string& key, const std::string& value);
     // A key holds one type; reading it as another type (or reading an absent key) gives `fallback`.
@@ -61,9 +76,14 @@ public:
     void deleteKey(const std::string& key);
     void deleteAll();
 
-    // Writes the file now (memory stores: nothing). False when it failed; only the first failure
-    // in a row is logged.
+    // Merges with the file and writes it now (memory stores: nothing). False when it failed;
+    // only the first failure in a row is logged.
     bool save();
+    // Takes in what other copies of the game saved to the file since this one last read it,
+    // merged by the same rules as a save; nothing is written.
+    void reload();
+    // How keys merge with other copies' saves; keys no rule names take the newest write.
+    void setMergeRules(StoreMergeRules rules) { mergeRules_ = std::move(rules); }
     // Saves that have failed in a row (0 once one works again).
     int failedSaves() const { return failedSaves_; }
     bool changed() const { return changed_; }
@@ -76,10 +96,6 @@ public:
 
     // {"int": {...}, "float": {...}, "string": {...}}: the file format, also used by the state dump.
     nlohmann::json toJson() const;
-    // Replaces every key; false (and no change) when `json` is not in the store's format at all.
-    // Keys whose value the store cannot hold (the wrong type, a float beyond float's range, an int
-    // beyond int's) are left out and returned in `rejected`, in the same format.
-    bool fromJson(const nlohmann::json& json, std::string& error, nlohmann::json* rejected = nullptr);
 
     void onFrameEnd(World& world) override;
 
@@ -89,12 +105,35 @@ public:
 
 private:
     static uint64_t nextRevision();
-    void put(const std::string& key, Value value);
+    bool put(const std::string& key, Value value);
     void load();
-    void setAside(const std::string& problem);
+    enum class FileState { Unchanged, Read, Missing, Refused };
+    // Reads the file when it is not the version last read or written: its keys into `theirs`,
+    // bad keys set aside, an unreadable file moved aside. Refused: something other than a file
+    // is at the path now (`problem` says what).
+    FileState readFile(StoreValues& theirs, size_t& textHash, std::string& problem, const char* consequence);
+    void setAside(const std::string& problem, const char* consequence);
+    void keepAside(nlohmann::json rejected, const std::vector<std::string>& keys);
+    bool writePendingAside(std::string& where);
+    void adopt(StoreValues values);
+    static nlohmann::json jsonOf(const StoreValues& values);
 
     std::string path_;
-    std::map<std::string, Value, std::less<>> values_;
+    StoreValues values_;
+    // The keys as this process last read or wrote the file: what other copies changed since.
+    StoreValues base_;
+    // The hash of the file's text as last read or written: the same text needs no reading.
+    size_t baseTextHash_ = 0;
+    bool baseTextKnown_ = false;
+    // The hash of the last text whose bad keys were set aside, so a retried save does not set
+    // them aside again.
+    size_t asideTextHash_ = 0;
+    StoreMergeRules mergeRules_;
+    size_t storedBytes_ = 0;
+    bool sizeWarned_ = false;
+    bool leftoversRemoved_ = false;
+    // Bad keys that could not yet be written beside the file.
+    nlohmann::json pendingAside_;
     bool changed_ = false;
     uint64_t revision_ = nextRevision();
     int failedSaves_ = 0;

@@ -9,6 +9,7 @@
 #include "game/beams/LasersMath.h"
 #include "game/colour/AColorableObject.h"
 #include "game/manipulation/ControllerPieces.h"
+#include "game/presentation/HapticFeedback.h"
 
 namespace game {
 
@@ -192,6 +193,7 @@ engine::Vec2 PositionController::getCurrentPosition() {
 
 engine::Routine PositionController::wiggle(int tweenID, int32_t curPos) {
     ControllerPieces::playSound("Error");
+    HapticFeedback::error(world());
     auto& tweens = world().service<engine::TweenManager>();
     if (engine::GameObject* drawn = ControllerPieces::picture(controlledObject.get())) {
         if (curPos >= 0 && static_cast<size_t>(curPos) < possiblePositions.size()) {

@@ -9,6 +9,7 @@
 #include "game/play/LevelManager.h"
 #include "game/play/MissionTokenLabel.h"
 #include "game/presentation/DoubleSideDelayTransition.h"
+#include "game/presentation/HapticFeedback.h"
 #include "game/presentation/animationcontroller.h"
 #include "game/presentation/audiodata.h"
 #include "game/progression/BlurRequest.h"
@@ -32,6 +33,7 @@ IStatController* EndScreen::addPanel(engine::GameObject* panelTemplate) {
 
 void EndScreen::Show(int currentLevel, const LevelAndScene& currentScene) {
     if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Victory");
+    HapticFeedback::win(world());
     OnShow.invoke();
     if (engine::GameObject* parent = statsTransform.get())
         for (size_t i = 0; i < parent->childCount(); ++i) world().Destroy(*parent->child(i));

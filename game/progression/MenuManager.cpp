@@ -14,6 +14,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/colour/GameData.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/HapticFeedback.h"
 #include "game/presentation/animationcontroller.h"
 #include "game/presentation/audiodata.h"
 #include "game/progression/NoMoreLevelsCanvas.h"
@@ -413,6 +414,7 @@ void MenuManager::EndStampTapped() {
         return;
     }
     if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Error");
+    HapticFeedback::error(world());
     showReason("Win every level to reach the end of the path");
 }
 
@@ -425,6 +427,7 @@ void MenuManager::showReason(const std::string& reason) {
 
 void MenuManager::ShowClosedReason(int levelIndex) {
     if (AudioDataNamespace::audiodata::instance) AudioDataNamespace::audiodata::instance->playAudio("Error");
+    HapticFeedback::error(world());
     SceneContainer* catalogue = SceneContainer::instance;
     if (!closedReasonText || !catalogue) return;
     const LevelAndScene* entry = catalogue->getSceneData(levelIndex);

@@ -2,12 +2,16 @@
 
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/store/Store.h"
 
 namespace game {
 
 
 void SceneLoader::issue(const std::string& sceneName) {
     sceneLoading = true;
+    // Another window may have won levels meanwhile: the map shows them.
+    if (sceneName == "MainMenu")
+        if (auto* store = world().findService<engine::Store>()) store->reload();
     world().loadSceneAsync(sceneName);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/store/Store.h"
 #include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
+#include "game/presentation/HapticFeedback.h"
 #include "game/presentation/audiodata.h"
 #include "game/progression/BlurRequest.h"
 #include "game/progression/GameStart.h"
@@ -44,6 +45,8 @@ void Settings::Enable() {
     }
     if (FPSToggle) FPSToggle->setIsOnWithoutNotify(store.getInt("FPSProfiler", 0) == 1);
     if (ColorBlindToggle) ColorBlindToggle->setIsOnWithoutNotify(ColorSymbol::shown(world()));
+    if (HapticsRow) HapticsRow->SetActive(HapticFeedback::available(world()));
+    if (HapticsToggle) HapticsToggle->setIsOnWithoutNotify(HapticFeedback::enabled(world()));
     GameData::RequestClickPermissionChange(*this, false);
 }
 
@@ -100,6 +103,8 @@ void Settings::ColorBlindOn() { ColorSymbol::setShown(world(), true); }
 
 void Settings::ColorBlindOff() { ColorSymbol::setShown(world(), false); }
 
+void Settings::SetHaptics(bool on) { HapticFeedback::setEnabled(world(), on); }
+
 void Settings::EnableBlur() { BlurRequest::request(*this, true); }
 
 void Settings::DisableBlur() { BlurRequest::revert(*this); }
@@ -114,6 +119,8 @@ HL_REGISTER_OBJECT(Settings, engine::Component) {
     type.field<&Settings::Extreme>("Extreme");
     type.field<&Settings::FPSToggle>("FPSToggle");
     type.field<&Settings::ColorBlindToggle>("ColorBlindToggle");
+    type.field<&Settings::HapticsToggle>("HapticsToggle");
+    type.field<&Settings::HapticsRow>("HapticsRow");
     type.field<&Settings::OnChangeGraphics>("OnChangeGraphics");
     type.method<&Settings::Enable>("Enable");
     type.method<&Settings::Disable>("Disable");
@@ -126,6 +133,7 @@ HL_REGISTER_OBJECT(Settings, engine::Component) {
     type.method<&Settings::ColorBlindOn>("ColorBlindOn");
     type.method<&Settings::ColorBlindOff>("ColorBlindOff");
     type.method<&Settings::SetColorBlind>("SetColorBlind");
+    type.method<&Settings::SetHaptics>("SetHaptics");
     type.method<&Settings::EnableBlur>("EnableBlur");
     type.method<&Settings::DisableBlur>("DisableBlur");
 }

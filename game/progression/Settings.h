@@ -1,5 +1,6 @@
 #pragma once
-// The settings screen: effects and music volume, graphics tier, frame-rate overlay, colour symbols.
+// The settings screen: effects and music volume, graphics tier, frame-rate overlay, colour symbols,
+// vibration.
 #include <string>
 
 #include "engine/object/Component.h"
@@ -24,6 +25,9 @@ public:
     engine::Ref<DoubleSideClickTransition> Extreme;
     engine::Ref<engine::Toggle> FPSToggle;
     engine::Ref<engine::Toggle> ColorBlindToggle;
+    // The vibration switch and its row, shown only where the device can vibrate.
+    engine::Ref<engine::Toggle> HapticsToggle;
+    engine::Ref<engine::GameObject> HapticsRow;
     engine::Event OnChangeGraphics;
 
     void Enable();
@@ -39,6 +43,8 @@ public:
     void ColorBlindOn();
     void ColorBlindOff();
     void SetColorBlind(bool on) { on ? ColorBlindOn() : ColorBlindOff(); }
+    // The buzzes on a win and on a refused tap (HapticFeedback).
+    void SetHaptics(bool on);
     void EnableBlur();
     void DisableBlur();
 

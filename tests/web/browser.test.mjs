@@ -9,6 +9,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
@@ -22,25 +24,32 @@ const chromium = process.env.HALFLIGHT_CHROMIUM || "/usr/bin/chromium";
 const kWaitMs = 240_000;
 const phone = { width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-let server;
 let baseUrl;
 let browser;
 const problems = [];  // page errors and error lines from every page, checked at the end
 
-before(async () => {
-  server = spawn("python3", [path.join(root, "scripts", "web-serve.py"), "--dir", webDir, "--port", "0"], {
+// Serves a folder on a free port; resolves to the server and its address.
+function serve(dir) {
+  const child = spawn("python3", [path.join(root, "scripts", "web-serve.py"), "--dir", dir, "--port", "0"], {
     env: { ...process.env, HALFLIGHT_SERVE_QUIET: "1" },
     stdio: ["ignore", "pipe", "inherit"],
   });
-  baseUrl = await new Promise((resolve, reject) => {
+  return new Promise((resolve, reject) => {
     let seen = "";
-    server.stdout.on("data", (chunk) => {
+    child.stdout.on("data", (chunk) => {
       seen += chunk;
       const match = /serving (http:\/\/127\.0\.0\.1:\d+\/)/.exec(seen);
-      if (match) resolve(match[1]);
+      if (match) resolve({ child, url: match[1] });
     });
-    server.on("exit", (code) => reject(new Error("the server stopped before serving (exit " + code + ")")));
+    child.on("exit", (code) => reject(new Error("the server stopped before serving (exit " + code + ")")));
   });
+}
+const servers = [];
+
+before(async () => {
+  const first = await serve(webDir);
+  servers.push(first.child);
+  baseUrl = first.url;
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
@@ -51,18 +60,21 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  // Stopped by its own process id, nothing else.
-  if (server && server.exitCode === null) server.kill("SIGTERM");
+  // Stopped by their own process ids, nothing else.
+  for (const child of servers) if (child.exitCode === null) child.kill("SIGTERM");
 });
 
-async function openGame(context, query = "") {
+async function openGame(context, query = "", { viewport = phone, url = baseUrl, beforeLoad } = {}) {
   const page = await context.newPage();
-  await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
   page.on("pageerror", (error) => problems.push("page error: " + error.message));
+  page.consoleLines = [];
   page.on("console", (message) => {
+    page.consoleLines.push(message.text());
     if (message.type() === "error") problems.push("console error: " + message.text());
   });
-  await page.goto(baseUrl + "index.html" + query);
+  if (beforeLoad) await beforeLoad(page);
+  await page.goto(url + "index.html" + query);
   await framesReach(page, 1);
   return page;
 }
@@ -92,10 +104,23 @@ async function waitFor(page, what, predicate, description) {
   }
 }
 
-// Where an object stands on the page, in CSS pixels (the phone's ratio is 1).
+// Drawing-buffer pixels of the canvas to CSS pixels of the page.
+async function canvasToPage(page) {
+  const box = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const rect = canvas.getBoundingClientRect();
+    return { left: rect.left, top: rect.top, scale: rect.width / canvas.width };
+  });
+  return {
+    point: (screen) => ({ x: box.left + screen[0] * box.scale, y: box.top + screen[1] * box.scale }),
+    size: (size) => size.map((v) => v * box.scale),
+  };
+}
+
+// Where an object stands on the page, in CSS pixels.
 async function onPage(page, objectPath) {
   const state = await waitFor(page, objectPath, (s) => s.found && s.active && s.screen, objectPath + " on screen");
-  return { x: state.screen[0], y: state.screen[1] };
+  return (await canvasToPage(page)).point(state.screen);
 }
 
 test("the first frame is drawn and the loading indicator goes", async () => {
@@ -199,6 +224,401 @@ test("a level's state hash after a fixed number of fixed-step frames is the comm
     const page = await openGame(context, `?scene=level01&seed=1&fixed-step=${step}&hash-after=${frames}`);
     await page.waitForFunction(() => Module.halflight.hash, { timeout: kWaitMs, polling: 100 });
     assert.equal(await page.evaluate(() => Module.halflight.hash), native.hash);
+  } finally {
+    await context.close();
+  }
+});
+
+// A phone of today: 390 x 844 CSS pixels at 3 device pixels each, with a notch and a home bar.
+const tallPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const notch = { top: 47, bottom: 34, left: 0, right: 0 };
+const kMinTargetCss = 44;
+
+async function expectFingerSized(page, objectPaths) {
+  const toPage = await canvasToPage(page);
+  for (const objectPath of objectPaths) {
+    const state = await waitFor(page, objectPath, (s) => s.found && s.active && s.size, objectPath + " on screen");
+    const [width, height] = toPage.size(state.size);
+    assert.ok(width >= kMinTargetCss && height >= kMinTargetCss,
+      `${objectPath} is ${width.toFixed(1)} x ${height.toFixed(1)} CSS px, under ${kMinTargetCss} x ${kMinTargetCss}`);
+  }
+}
+
+test("on a notched phone: the game keeps clear of the notch at the phone's density, every button takes a finger, the first tap goes full screen, a win buzzes", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, "", {
+      viewport: tallPhone,
+      beforeLoad: async (p) => (await p.createCDPSession()).send("Emulation.setSafeAreaInsetsOverride", { insets: notch }),
+    });
+    const placed = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const rect = canvas.getBoundingClientRect();
+      return { top: rect.top, bottom: rect.bottom, buffer: [canvas.width, canvas.height], css: [rect.width, rect.height] };
+    });
+    assert.equal(placed.top, notch.top, "the canvas starts below the notch");
+    assert.equal(placed.bottom, tallPhone.height - notch.bottom, "the canvas ends above the home bar");
+    assert.deepEqual(placed.buffer, placed.css.map((v) => Math.round(v * 3)), "three drawing-buffer pixels to a CSS pixel");
+
+    await expectFingerSized(page, ["Interface/Title/Play", "Interface/Title/SymbolsToggle"]);
+    const play = await onPage(page, "Interface/Title/Play");
+    await page.touchscreen.tap(play.x, play.y);
+    await page.waitForFunction(() => !!document.fullscreenElement, { timeout: kWaitMs, polling: 100 });
+    await waitFor(page, "LevelManager", (s) => s.found, "level 1 to load");
+    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.found && !s.active, "the level to start");
+    const hud = "LevelShell/Interface/Hud/";
+    await expectFingerSized(page, ["UndoButton", "RestartButton", "SettingsButton", "MapButton", "PauseButton"].map((b) => hud + b));
+
+    await runFrames(page, 30);
+    const mirror = await onPage(page, "mirror");
+    await page.touchscreen.tap(mirror.x, mirror.y);
+    await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.active, "the end screen after the winning tap");
+    await page.waitForFunction(() => Module.halflight.buzzes >= 1, { timeout: kWaitMs, polling: 100 });
+    await expectFingerSized(page, ["LevelShell/Interface/EndScreen/Overlay/MenuButton"]);
+  } finally {
+    await context.close();
+  }
+});
+
+// The saved record as the game keeps it in IndexedDB (database "/save", object store
+// "FILE_DATA"): {mode, text} for a file's bytes, {mode, kind} for anything else, null for none.
+async function savedRecord(page, key = "/save/store.json") {
+  return page.evaluate(async (k) => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open("/save");
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      if (!db.objectStoreNames.contains("FILE_DATA")) return null;
+      const value = await new Promise((resolve, reject) => {
+        const r = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").get(k);
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+      if (value === undefined) return null;
+      if (value && value.contents instanceof Uint8Array) return { mode: value.mode, text: new TextDecoder().decode(value.contents) };
+      return { mode: value && value.mode, kind: typeof value };
+    } finally {
+      db.close();
+    }
+  }, key);
+}
+
+async function savedKeys(page) {
+  return page.evaluate(async () => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open("/save");
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    try {
+      return await new Promise((resolve, reject) => {
+        const r = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").getAllKeys();
+        r.onsuccess = () => resolve(r.result);
+        r.onerror = () => reject(r.error);
+      });
+    } finally {
+      db.close();
+    }
+  });
+}
+
+// Every save so far has reached IndexedDB.
+async function synced(page, saves) {
+  await page.waitForFunction((n) => Module.halflight.saves >= n && !Module.halflight.syncing, { timeout: kWaitMs, polling: 100 }, saves);
+  assert.equal(await page.evaluate(() => Module.halflight.saveErrors), 0);
+}
+
+async function tapBoard(page, x, y) {
+  const point = (await inspect(page, `point ${x} ${y}`)).screen;
+  await page.touchscreen.tap(point[0], point[1]);
+  await runFrames(page, 40);  // the element turns and the beams settle
+}
+
+async function levelReady(page) {
+  await waitFor(page, "LevelManager", (s) => s.found, "the level to load");
+  await waitFor(page, "LevelShell/Interface/EndScreen/Overlay", (s) => s.found && !s.active, "the level to start");
+  await runFrames(page, 30);
+}
+
+test("two tabs of the site winning different levels keep both wins", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    // Both open before either wins: each holds a view the other's save makes stale.
+    // A tab behind another draws no frames, as in any browser: each is brought to the front to
+    // play.
+    const first = await openGame(context, "?scene=level01&fullscreen=0");
+    const second = await openGame(context, "?scene=level02&fullscreen=0");
+    await levelReady(second);
+    await first.bringToFront();
+    await levelReady(first);
+    const firstSaves = await first.evaluate(() => Module.halflight.saves);
+    await tapBoard(first, 0.5, -2);
+    await waitFor(first, "store", (s) => s.int && s.int.LevelCompleted1 === 1, "level 1 won in the first tab");
+    await synced(first, firstSaves + 1);
+
+    await second.bringToFront();
+    const secondSaves = await second.evaluate(() => Module.halflight.saves);
+    await tapBoard(second, -2, 1);
+    await tapBoard(second, -2, 1);
+    await tapBoard(second, 1, 1);
+    const merged = await waitFor(second, "store", (s) => s.int && s.int.LevelCompleted2 >= 1, "level 2 won in the second tab");
+    await synced(second, secondSaves + 1);
+    const after = await waitFor(second, "store", (s) => s.int.LevelCompleted1 === 1, "the first tab's win in the second tab");
+    assert.equal(after.int.Level, 3, "the frontier is the better of the two: " + JSON.stringify(merged.int));
+
+    const stored = JSON.parse((await savedRecord(second)).text);
+    assert.equal(stored.int.LevelCompleted1, 1, "the first tab's win is kept");
+    assert.ok(stored.int.LevelCompleted2 >= 1, "the second tab's win is kept");
+    assert.equal(stored.int.Level, 3);
+  } finally {
+    await context.close();
+  }
+});
+
+test("in full screen the map scrolls by drag and a closed level's stamp refuses a tap with a buzz", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    // A player well along the path: the map has room to scroll.
+    const page = await openGame(context, "", { viewport: tallPhone });
+    await page.evaluate(() => {
+      FS.writeFile("/save/store.json", JSON.stringify({ int: { Level: 12, Tutorial: 1 } }));
+      Module.halflightSyncSave();
+    });
+    await page.waitForFunction(() => Module.halflight.saves >= 1 && !Module.halflight.syncing, { timeout: kWaitMs, polling: 100 });
+    await page.reload();
+    await framesReach(page, 1);
+    await waitFor(page, "MenuManager", (s) => s.found, "the map");
+    // The map scrolls to the player's place first.
+    let last = null;
+    await waitFor(page, "Camera", (s) => {
+      const settled = last !== null && Math.abs(s.position[1] - last) < 1e-4;
+      last = s.position[1];
+      return settled;
+    }, "the map's first scroll to end");
+
+    const closed = await onPage(page, "Map/Stamps/Stamp13");
+    await page.touchscreen.tap(closed.x, closed.y);  // the first tap also takes the whole screen
+    await page.waitForFunction(() => Module.halflight.buzzes >= 1 && !!document.fullscreenElement, { timeout: kWaitMs, polling: 100 });
+
+    // Down and back up: after a drag in full screen the browser sends the next touch as one it
+    // will not let the page cancel; the game takes it all the same, with no console error.
+    const before = (await inspect(page, "Camera")).position[1];
+    await dragBy(page, { x: 195, y: 300 }, { x: 195, y: 600 });
+    const down = await waitFor(page, "Camera", (s) => Math.abs(s.position[1] - before) > 0.5, "the map to scroll after a drag");
+    await dragBy(page, { x: 195, y: 600 }, { x: 195, y: 300 });
+    await waitFor(page, "Camera", (s) => Math.abs(s.position[1] - down.position[1]) > 0.5, "the map to scroll back after a second drag");
+  } finally {
+    await context.close();
+  }
+});
+
+test("a phone turned on its side is asked to turn back, and the game waits meanwhile", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, "?fullscreen=0", { viewport: tallPhone });
+    await page.setViewport({ ...tallPhone, width: tallPhone.height, height: tallPhone.width, isLandscape: true });
+    await page.waitForFunction(() => Module.halflight.held === true, { timeout: kWaitMs, polling: 100 });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "flex");
+    await page.setViewport(tallPhone);
+    await page.waitForFunction(() => Module.halflight.held === false, { timeout: kWaitMs, polling: 100 });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display), "none");
+    await runFrames(page, 2);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a bad page option is ignored with one warning and the game starts as usual", async () => {
+  const cases = [
+    { query: "?seed=abc&quality=9&scene=nosuch", warnings: ["--seed abc", "--quality 9", "scene nosuch"] },
+    { query: "?seed=-1&fixed-step=0&hash-after=x", warnings: ["--seed -1", "--fixed-step 0", "--hash-after x"] },
+  ];
+  for (const { query, warnings } of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const seen = [];
+      const page = await openGame(context, query, {
+        beforeLoad: async (p) => p.on("console", (m) => { if (["warn", "warning"].includes(m.type()) && /ignored/.test(m.text())) seen.push(m.text()); }),
+      });
+      await waitFor(page, "MenuManager", (s) => s.found, "the usual start for " + query);
+      assert.equal(seen.length, warnings.length, query + ": " + JSON.stringify(seen));
+      warnings.forEach((w, i) => assert.ok(seen[i].includes(w), query + ": " + seen[i] + " names " + w));
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("damaged saved records are set aside with one line and the game starts and saves", async () => {
+  const file = (text) => Array.from(new TextEncoder().encode(text));
+  const cases = [
+    { what: "a folder where the file should be", record: { timestamp: new Date(0).toISOString(), mode: 16877 }, asideLine: "is a directory, not a file" },
+    { what: "a bare string", record: "{\"int\": {\"Level\": 4}}", asideLine: "is a bare string, not a file" },
+    // Read as it is: the page never needs the timestamp.
+    { what: "a timestamp that is not a date", record: { timestamp: "yesterday", mode: 33206, bytes: file('{"int": {"Level": 4, "Hints": 3}}') }, level: 4 },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const setup = await context.newPage();
+      await setup.goto(baseUrl + "manifest.webmanifest");  // the site's origin, without the game
+      await setup.evaluate(async (record) => {
+        const db = await new Promise((resolve, reject) => {
+          const r = indexedDB.open("/save", 21);
+          r.onupgradeneeded = () => r.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+          r.onsuccess = () => resolve(r.result);
+          r.onerror = () => reject(r.error);
+        });
+        if (record && record.bytes) {
+          record.contents = new Uint8Array(record.bytes);
+          delete record.bytes;
+        }
+        await new Promise((resolve, reject) => {
+          const t = db.transaction(["FILE_DATA"], "readwrite");
+          t.objectStore("FILE_DATA").put(record, "/save/store.json");
+          t.oncomplete = resolve;
+          t.onerror = () => reject(t.error);
+        });
+        db.close();
+      }, c.record);
+      await setup.close();
+
+      const page = await openGame(context, "?scene=level01&fullscreen=0");
+      assert.equal(await page.evaluate(() => Module.halflight.storage), "ready", c.what);
+      const lines = page.consoleLines.filter((l) => l.includes("/save/store.json.unreadable-"));
+      if (c.asideLine) {
+        assert.equal(lines.length, 1, c.what + ": " + JSON.stringify(page.consoleLines));
+        assert.ok(lines[0].includes(c.asideLine) && lines[0].includes("the game starts from default settings"), lines[0]);
+        const aside = (await savedKeys(page)).filter((k) => k.startsWith("/save/store.json.unreadable-"));
+        assert.equal(aside.length, 1, c.what + ": what could not be read is kept");
+      } else {
+        assert.deepEqual(lines, [], c.what);
+        assert.equal((await inspect(page, "store")).int.Level, c.level, c.what + ": the file was read");
+      }
+      await levelReady(page);
+      const saves = await page.evaluate(() => Module.halflight.saves);
+      await tapBoard(page, 0.5, -2);
+      await waitFor(page, "store", (s) => s.int && s.int.LevelCompleted1 >= 1, "the win");
+      await synced(page, saves + 1);
+      assert.equal(JSON.parse((await savedRecord(page)).text).int.LevelCompleted1 >= 1, true, c.what + ": saves work");
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("the page can be installed and reloads with no network from its offline copy", async () => {
+  // Installability is not judged in a private context: the browser's own one, used by no other check.
+  const page = await openGame(browser.defaultBrowserContext(), "?fullscreen=0");
+  try {
+    await page.waitForFunction(() => Module.halflight.offline === "ready" && navigator.serviceWorker.controller, { timeout: kWaitMs, polling: 100 });
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    await page.setOfflineMode(true);
+    await page.reload();
+    await framesReach(page, 1);
+    await waitFor(page, "MenuManager", (s) => s.found, "the map, offline");
+  } finally {
+    await page.setOfflineMode(false);
+    await page.close();
+  }
+});
+
+test("a new build is cached beside the old one, and takes over whole on the next load", async () => {
+  // A copy of the page, served apart, whose build is then replaced as a deployment would.
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "halflight-page-"));
+  for (const name of fs.readdirSync(webDir)) if (fs.statSync(path.join(webDir, name)).isFile()) fs.copyFileSync(path.join(webDir, name), path.join(copy, name));
+  const second = await serve(copy);
+  servers.push(second.child);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, "?fullscreen=0", { url: second.url });
+    const build = () => page.evaluate(() => document.querySelector('meta[name="halflight-build"]').content);
+    const caches = () => page.evaluate(async () => (await window.caches.keys()).sort());
+    const oldBuild = await build();
+    await page.waitForFunction(() => Module.halflight.offline === "ready" && navigator.serviceWorker.controller, { timeout: kWaitMs, polling: 100 });
+    assert.deepEqual(await caches(), ["halflight-" + oldBuild]);
+
+    const newBuild = "0123456789abcdef";
+    for (const name of ["index.html", "service-worker.js"]) {
+      const file = path.join(copy, name);
+      fs.writeFileSync(file, fs.readFileSync(file, "utf8").replaceAll(oldBuild, newBuild));
+      for (const compressed of [".br", ".gz"]) fs.rmSync(file + compressed, { force: true });
+    }
+    // The page that finds the new build is still the old one from end to end ...
+    await page.reload();
+    await framesReach(page, 1);
+    assert.equal(await build(), oldBuild);
+    // ... and once it has started, the new build's worker takes over and the old copy goes.
+    await page.waitForFunction((id) => window.caches.keys().then((k) => k.length === 1 && k[0] === "halflight-" + id), { timeout: kWaitMs, polling: 200 }, newBuild);
+    await page.reload();
+    await framesReach(page, 1);
+    assert.equal(await build(), newBuild);
+  } finally {
+    await context.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test("the page arrives compressed, under a megabyte, and its first frame is timed on a fast and a slow phone network", async () => {
+  const networks = [
+    { name: "10 Mbit/s, 40 ms", latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 },
+    { name: "1.6 Mbit/s, 150 ms", latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
+  ];
+  for (const network of networks) {
+    const context = await browser.createBrowserContext();
+    try {
+      const arrived = new Map();  // url -> bytes on the wire
+      const encodings = new Map();
+      const page = await openGame(context, "?fullscreen=0&offline=0", {
+        beforeLoad: async (p) => {
+          const client = await p.createCDPSession();
+          await client.send("Network.enable");
+          await client.send("Network.setCacheDisabled", { cacheDisabled: true });
+          await client.send("Network.emulateNetworkConditions", { offline: false, ...network });
+          const urls = new Map();
+          client.on("Network.responseReceived", (e) => {
+            urls.set(e.requestId, e.response.url);
+            const header = Object.entries(e.response.headers).find(([k]) => k.toLowerCase() === "content-encoding");
+            encodings.set(path.basename(new URL(e.response.url).pathname), header ? header[1] : "none");
+          });
+          client.on("Network.loadingFinished", (e) => arrived.set(urls.get(e.requestId) || e.requestId, e.encodedDataLength));
+        },
+      });
+      const firstFrameMs = await page.evaluate(() => Module.halflight.firstFrameMs);
+      const total = [...arrived.values()].reduce((a, b) => a + b, 0);
+      console.log(`${network.name}: ${Math.round(total / 1024)} KB on the wire, first frame ${Math.round(firstFrameMs)} ms`);
+      for (const name of ["halflight.wasm", "halflight.data", "halflight.js"])
+        assert.ok(["br", "gzip"].includes(encodings.get(name)), name + " arrived as " + encodings.get(name));
+      assert.ok(total <= 1024 * 1024, "the page is " + total + " bytes on the wire");
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test("site data cleared under a running tab: the next save writes everything the tab holds", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, "?scene=level01&fullscreen=0");
+    await levelReady(page);
+    await synced(page, 1);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const r = indexedDB.deleteDatabase("/save");
+      r.onsuccess = resolve;
+      r.onerror = () => reject(r.error);
+      r.onblocked = () => reject(new Error("the game holds the storage open"));
+    }));
+    const saves = await page.evaluate(() => Module.halflight.saves);
+    await tapBoard(page, 0.5, -2);
+    await waitFor(page, "store", (s) => s.int && s.int.LevelCompleted1 >= 1, "the win");
+    await synced(page, saves + 1);
+    const stored = JSON.parse((await savedRecord(page)).text);
+    assert.ok(stored.int.LevelCompleted1 >= 1);
+    assert.equal(stored.int.Attempts1, 1, "what was saved before the clearing is written again");
   } finally {
     await context.close();
   }

@@ -57,7 +57,10 @@ test("every level's solution replays to the same dump hashes under node", async 
     const workers = Array.from({ length: Math.min(3, pending.length) }, async () => {
       while (pending.length) await compare(pending.shift());
     });
-    await Promise.all(workers);
+    // Every worker ends before the folder goes, so a failing level is the error shown, not a
+    // folder still being written to.
+    const failed = (await Promise.allSettled(workers)).find((result) => result.status === "rejected");
+    if (failed) throw failed.reason;
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/Vibration.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -19,6 +21,34 @@
 namespace engine {
 
 namespace {
+
+// The touch callbacks cancel every touch (no scrolling, zooming or made-up mouse events). A touch
+// the browser has already committed to (cancelable false: it sends such touches after the page
+// went full screen, while it counts a scroll as running) cannot be cancelled, and asking logs a
+// console error; for those the request is dropped before the callbacks run, the touch still counts.
+EM_JS(void, keepUncancellableTouchesQuiet, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return;
+    ["touchstart", "touchmove", "touchend", "touchcancel"].forEach(function(type) {
+        canvas.addEventListener(type, function(event) {
+            if (!event.cancelable) event.preventDefault = function() {};
+        }, {capture: true, passive: true});
+    });
+});
+
+// A buzz through the page (navigator.vibrate, where the browser has it).
+EM_JS(int, canVibrate, (), { return typeof navigator.vibrate === "function" ? 1 : 0; });
+EM_JS(void, vibrate, (const int* pattern, int count), {
+    var milliseconds = [];
+    for (var i = 0; i < count; ++i) milliseconds.push(HEAP32[(pattern >> 2) + i]);
+    if (Module.halflight.vibrate) Module.halflight.vibrate(milliseconds);
+});
+
+// The page's one shell, for halflight_hold.
+WebShell* pageShell = nullptr;
+
+// The file-backed store of the page's world, for halflight_store_merge.
+Store* savedStore = nullptr;
 
 // The canvas's WebGL 2 context; the browser shows what was drawn when the frame callback returns.
 class CanvasSurface final : public GlSurface {
@@ -164,6 +194,7 @@ struct WebEvents {
 bool WebShell::open(World& world, const WebShellOptions& options, std::string& error) {
     options_ = options;
     world_ = &world;
+    pageShell = this;
     const char* canvas = options_.canvas.c_str();
 
     EmscriptenWebGLContextAttributes attributes;
@@ -190,7 +221,10 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     backend->setDrawOnDemand(true);
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
+    if (canVibrate())
+        world.service<Vibration>().device = [](const std::vector<int>& pattern) { vibrate(pattern.data(), static_cast<int>(pattern.size())); };
 
+    keepUncancellableTouchesQuiet(canvas);
     emscripten_set_touchstart_callback(canvas, this, EM_FALSE, &WebEvents::touch);
     emscripten_set_touchmove_callback(canvas, this, EM_FALSE, &WebEvents::touch);
     emscripten_set_touchend_callback(canvas, this, EM_FALSE, &WebEvents::touch);
@@ -220,8 +254,10 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
 
     // Every save is copied to the browser's storage at once: a reload, or a tab closed later,
     // finds it there.
-    if (Store* store = world.findService<Store>(); store && store->isFileBacked())
+    if (Store* store = world.findService<Store>(); store && store->isFileBacked()) {
         store->onSaved = [] { EM_ASM({ if (Module.halflightSyncSave) Module.halflightSyncSave(); }); };
+        savedStore = store;
+    }
 
     if (options_.onOpened) options_.onOpened(world);
     return true;
@@ -263,10 +299,23 @@ void WebShell::userGesture() {
 }
 
 void WebShell::setHidden(bool hidden) {
+    const bool wasPaused = paused();
     hidden_ = hidden;
-    if (hidden) {
+    pauseOrResume(wasPaused);
+}
+
+void WebShell::setHeld(bool held) {
+    const bool wasPaused = paused();
+    held_ = held;
+    EM_ASM({ Module.halflight.held = $0 != 0; }, held ? 1 : 0);
+    pauseOrResume(wasPaused);
+}
+
+void WebShell::pauseOrResume(bool wasPaused) {
+    if (paused() == wasPaused) return;
+    if (paused()) {
         emscripten_pause_main_loop();
-        // Nothing is drawn for a hidden tab; a save still pending goes to storage now.
+        // Nothing is drawn meanwhile; a save still pending goes to storage now.
         if (Store* store = world_->findService<Store>(); store && store->changed()) store->save();
     } else {
         // The time away is not a frame: the clock picks up where it stopped.
@@ -352,7 +401,18 @@ void WebShell::wake(bool input) {
     timer_ = 0;
     if (clockStill_) lastFrameMs_ = emscripten_get_now() - 1000.0 / 60.0;
     EM_ASM({ Module.halflight.sleeping = false; });
-    if (!hidden_) emscripten_resume_main_loop();
+    if (!paused()) emscripten_resume_main_loop();
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void halflight_hold(int held) {
+    if (engine::pageShell) engine::pageShell->setHeld(held != 0);
+}
+
+// Called by SavedProgress.js when the browser's storage holds a file another tab wrote since this
+// one last copied: the page has put that file in the save folder, and a save merges it with what
+// this tab holds (the same rules as two windows on one file) and writes the merged file there.
+extern "C" EMSCRIPTEN_KEEPALIVE int halflight_store_merge() {
+    return engine::savedStore && engine::savedStore->save() ? 1 : 0;
+}

@@ -217,6 +217,55 @@ TEST_F(ContentLoadingTest, EveryProblemIsOneLineAndLoadingGoesOn) {
     }
 }
 
+// A file within the library's size limit could ask for millions of objects, components or list
+// entries, each built, started and checked; past what a level uses by far it is refused with one
+// line naming the file and the object.
+TEST_F(ContentLoadingTest, ContentPastItsBoundsIsOneClearErrorNamingFileAndObject) {
+    auto repeat = [](size_t n, const std::string& item) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += (i ? ", " : "") + item;
+        return out;
+    };
+    auto objects = [](size_t n, const std::string& body) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += (i ? ", " : "") + std::string("{ \"name\": \"o") + std::to_string(i) + "\"" + body + " }";
+        return out;
+    };
+    const std::string marker = R"({ "type": "Marker" })";
+    dir.write("templates/Wide.json", R"({ "name": "Wide", "children": [ )" + objects(100, "") + " ] }");
+    struct Case {
+        const char* name;
+        std::string objects;
+        const char* line;
+        bool unbuilt;
+    } cases[] = {
+        {"components of one object", R"({ "name": "o", "components": [ )" + repeat(65, marker) + " ] }",
+         "s.json: o: components[64]: the object has more than 64 components", true},
+        {"objects of a scene", objects(2001, ""), "s.json: objects: the scene has more than 2000 objects", true},
+        {"objects of template instances", objects(25, R"(, "template": "Wide")"), "the scene has more than 2000 objects (templates expanded)",
+         true},
+        {"components of a scene", objects(40, R"(, "components": [ )" + repeat(60, marker) + " ]"),
+         "s.json: o33: components[20]: the scene has more than 2000 components", true},
+        {"entries of one list", R"({ "name": "o", "components": [ { "type": "Probe", "numbers": [ )" + repeat(257, "1") + " ] } ] }",
+         "s.json: o: components.Probe.numbers: a list of 257 entries, more than the 256 a field may hold", false},
+        {"entries of all lists", objects(9, R"(, "components": [ { "type": "Probe", "numbers": [ )" + repeat(250, "1") + " ] } ]"),
+         "s.json: o8: components.Probe.numbers: a list of 250 entries, past the entries all the lists of one file may hold together",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("s.json", R"({ "objects": [ )" + c.objects + " ] }");
+        std::string error;
+        const bool loaded = load("s", &error);
+        const std::string report = source->lastReport().text() + error;
+        EXPECT_THAT(report, HasSubstr(c.line));
+        EXPECT_EQ(source->lastReport().size(), 1u) << report;
+        EXPECT_EQ(source->lastReport().firstUnbuilt() != nullptr, c.unbuilt) << report;
+        (void)loaded;
+        logged.clear();
+    }
+}
+
 TEST_F(ContentLoadingTest, TemplateCyclesAndTemplateProblemsNameTheTemplateFile) {
     dir.write("templates/A.json", R"({ "name": "A", "children": [ { "name": "b", "template": "B" } ] })");
     dir.write("templates/B.json", R"({ "name": "B", "children": [ { "name": "a", "template": "A" } ],

@@ -53,5 +53,17 @@ TEST_F(ValidatorTest, RulesRunOnEveryLoadedSceneAndDataFilesAreChecked) {
                                             "data/table.json: line 1, column 7: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"));
 }
 
+// A level pasted in twice has two shells at its root: only the first is ever found by name, and
+// the solution written for the level no longer wins it.
+TEST_F(ValidatorTest, TwoRootsOfOneNameAreReportedOnce) {
+    ContentDir dir;
+    dir.write("twice.json", R"({ "objects": [ { "name": "LevelShell" }, { "name": "board", "children": [ { "name": "x" }, { "name": "x" } ] },
+                                               { "name": "LevelShell" }, { "name": "LevelShell" } ] })");
+    const engine::ContentReport report = engine::ContentValidator(dir.path()).run();
+    EXPECT_THAT(report.lines(),
+                ElementsAre("twice.json: LevelShell: two objects at the scene's root are named \"LevelShell\": lookups by name reach only "
+                            "the first, so the second is never found"));
+}
+
 }  // namespace
 }  // namespace content_test

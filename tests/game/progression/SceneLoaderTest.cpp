@@ -2,13 +2,17 @@
 // been issued refuses later requests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/anim/ClipAnimation.h"
 #include "engine/object/SceneSource.h"
 #include "engine/object/World.h"
+#include "engine/store/Store.h"
 #include "game/progression/SceneLoader.h"
 #include "tests/support/TestWorld.h"
 
@@ -88,6 +92,27 @@ TEST_F(Loader, InstantLoadAndEmptyNames) {
     EXPECT_TRUE(loader->isLoading()) << "an instant load is issued without waiting for the clip";
     w.step();
     ASSERT_EQ(requests.size(), 1u);
+}
+
+// A window left open on a level shows, back on the map, the levels another window won.
+TEST_F(Loader, GoingToTheMapTakesInWhatAnotherCopyOfTheGameSaved) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hl-map-reload-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string path = (dir / "store.json").string();
+    engine::Store& mine = w->install<engine::Store>(engine::Store::openFile(w.world(), path));
+    mine.setInt("Level", 5);
+    ASSERT_TRUE(mine.save());
+    {
+        engine::World other;
+        auto theirs = engine::Store::openFile(other, path);
+        theirs->setInt("LevelCompleted6", 5);
+        ASSERT_TRUE(theirs->save());
+    }
+    w.step(2);
+    EXPECT_FALSE(mine.hasKey("LevelCompleted6")) << "the file is read again when the map opens, not every frame";
+    loader->SceneLoad(std::string("MainMenu"));
+    EXPECT_EQ(mine.getInt("LevelCompleted6"), 5);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
