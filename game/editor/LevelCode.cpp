@@ -206,7 +206,13 @@ std::string LevelCode::encode(const LevelDesign& design, std::string* error) {
     }
     const uint32_t sum = checksum(w.bytes.data(), w.bytes.size());
     for (int s = 0; s < 32; s += 8) w.byte(static_cast<int>((sum >> s) & 0xff));
-    return toBase64url(w.bytes);
+    std::string code = toBase64url(w.bytes);
+    // A code the decoder would refuse as too long is never handed out.
+    if (code.size() > kMaxCodeChars) {
+        if (error) *error = "the level and its winning moves are too large for a code";
+        return {};
+    }
+    return code;
 }
 
 bool LevelCode::decode(std::string_view code, LevelDesign& out, std::string& error) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/object/Clipboard.h"
 #include "engine/object/World.h"
 #include "engine/object/WorldService.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -459,6 +460,20 @@ void LevelEditor::OpenMyLevel() {
         code->text = "?play=" + chosen;
 }
 
+void LevelEditor::OpenCode() {
+    engine::Clipboard* clipboard = world().findService<engine::Clipboard>();
+    if (!clipboard) return say("There is no clipboard to paste from here: open the level's link (?play=CODE) instead.");
+    std::string text;
+    if (!clipboard->readText(text) || text.empty()) return say("The clipboard holds no level code: copy one first.");
+    // The same checks as a link's code; a refused code changes nothing, here or in saved data.
+    LevelDesign d;
+    std::string error;
+    if (!LevelCode::decode(text, d, error)) return say(error);
+    EditorSession& s = world().service<EditorSession>();
+    s.selected = -1;
+    if (edit(d, "Opened the code from the clipboard.") && code) code->text = "?play=" + LevelCode::encode(d);
+}
+
 void LevelEditor::BackToMap() {
     world().service<EditorSession>().prover.cancel();
     if (SceneContainer::instance) SceneContainer::instance->LoadMenu();
@@ -615,6 +630,7 @@ HL_REGISTER_OBJECT(LevelEditor, engine::Component) {
     type.method<&LevelEditor::Play>("Play");
     type.method<&LevelEditor::Prove>("Prove");
     type.method<&LevelEditor::CancelProof>("CancelProof");
+    type.method<&LevelEditor::OpenCode>("OpenCode");
     type.method<&LevelEditor::Share>("Share");
     type.method<&LevelEditor::OpenMyLevel>("OpenMyLevel");
     type.method<&LevelEditor::BackToMap>("BackToMap");

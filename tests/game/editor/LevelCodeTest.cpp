@@ -19,8 +19,11 @@
 #include "app/cli/Script.h"
 #include "app/cli/ScriptPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/object/Clipboard.h"
 #include "engine/object/World.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Text.h"
 #include "game/beams/AObstacle.h"
 #include "game/beams/Laser.h"
 #include "game/beams/LasersManager.h"
@@ -28,6 +31,7 @@
 #include "game/colour/AColorableObject.h"
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelDesignReader.h"
+#include "game/editor/LevelEditor.h"
 #include "game/editor/LevelProver.h"
 #include "game/play/Blob.h"
 
@@ -516,6 +520,57 @@ TEST_F(LevelCodeOnCatalogue, ASteppedProofGivesTheOneShotAnswerAndCancelsAtOnce)
     stepped.advance(0.0);
     EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Cancelled) << "a cancelled proof stays cancelled";
     game::LevelProver::steppedProofs() = false;
+}
+
+// What the system's clipboard holds, for the editor's paste.
+class HeldText : public engine::Clipboard {
+public:
+    bool readText(std::string& out) override {
+        out = text;
+        return !text.empty();
+    }
+    std::string text;
+};
+
+// The editor's paste opens a code from the clipboard with a link's checks: a good code becomes the
+// board being edited, anything else is one sentence and leaves the board and the saved data as
+// they were; a world without a clipboard says where else a code opens.
+TEST_F(LevelCodeOnCatalogue, PastingACodeInTheEditorOpensItOrSaysWhyNot) {
+    engine::World world;
+    app::WorldSetupOptions setup;
+    setup.memoryStore = true;
+    setup.sounds = false;
+    std::string error;
+    ASSERT_TRUE(app::setUpWorld(world, setup, &error)) << error;
+    ASSERT_TRUE(world.loadSceneNow("Editor", &error)) << error;
+    world.frame(1.0f / 60.0f);
+    game::LevelEditor* editor = world.findObjectOfType<game::LevelEditor>();
+    ASSERT_TRUE(editor && editor->status.get());
+    const auto status = [&] { return editor->status.get()->text; };
+    const auto saved = [&] { return world.service<engine::Store>().toJson().dump(); };
+
+    editor->OpenCode();
+    EXPECT_NE(status().find("?play="), std::string::npos) << status();
+
+    auto& clipboard = world.install<HeldText, engine::Clipboard>(std::make_unique<HeldText>());
+    const std::string before = saved();
+    const std::string good = game::LevelCode::encode(smallLevel());
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {std::string(), std::string("hello"), flipped, std::string(5000, 'A')}) {
+        clipboard.text = bad;
+        editor->OpenCode();
+        const std::string said = status();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 0);
+        EXPECT_EQ(status().find("Opened"), std::string::npos) << status();
+        EXPECT_EQ(saved(), before);
+        EXPECT_TRUE(editor->design().pieces.empty()) << "a refused code leaves the board alone";
+    }
+    clipboard.text = "  " + good + "\n";
+    editor->OpenCode();
+    EXPECT_NE(status().find("Opened"), std::string::npos) << status();
+    EXPECT_TRUE(editor->design() == smallLevel());
+    EXPECT_EQ(saved(), before);
 }
 
 }  // namespace
