@@ -135,6 +135,8 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     if (steppedProofs()) {
         const LevelDesign proving = design_;
         stepped_ = std::make_unique<SteppedSearch>([proving](std::string& error) { return levelWorld(proving, error); }, one);
+        // Its first slice, the level's world, is set up in the frame that asks for the proof.
+        advance(0.0);
     } else if (inlineProofs()) {
         run(one);
     } else {

@@ -506,7 +506,7 @@ TEST_F(LevelCodeOnCatalogue, ASteppedProofGivesTheOneShotAnswerAndCancelsAtOnce)
         ++frames;
     }
     const game::LevelProver::Report r = stepped.progress();
-    EXPECT_GT(frames, 2) << "the proof took more than one frame";
+    EXPECT_GE(frames, 2) << "a depth a frame at least, after the world's set-up";
     ASSERT_EQ(r.state, game::LevelProver::State::Done);
     EXPECT_EQ(r.outcome, expected.outcome);
     EXPECT_EQ(r.par, expected.par);
