@@ -4,6 +4,7 @@
 # that, and halflight_link hands a target every module its modules depend on.
 
 set_property(GLOBAL PROPERTY HALFLIGHT_MODULES "")
+set_property(GLOBAL PROPERTY HALFLIGHT_MODULE_GRAPH "")
 
 # Precompiled headers (HALFLIGHT_PCH): the standard library and JSON are parsed once, in a donor
 # target, and every module reuses them; tests add GoogleTest. Every target is compiled with the
@@ -35,20 +36,43 @@ function(halflight_use_pch target)
   endif()
 endfunction()
 
-# halflight_module(NAME name [DIRS dir...] [DEPS module...] [LIBS lib...]
-#                  [WEB_EXCLUDE file...] [WEB_LIBS lib...])
+# halflight_module(NAME name [DIRS dir...] [DEPS module...] [CALLS_BY_NAME module:Type...]
+#                  [LIBS lib...] [WEB_EXCLUDE file...] [WEB_LIBS lib...])
 # DIRS are relative to the current folder (default: the folder itself). The web build leaves out
 # the WEB_EXCLUDE files (relative to the current folder) and links WEB_LIBS in place of LIBS.
+# CALLS_BY_NAME lists the components of modules not linked here that this module's code finds or
+# calls by their registered type name (`ReflectedCall`, `GetComponent("Type")`): no include shows
+# such a use, so it is written here, where the module's other dependencies are, and the module
+# graph check (tests/modules) holds it to the same rules as an include.
 function(halflight_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;LIBS;WEB_EXCLUDE;WEB_LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DIRS;DEPS;CALLS_BY_NAME;LIBS;WEB_EXCLUDE;WEB_LIBS" ${ARGN})
   if(NOT M_DIRS)
     set(M_DIRS ".")
   endif()
   set(sources "")
+  set(graph_dirs "")
   foreach(dir IN LISTS M_DIRS)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
+    cmake_path(SET folder NORMALIZE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    string(REGEX REPLACE "/$" "" folder "${folder}")
+    list(APPEND graph_dirs "\"${folder}\"")
   endforeach()
+  # This module as the module graph check reads it (halflight_write_module_graph below).
+  set(graph_deps "")
+  foreach(dep IN LISTS M_DEPS)
+    list(APPEND graph_deps "\"${dep}\"")
+  endforeach()
+  set(graph_by_name "")
+  foreach(call IN LISTS M_CALLS_BY_NAME)
+    list(APPEND graph_by_name "\"${call}\"")
+  endforeach()
+  list(JOIN graph_dirs ", " graph_dirs)
+  list(JOIN graph_deps ", " graph_deps)
+  list(JOIN graph_by_name ", " graph_by_name)
+  set_property(GLOBAL APPEND_STRING PROPERTY HALFLIGHT_MODULE_GRAPH
+    "    {\"name\": \"${M_NAME}\", \"dirs\": [${graph_dirs}], \"deps\": [${graph_deps}], \"callsByName\": [${graph_by_name}]},\n")
   if(EMSCRIPTEN)
     foreach(file IN LISTS M_WEB_EXCLUDE)
       string(REPLACE "." "\\." pattern "/${file}")
@@ -73,6 +97,17 @@ function(halflight_module)
   set_property(TARGET hl_${M_NAME} PROPERTY HALFLIGHT_DEPS "${M_DEPS}")
   set_property(GLOBAL APPEND PROPERTY HALFLIGHT_MODULES ${M_NAME})
 endfunction()
+
+# The module graph as declared above, written once every folder is configured to
+# module-graph.json in the build tree: what tests/modules checks the includes against, so a module
+# added or changed anywhere is checked with no list kept by hand.
+function(halflight_write_module_graph)
+  get_property(graph GLOBAL PROPERTY HALFLIGHT_MODULE_GRAPH)
+  string(REGEX REPLACE ",\n$" "\n" graph "${graph}")
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/module-graph.json"
+       CONTENT "{\n  \"root\": \"${PROJECT_SOURCE_DIR}\",\n  \"modules\": [\n${graph}  ]\n}\n" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL halflight_write_module_graph)
 
 # halflight_link(target module...): links the modules and everything they depend on.
 function(halflight_link target)
@@ -127,12 +162,17 @@ function(halflight_bench)
   halflight_link(${B_NAME} ${B_MODULES} benchsupport)
 endfunction()
 
-# halflight_add_subfolders(): adds every folder below the current one that has a CMakeLists.txt,
-# in name order (a module must sort before the programs that link it).
+# halflight_add_subfolders([EXCEPT folder...]): adds every folder below the current one that has a
+# CMakeLists.txt, in name order (a module must sort before the programs that link it, or be added
+# before, and left out here with EXCEPT).
 function(halflight_add_subfolders)
+  cmake_parse_arguments(S "" "" "EXCEPT" ${ARGN})
   file(GLOB entries RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT entries)
   foreach(entry IN LISTS entries)
+    if(entry IN_LIST S_EXCEPT)
+      continue()
+    endif()
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${entry}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt")
       add_subdirectory(${entry})
     endif()

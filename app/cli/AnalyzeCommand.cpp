@@ -14,7 +14,7 @@
 #include "app/cli/CatalogueLevels.h"
 #include "app/cli/Command.h"
 #include "app/cli/CurvePlot.h"
-#include "app/cli/LevelStart.h"
+#include "app/script/LevelStart.h"
 #include "app/cli/OncePerLine.h"
 #include "app/cli/OptionReader.h"
 #include "engine/core/Log.h"

@@ -19,7 +19,7 @@
 #include "game/manipulation/PositionDrag.h"
 #include "game/manipulation/RotationController.h"
 #include "game/play/LevelManager.h"
-#include "game/play/TipsManager.h"
+#include "game/play/hints/TipsManager.h"
 
 namespace cli {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/play/HintRecorder.h"
+#include "game/play/hints/HintRecorder.h"
 
 namespace cli {
 

@@ -9,7 +9,7 @@
 #include "app/boot/WorldSetup.h"
 #include "app/cli/Command.h"
 #include "app/cli/OptionReader.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"

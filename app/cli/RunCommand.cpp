@@ -6,7 +6,7 @@
 #include "app/cli/Command.h"
 #include "app/cli/DumpOutput.h"
 #include "app/cli/OptionReader.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/content/DumpListWriter.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"

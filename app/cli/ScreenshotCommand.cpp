@@ -9,7 +9,7 @@
 #include "app/boot/WorldSetup.h"
 #include "app/cli/Command.h"
 #include "app/cli/OptionReader.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/object/World.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screen.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/cli/LevelStart.h"
+#include "app/script/LevelStart.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/LevelAnalysis.h"

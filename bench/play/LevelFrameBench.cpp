@@ -7,9 +7,9 @@
 #include "app/boot/WorldSetup.h"
 #include "engine/object/World.h"
 #include "game/colour/ColorSymbol.h"
-#include "game/play/ColorsVizualizer.h"
+#include "game/play/missions/ColorsVizualizer.h"
 #include "game/play/LevelManager.h"
-#include "game/play/TimerVizualizer.h"
+#include "game/play/missions/TimerVizualizer.h"
 
 namespace {
 

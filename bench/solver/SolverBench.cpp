@@ -15,9 +15,9 @@
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
-#include "app/cli/LevelStart.h"
-#include "app/cli/Script.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/LevelStart.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/Board.h"

@@ -470,29 +470,25 @@ private:
     ContentReport& report_;
 };
 
-}  // namespace
 
-GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement placement,
-                                  const std::function<void(GameObject&)>& created) {
-    // 1. Objects and components, detached, in file order.
-    std::function<void(ContentNode&, GameObject*)> make = [&](ContentNode& node, GameObject* parent) {
-        GameObject& object = world.createDetached(node.name);
-        if (parent) object.setParent(parent, false);
-        object.setTag(node.tag);
-        object.transform().localPosition = node.position;
-        object.transform().localEulerAngles = node.rotation;
-        object.transform().localScale = node.scale;
-        if (!node.active) object.SetActive(false);
-        node.built = &object;
-        for (ContentComponent& component : node.components) component.built = &object.AddComponent(*component.type);
-        for (auto& child : node.children) make(*child, &object);
-    };
-    for (auto& root : plan.roots) make(*root, nullptr);
-    if (plan.roots.empty()) return nullptr;
-    if (created) created(*plan.roots.front()->built);
+// The steps of ContentBuilder::build, in order: objects, fields, references, hooks, placement.
 
-    // 2. Fields.
-    Reader reader(report_);
+// Objects and components, detached, in file order.
+void makeObject(World& world, ContentNode& node, GameObject* parent) {
+    GameObject& object = world.createDetached(node.name);
+    if (parent) object.setParent(parent, false);
+    object.setTag(node.tag);
+    object.transform().localPosition = node.position;
+    object.transform().localEulerAngles = node.rotation;
+    object.transform().localScale = node.scale;
+    if (!node.active) object.SetActive(false);
+    node.built = &object;
+    for (ContentComponent& component : node.components) component.built = &object.AddComponent(*component.type);
+    for (auto& child : node.children) makeObject(world, *child, &object);
+}
+
+// Every authored field through its codec; references are deferred to the reader's list.
+void readFields(ContentPlan& plan, Reader& reader) {
     visitNodes(plan.roots, [&](ContentNode& node) {
         for (ContentComponent& component : node.components) {
             for (const ContentField& field : component.fields) {
@@ -517,79 +513,95 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
             }
         }
     });
+}
 
-    // 3. References, now that every object exists.
-    auto resolve = [&](const Deferred& d, std::string& error) -> Object* {
-        std::string text = d.text;
-        const bool isTemplate = !text.empty() && text[0] == '$';
-        if (text.empty() || (text[0] != '@' && !isTemplate)) {
+// References, once every object exists: "@path" (from the scene's roots, or from the field's
+// base object), "@path:Type", "$Template[/path]".
+struct ReferenceResolver {
+    World& world;
+    ContentLibrary& library;
+    ContentReport& report;
+    ContentPlan& plan;
+
+    Object* resolve(const Deferred& d, std::string& error) const {
+        std::string path = d.text;
+        const bool isTemplate = !path.empty() && path[0] == '$';
+        if (path.empty() || (path[0] != '@' && !isTemplate)) {
             error = "\"" + d.text + "\" is not a reference (\"@path\", \"@path:Type\" or \"$Template\")";
             return nullptr;
         }
-        text.erase(0, 1);
+        path.erase(0, 1);
         std::string typeName;
-        if (const size_t colon = text.rfind(':'); colon != std::string::npos) {
-            typeName = text.substr(colon + 1);
-            text.resize(colon);
+        if (const size_t colon = path.rfind(':'); colon != std::string::npos) {
+            typeName = path.substr(colon + 1);
+            path.resize(colon);
         }
-        GameObject* object = nullptr;
-        if (isTemplate) {
-            const std::string name = text.substr(0, text.find('/'));
-            if (!library_.templatePath(name)) {
-                error = "unknown template \"" + name + "\"";
-                return nullptr;
-            }
-            object = library_.templateObject(world, name, report_);
-            if (object && text.size() > name.size()) object = object->find(text.substr(name.size() + 1));
-        } else if (d.base) {
-            if (text.rfind("./", 0) == 0) text.erase(0, 2);
-            object = (text.empty() || text == ".") ? d.base->built : d.base->built->find(text);
-        } else {
-            const std::string rootName = text.substr(0, text.find('/'));
-            for (auto& root : plan.roots) {
-                if (root->name != rootName) continue;
-                object = text.size() == rootName.size() ? root->built : root->built->find(text.substr(rootName.size() + 1));
-                if (object) break;
-            }
-            // Objects kept from an earlier scene are roots of the world.
-            if (!object) object = world.find(text);
-        }
+        GameObject* object = isTemplate ? findInTemplate(path, error) : findInScene(path, d.base);
         if (!object) {
-            error = "there is no object \"" + d.text.substr(0, d.text.size() - (typeName.empty() ? 0 : typeName.size() + 1)) + "\"";
+            if (error.empty())
+                error = "there is no object \"" + d.text.substr(0, d.text.size() - (typeName.empty() ? 0 : typeName.size() + 1)) + "\"";
             return nullptr;
         }
-        if (!typeName.empty()) {
-            if (!TypeRegistry::instance().find(typeName)) {
-                error = "unknown type \"" + typeName + "\" in \"" + d.text + "\"";
-                return nullptr;
-            }
-            Object* target = typeName == "GameObject" ? static_cast<Object*>(object) : object->GetComponent(typeName);
-            if (!target) {
-                error = "\"" + object->path() + "\" has no " + typeName;
-                return nullptr;
-            }
-            if (!d.accepts(target)) {
-                error = "\"" + d.text + "\" is a " + target->type().name + ", which does not fit this field";
-                return nullptr;
-            }
-            return target;
+        return typeName.empty() ? fittingPart(*object, d, error) : namedPart(*object, typeName, d, error);
+    }
+
+    // "$Name/child/path": the template's object, built once per world.
+    GameObject* findInTemplate(const std::string& path, std::string& error) const {
+        const std::string name = path.substr(0, path.find('/'));
+        if (!library.templatePath(name)) {
+            error = "unknown template \"" + name + "\"";
+            return nullptr;
         }
-        if (d.accepts(object)) return object;
-        for (const auto& component : object->components())
+        GameObject* object = library.templateObject(world, name, report);
+        if (object && path.size() > name.size()) object = object->find(path.substr(name.size() + 1));
+        return object;
+    }
+
+    GameObject* findInScene(std::string path, ContentNode* base) const {
+        if (base) {
+            if (path.rfind("./", 0) == 0) path.erase(0, 2);
+            return (path.empty() || path == ".") ? base->built : base->built->find(path);
+        }
+        const std::string rootName = path.substr(0, path.find('/'));
+        for (auto& root : plan.roots) {
+            if (root->name != rootName) continue;
+            GameObject* object = path.size() == rootName.size() ? root->built : root->built->find(path.substr(rootName.size() + 1));
+            if (object) return object;
+        }
+        // Objects kept from an earlier scene are roots of the world.
+        return world.find(path);
+    }
+
+    // "@path:Type": the object itself ("GameObject") or its component of that type.
+    static Object* namedPart(GameObject& object, const std::string& typeName, const Deferred& d, std::string& error) {
+        if (!TypeRegistry::instance().find(typeName)) {
+            error = "unknown type \"" + typeName + "\" in \"" + d.text + "\"";
+            return nullptr;
+        }
+        Object* target = typeName == "GameObject" ? static_cast<Object*>(&object) : object.GetComponent(typeName);
+        if (!target) {
+            error = "\"" + object.path() + "\" has no " + typeName;
+            return nullptr;
+        }
+        if (!d.accepts(target)) {
+            error = "\"" + d.text + "\" is a " + target->type().name + ", which does not fit this field";
+            return nullptr;
+        }
+        return target;
+    }
+
+    // "@path": the object if the field takes one, else its first component that fits.
+    static Object* fittingPart(GameObject& object, const Deferred& d, std::string& error) {
+        if (d.accepts(&object)) return &object;
+        for (const auto& component : object.components())
             if (d.accepts(component.get())) return component.get();
         error = "\"" + d.text + "\" has no component that fits this field";
         return nullptr;
-    };
-    // Resolving a "$Template" can build that template, which defers references of its own; those
-    // belong to its own builder, so this list only grows through this builder's reads.
-    for (const Deferred& d : reader.deferred) {
-        std::string error;
-        Object* target = resolve(d, error);
-        if (!target) report_.add(d.file, d.object, d.field, error);
-        d.assign(target);
     }
+};
 
-    // 4. Event hooks against their targets.
+// Event hooks against their targets: the method exists and takes the authored argument.
+void checkEventHooks(ContentPlan& plan, ContentReport& report) {
     visitNodes(plan.roots, [&](ContentNode& node) {
         for (ContentComponent& component : node.components) {
             component.type->forEachField(component.built, [&](const FieldInfo& field, void* address) {
@@ -607,32 +619,54 @@ GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement pla
                         std::string known;
                         for (const TypeInfo* t = &target->type(); t; t = t->base)
                             for (const MethodInfo& m : t->methods) known += (known.empty() ? "" : ", ") + m.name;
-                        report_.add(authored->file, node.path(), at + ".method",
-                                    target->type().name + " has no method \"" + calls[i].method + "\"" +
-                                        (known.empty() ? "" : " (it has " + known + ")"));
+                        report.add(authored->file, node.path(), at + ".method",
+                                   target->type().name + " has no method \"" + calls[i].method + "\"" +
+                                       (known.empty() ? "" : " (it has " + known + ")"));
                         continue;
                     }
                     std::string why;
                     if (!argumentFits(method->argument, calls[i].argument, why))
-                        report_.add(authored->file, node.path(), at + ".arg", calls[i].method + " " + why);
+                        report.add(authored->file, node.path(), at + ".arg", calls[i].method + " " + why);
                 }
             });
         }
     });
+}
 
-    // 5. Placement: activation runs now, roots in file order.
-    if (placement == Placement::Attach) {
-        for (auto& root : plan.roots) {
-            if (root->keepAcrossScenes) root->built->keepAcrossScenes();
-            // A component that throws while it is created or enabled takes down its own object's
-            // set-up, never the program; the rest of the scene is still placed.
-            try {
-                world.attach(*root->built);
-            } catch (const std::exception& e) {
-                report_.add(plan.file, root->path(), "", std::string("could not be set up: ") + e.what());
-            }
+// Placement: activation runs now, roots in file order.
+void placeRoots(World& world, ContentPlan& plan, ContentReport& report) {
+    for (auto& root : plan.roots) {
+        if (root->keepAcrossScenes) root->built->keepAcrossScenes();
+        // A component that throws while it is created or enabled takes down its own object's
+        // set-up, never the program; the rest of the scene is still placed.
+        try {
+            world.attach(*root->built);
+        } catch (const std::exception& e) {
+            report.add(plan.file, root->path(), "", std::string("could not be set up: ") + e.what());
         }
     }
+}
+
+}  // namespace
+
+GameObject* ContentBuilder::build(World& world, ContentPlan& plan, Placement placement,
+                                  const std::function<void(GameObject&)>& created) {
+    for (auto& root : plan.roots) makeObject(world, *root, nullptr);
+    if (plan.roots.empty()) return nullptr;
+    if (created) created(*plan.roots.front()->built);
+    Reader reader(report_);
+    readFields(plan, reader);
+    // Resolving a "$Template" can build that template, which defers references of its own; those
+    // belong to its own builder, so this list only grows through this builder's reads.
+    const ReferenceResolver resolver{world, library_, report_, plan};
+    for (const Deferred& d : reader.deferred) {
+        std::string error;
+        Object* target = resolver.resolve(d, error);
+        if (!target) report_.add(d.file, d.object, d.field, error);
+        d.assign(target);
+    }
+    checkEventHooks(plan, report_);
+    if (placement == Placement::Attach) placeRoots(world, plan, report_);
     return plan.roots.front()->built;
 }
 

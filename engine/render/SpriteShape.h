@@ -7,6 +7,8 @@
 //   Bar         [0] thickness (of the height), [1] corner radius
 //   Triangle    [0] corner radius               Arrow     [0] shaft thickness, [1] head length
 //   Arc         [0] thickness, [1] opening in degrees (360 = ring), [2] start angle in degrees
+//               [3] dashes: 1 or more cuts a full ring into that many strokes, the first
+//               centred on the start angle (the opening is then ignored)
 //   Swirl       [0] arm count, [1] twist        Puff      [0] lobe count, [1] lobe size
 //   Cross       [0] thickness                   Dot       [0] radius (0..0.5)
 //   Lock        [0] shackle thickness           Star      [0] points, [1] inner radius ratio

@@ -62,11 +62,19 @@ HL_INLINE float sdTriangle(vec2 p, float corner) {
     p.x = p.x - clamp(p.x, -2.0 * r, 0.0);
     return -length(p) * sign(p.y) - corner;
 }
-HL_INLINE float sdArc(vec2 p, float t, float opening, float start) {
+HL_INLINE float sdArc(vec2 p, float t, float opening, float start, float dashes) {
     float radius = 0.5 - t * 0.5;
     float a = atan(p.y, p.x) * 57.29578;
     float rel = mod(a - start, 360.0);
-    if (opening >= 360.0 || rel <= opening) return abs(length(p) - radius) - t * 0.5;
+    float band = abs(length(p) - radius) - t * 0.5;
+    if (dashes >= 1.0) {
+        // A full ring cut into `dashes` strokes, each centred on the start angle plus whole
+        // sectors, filling three fifths of its sector.
+        float sector = 360.0 / dashes;
+        float off = abs(mod(rel + sector * 0.5, sector) - sector * 0.5) - sector * 0.3;
+        return max(band, off * 0.01745329 * length(p));
+    }
+    if (opening >= 360.0 || rel <= opening) return band;
     float s = start * 0.01745329;
     float e = (start + opening) * 0.01745329;
     float ds = length(p - vec2(cos(s), sin(s)) * radius);
@@ -125,7 +133,7 @@ HL_INLINE float shapeDistance(int kind, vec2 p, vec4 prm) {
         float head = max(0.5 - h - p.x, dot(vec2(p.x - 0.5, abs(p.y)), n));
         return min(shaft, head);
     }
-    if (kind == 7) return sdArc(p, prm.x > 0.0 ? prm.x : 0.1, prm.y > 0.0 ? prm.y : 180.0, prm.z);
+    if (kind == 7) return sdArc(p, prm.x > 0.0 ? prm.x : 0.1, prm.y > 0.0 ? prm.y : 180.0, prm.z, prm.w);
     if (kind == 8) {
         float arms = prm.x > 0.0 ? prm.x : 3.0;
         float twist = prm.y > 0.0 ? prm.y : 1.5;

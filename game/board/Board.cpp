@@ -21,6 +21,7 @@
 #include "game/manipulation/FreeMoveController.h"
 #include "game/manipulation/ITouchReceiver.h"
 #include "game/manipulation/PositionDrag.h"
+#include "game/play/Blob.h"
 #include "game/play/LevelManager.h"
 
 namespace game {
@@ -76,6 +77,7 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
                                 object.GetComponent<ITouchReceiver>() == static_cast<ITouchReceiver*>(button)});
         if (auto* mover = dynamic_cast<FreeMoveController*>(component.get())) movers_.push_back({mover, object.path()});
         if (auto* transition = dynamic_cast<engine::TransitionPlayer*>(component.get())) transitions_.emplace_back(transition);
+        if (auto* blob = dynamic_cast<Blob*>(component.get())) blobs_.emplace_back(blob);
     }
     for (const auto& child : object.children()) collect(*child, pool);
 }
@@ -244,6 +246,10 @@ bool Board::settle() {
         if (engine::TransitionPlayer* player = transition.get()) player->finishNow();
     if (LevelManager* level = LevelManager::instance)
         if (!level->hasCheckedLatestBoard()) level->CheckNow();
+    // A blob's face follows its lamps every 0.2 s of play, and the win check stops at the first
+    // condition that fails; a fast board passes no time, so every face is brought up to date here.
+    for (const auto& blob : blobs_)
+        if (Blob* b = blob.get()) b->IsMet();
     return settled();
 }
 

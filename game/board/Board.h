@@ -40,6 +40,7 @@ struct FieldInfo;
 
 namespace game {
 
+class Blob;
 class Button;
 class FreeMoveController;
 class IBoardPiece;
@@ -102,6 +103,7 @@ private:
     std::vector<Tappable> buttons_;
     std::vector<Mover> movers_;
     std::vector<engine::Ref<engine::TransitionPlayer>> transitions_;
+    std::vector<engine::Ref<Blob>> blobs_;
     size_t stateSize_ = 0;
     mutable std::vector<IBoardPiece*> changed_;
 };

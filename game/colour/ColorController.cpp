@@ -6,8 +6,9 @@
 
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "game/beams/IElementAnimation.h"
 #include "game/beams/ModifiableObjectsContainer.h"
-#include "game/presentation/audiodata.h"
+#include "game/colour/ISoundRegistry.h"
 
 namespace game {
 
@@ -25,15 +26,16 @@ HL_REGISTER_OBJECT(ColorController, engine::Component) {
 }
 
 namespace {
-// Colours sit below the presentation layer, so the sound registry, the swatches' transitions
-// and the sprite animation are reached through their reflected hook methods, as authored hooks
-// reach them, instead of being linked against.
-void callHook(engine::Object* target, const char* method, const engine::EventArgument& argument = {}) {
-    if (!target) return;
-    if (const engine::MethodInfo* hook = target->type().findMethod(method)) hook->invoke(target, argument);
+// Colours sit below the presentation layer: the sound registry, the swatches' transitions and the
+// sprite animation are reached through the interfaces they implement (ISoundRegistry,
+// IHaveDoubleSideTransition, IElementAnimation), never by their names.
+void begin(IHaveDoubleSideTransition* transition, bool forward) {
+    if (!transition) return;
+    if (forward)
+        transition->beginForward();
+    else
+        transition->beginBackward();
 }
-
-engine::Object* asObject(IHaveDoubleSideTransition* transition) { return dynamic_cast<engine::Object*>(transition); }
 }  // namespace
 
 void ColorController::onCreate() {
@@ -53,7 +55,7 @@ engine::Vec3 ColorController::swatchPosition(size_t index, size_t count, float m
 }
 
 void ColorController::SetVizualization() {
-    if (gameObject().GetComponent("animationcontroller")) StartRoutine(spawnLater());
+    if (gameObject().GetComponent<IElementAnimation>()) StartRoutine(spawnLater());
     if (!ColorVizualization) return;
     engine::World& w = world();
     const size_t n = possibleColors.size();
@@ -69,13 +71,12 @@ void ColorController::SetVizualization() {
         }
     }
     if (currentColorIndex >= 0 && static_cast<size_t>(currentColorIndex) < n)
-        callHook(asObject(possibleColors[static_cast<size_t>(currentColorIndex)].VizualizationTransitions.get()),
-                 "StartForwardTransition");
+        begin(possibleColors[static_cast<size_t>(currentColorIndex)].VizualizationTransitions.get(), true);
 }
 
 engine::Routine ColorController::spawnLater() {
     co_await engine::Seconds{kSpawnDelay};
-    callHook(gameObject().GetComponent("animationcontroller"), "playTransition", std::string("Spawn"));
+    if (IElementAnimation* animation = gameObject().GetComponent<IElementAnimation>()) animation->playTransition("Spawn");
 }
 
 void ColorController::RestoreBoardState() {
@@ -87,12 +88,11 @@ void ColorController::RestoreBoardState() {
     }
     if (Vizualize)
         for (size_t k = 0; k < possibleColors.size(); ++k)
-            callHook(asObject(possibleColors[k].VizualizationTransitions.get()),
-                     static_cast<int32_t>(k) == currentColorIndex ? "StartForwardTransition" : "StartReverseTransition");
+            begin(possibleColors[k].VizualizationTransitions.get(), static_cast<int32_t>(k) == currentColorIndex);
 }
 
 void ColorController::ChangeColor() {
-    callHook(AudioDataNamespace::audiodata::instance, "playAudio", std::string("Click"));
+    if (ISoundRegistry* sounds = ISoundRegistry::instance) sounds->playAudio("Click");
     if (possibleColors.empty()) return;
     ++currentColorIndex;
     if (currentColorIndex < 0 || static_cast<size_t>(currentColorIndex) >= possibleColors.size()) currentColorIndex = 0;
@@ -104,9 +104,8 @@ void ColorController::ChangeColor() {
     if (Vizualize) {
         for (size_t k = 0; k < possibleColors.size(); ++k)
             if (static_cast<int32_t>(k) != currentColorIndex)
-                callHook(asObject(possibleColors[k].VizualizationTransitions.get()), "StartReverseTransition");
-        callHook(asObject(possibleColors[static_cast<size_t>(currentColorIndex)].VizualizationTransitions.get()),
-                 "StartForwardTransition");
+                begin(possibleColors[k].VizualizationTransitions.get(), false);
+        begin(possibleColors[static_cast<size_t>(currentColorIndex)].VizualizationTransitions.get(), true);
     }
     if (ModifiableObjectsContainer* scheduler = ModifiableObjectsContainer::instance) scheduler->RecalculateAll();
 }

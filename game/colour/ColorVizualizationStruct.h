@@ -5,7 +5,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Reflect.h"
 #include "game/colour/AColorableObject.h"
-#include "game/presentation/IHaveDoubleSideTransition.h"
+#include "game/colour/IHaveDoubleSideTransition.h"
 
 namespace game {
 

@@ -571,22 +571,27 @@ void LevelEditor::redraw() {
         for (int y = -bounds.halfHeight; y <= bounds.halfHeight; y += 2)
             sprite(*root, "cell", "Dot", cellPosition({x, y}), {0.12f, 0.12f}, {0.5f, 0.6f, 0.9f, 0.35f}, 0.0f, 1);
     const engine::Color body{0.55f, 0.62f, 0.8f, 1.0f};
+    const engine::Color glass{0.05f, 0.07f, 0.15f, 1.0f};  // the board's own colour, inside a piece
     for (size_t i = 0; i < s.design.pieces.size(); ++i) {
         const DesignPiece& p = s.design.pieces[i];
         const float angle = static_cast<float>(facingAngle(p.facing));
         engine::GameObject& o = sprite(*root, LevelSceneWriter::pieceName(s.design, i), "RoundedBox", cellPosition(p.cell), {0.0f, 0.0f}, body, 0.0f, 2);
-        const auto part = [&](const char* shape, engine::Vec2 size, engine::Color c, float turn, engine::Vec2 at = {}) {
-            sprite(o, "part", shape, at, size, c, turn, 3);
+        const auto part = [&](const char* shape, engine::Vec2 size, engine::Color c, float turn, engine::Vec2 at = {}, int order = 3) {
+            sprite(o, "part", shape, at, size, c, turn, order);
         };
         switch (p.kind) {
-            case PieceKind::Caster: part("Disc", {0.7f, 0.7f}, hue(p.colour), 0), part("Arrow", {0.35f, 0.35f}, hue(6), angle, facingDirection(p.facing) * 0.3f); break;
+            case PieceKind::Caster: part("CasterBody", {0.7f, 0.7f}, hue(p.colour), 0), part("Arrow", {0.35f, 0.35f}, hue(6), angle, facingDirection(p.facing) * 0.3f); break;
             case PieceKind::Mirror: part("Mirror", {0.9f, 0.9f}, body, angle); break;
-            case PieceKind::Prism: part("Prism", {0.85f, 0.85f}, body, angle); break;
-            case PieceKind::Wall: part("RoundedBox", {0.85f, 0.85f}, p.control == PieceControl::Switch ? (p.byHand ? engine::Color{0.7f, 0.6f, 0.3f} : engine::Color{0.6f, 0.35f, 0.35f}) : body, 0); break;
+            case PieceKind::Prism: part("Prism", {0.85f, 0.85f}, body, angle), part("PrismGlass", {0.6f, 0.6f}, glass, angle, {}, 4); break;
+            case PieceKind::Wall:
+                part("RoundedBox", {0.85f, 0.85f}, p.control == PieceControl::Switch ? (p.byHand ? engine::Color{0.7f, 0.6f, 0.3f} : engine::Color{0.6f, 0.35f, 0.35f}) : body, 0);
+                // the board's marks: a switch's power sign, a gate's padlock
+                if (p.control == PieceControl::Switch) part(p.byHand ? "PowerArc" : "Lock", {0.5f, 0.5f}, glass, 0, {}, 4);
+                break;
             case PieceKind::Lamp: part("Ring", {0.8f, 0.8f}, hue(p.colour), 0), part("Arrow", {0.25f, 0.25f}, hue(p.colour), angle, facingDirection(p.facing) * 0.3f); break;
             case PieceKind::Receiver: part("RingThin", {0.85f, 0.85f}, hue(p.colour), 0), part("Cross", {0.35f, 0.35f}, hue(p.colour), 0); break;
             case PieceKind::BlackHole:
-                part("Swirl", {1.5f, 1.5f}, {0.55f, 0.36f, 1.0f}, 0);
+                part("Swirl", {1.5f, 1.5f}, {0.55f, 0.36f, 1.0f}, 0), part("HoleBand", {1.05f, 1.05f}, {0.55f, 0.36f, 1.0f}, 0);
                 for (const Cell& c : occupiedCells(p))
                     if (c != p.cell) part("Dot", {0.2f, 0.2f}, {0.55f, 0.36f, 1.0f}, 0, cellPosition({c.x - p.cell.x, c.y - p.cell.y}));
                 break;

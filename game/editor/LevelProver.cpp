@@ -7,7 +7,7 @@
 #include "engine/object/World.h"
 #include "game/board/Board.h"
 #include "game/editor/LevelSceneWriter.h"
-#include "game/play/HintRecorder.h"
+#include "game/play/hints/HintRecorder.h"
 
 namespace game {
 namespace {

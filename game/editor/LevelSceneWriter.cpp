@@ -240,7 +240,8 @@ nlohmann::ordered_json LevelSceneWriter::scene(const LevelDesign& design) {
                                                        {"fadingObjects", json::array({"@" + name})},
                                                        {"FadeTo", 0.2},
                                                        {"Vizualize", true},
-                                                       {"VizualizationSwitch", "$SwitchIndicator"}};
+                                                       // a tappable switch shows a power sign, a gate a padlock
+                                                       {"VizualizationSwitch", p.byHand ? "$SwitchIndicator" : "$GateIndicator"}};
                 break;
             case PieceControl::Picker: {
                 json colours = json::array();

@@ -5,7 +5,7 @@
 #include "engine/tween/ColorAccess.h"
 #include "engine/tween/TweenManager.h"
 #include "game/manipulation/ControllerPieces.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 
 namespace game {
 

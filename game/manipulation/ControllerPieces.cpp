@@ -11,8 +11,8 @@
 #include "game/beams/ObstacleContainer.h"
 #include "game/beams/PlatformPoint.h"
 #include "game/colour/AColorableObject.h"
-#include "game/presentation/animationcontroller.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/animation/animationcontroller.h"
+#include "game/presentation/audio/audiodata.h"
 
 namespace game {
 

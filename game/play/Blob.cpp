@@ -5,7 +5,7 @@
 #include "game/beams/AObstacle.h"
 #include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
-#include "game/presentation/sprite_container.h"
+#include "game/presentation/animation/sprite_container.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/beams/IWinCondition.h"
 #include "game/colour/AColorableObject.h"
-#include "game/presentation/animationcontroller.h"
+#include "game/presentation/animation/animationcontroller.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "game/play/Blob.h"
 #include "game/play/LevelManager.h"
 #include "game/play/LevelRules.h"
-#include "game/presentation/CameraController.h"
+#include "game/presentation/camera/CameraController.h"
 
 namespace game {
 namespace levellayout {

@@ -16,9 +16,9 @@
 #include "game/beams/Prism.h"
 #include "game/play/Blob.h"
 #include "game/play/LevelManager.h"
-#include "game/play/TipsController.h"
-#include "game/play/TipsManager.h"
-#include "game/presentation/CameraController.h"
+#include "game/play/hints/TipsController.h"
+#include "game/play/hints/TipsManager.h"
+#include "game/presentation/camera/CameraController.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/colour/AColorableObject.h"
 #include "game/colour/GameData.h"
 #include "game/play/LevelManager.h"
-#include "game/play/TipsManager.h"
+#include "game/play/hints/TipsManager.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/reflect/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 
 namespace game {
 

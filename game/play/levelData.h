@@ -9,7 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "game/beams/IWinCondition.h"
 #include "game/colour/ColorOverride.h"
-#include "game/presentation/dimensionPreset.h"
+#include "game/presentation/camera/dimensionPreset.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/object/Component.h"
-#include "game/presentation/BlurManager.h"
+#include "game/presentation/camera/BlurManager.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/Store.h"
-#include "game/presentation/GraphicsManager.h"
-#include "game/presentation/PostProcessingManager.h"
+#include "game/presentation/tiers/GraphicsManager.h"
+#include "game/presentation/camera/PostProcessingManager.h"
 #include "game/progression/BackKeyDialog.h"
 #include "game/progression/QuitGameManager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/reflect/Event.h"
 #include "engine/ui/Text.h"
 #include "game/colour/AColorableObject.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 #include "game/progression/LevelMission.h"
 
 namespace game {

@@ -13,10 +13,10 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiRect.h"
 #include "game/colour/GameData.h"
-#include "game/presentation/CameraController.h"
+#include "game/presentation/camera/CameraController.h"
 #include "game/presentation/HapticFeedback.h"
-#include "game/presentation/animationcontroller.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/animation/animationcontroller.h"
+#include "game/presentation/audio/audiodata.h"
 #include "game/progression/NoMoreLevelsCanvas.h"
 #include "game/progression/ParseLevelToString.h"
 #include "game/progression/SceneContainer.h"
@@ -24,25 +24,6 @@
 namespace game {
 
 namespace {
-
-struct Insertion {
-    float key;
-    float height;
-};
-
-float heightsUpTo(const std::vector<Insertion>& insertions, float key) {
-    float sum = 0.0f;
-    for (const Insertion& insertion : insertions)
-        if (insertion.key <= key) sum += insertion.height;
-    return sum;
-}
-
-int keysEqualTo(const std::vector<Insertion>& insertions, float key) {
-    int count = 0;
-    for (const Insertion& insertion : insertions)
-        if (insertion.key == key) ++count;
-    return count;
-}
 
 void play(engine::GameObject* object, const char* transition) {
     if (!object) return;
@@ -136,115 +117,144 @@ void MenuManager::addMissions(LevelStamp& stamp, const LevelAndScene& entry) {
     stamp.CheckAchievments();
 }
 
+// The path as it is laid out: one row per level from the bottom, and a secret stamp inserting
+// rows of its own beside the level it hangs from, which pushes every row above it up. A pathway
+// that has to reach round a secret stamp is drawn long.
+struct MenuManager::PathLayout {
+    struct Insertion {
+        float key;     // the level (plus the secrets already there) the rows go in after
+        float height;  // in rows
+    };
+    int progress = 0;
+    float lastLevel = 0.0f;
+    std::vector<Insertion> insertions;
+    std::vector<float> longPathways;  // rows whose pathway is drawn long
+
+    // Rows the secret stamps have inserted at or below `key`.
+    float secretRowsUpTo(float key) const {
+        float sum = 0.0f;
+        for (const Insertion& insertion : insertions)
+            if (insertion.key <= key) sum += insertion.height;
+        return sum;
+    }
+    // Secret stamps already hanging beside exactly `key`: the next one stacks above them.
+    int secretsAt(float key) const {
+        int count = 0;
+        for (const Insertion& insertion : insertions)
+            if (insertion.key == key) ++count;
+        return count;
+    }
+    bool isLongPathway(float row) const {
+        return std::any_of(longPathways.begin(), longPathways.end(), [&](float mark) { return std::fabs(mark - row) < 0.1f; });
+    }
+};
+
 void MenuManager::buildPath() {
     SceneContainer* catalogue = SceneContainer::instance;
     if (!catalogue || !LevelStampsParent) return;
-    engine::Store& store = world().service<engine::Store>();
-    const int progress = store.getInt("Level", 0);
     GameData::RequestClickPermissionChange(*this, true);
-
-    int last = 0;
-    for (const LevelAndScene& entry : catalogue->LevelNames) last = entry.LevelIndex;
-    const float L = static_cast<float>(last);
-
-    std::vector<Insertion> insertions;
-    std::vector<float> longMarks;
+    PathLayout layout;
+    layout.progress = world().service<engine::Store>().getInt("Level", 0);
+    for (const LevelAndScene& entry : catalogue->LevelNames) layout.lastLevel = static_cast<float>(entry.LevelIndex);
     for (const LevelAndScene& entry : catalogue->LevelNames) {
-        const int n = entry.LevelIndex;
-        if (n >= 1) {
-            const float nf = static_cast<float>(n);
-            const float S = heightsUpTo(insertions, nf);
-            engine::GameObject* stampObject = place(LevelStampPrefab, (S + nf - 1.0f) * kRow, "Stamp" + std::to_string(n));
-            LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
-            if (!stamp) {
-                engine::Log::error("MenuManager: LevelStampPrefab has no LevelStamp; the map has no stamp for level " +
-                                   std::to_string(n));
-                continue;
-            }
-            stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
-            LevelStampsList.emplace_back(stamp);
-            engine::GameObject* pathway = nullptr;
-            if (n >= 2) {
-                const bool isLong = std::any_of(longMarks.begin(), longMarks.end(), [&](float m) { return std::fabs(m - nf) < 0.1f; });
-                pathway = place(isLong ? LongPathWayPrefab : PathWayPrefab, (S + nf - 1.0f) * kRow - kRow * 0.5f, "Pathway" + std::to_string(n));
-            }
-            if (n == progress) play(pathway, "CurrentPathway");
-            addMissions(*stamp, entry);
-            if (catalogue->IsFirstTimeAccessible(n)) {
-                play(pathway, "FirstTimeAccess");
-                stamp->SetAccessible();
-                firstTimeAccessedLevels.push_back(n);
-            } else {
-                const bool open = catalogue->IsAccessible(n);
-                play(pathway, open ? "Active" : "Inactive");
-                stamp->SetState(open);
-            }
-            if (n == catalogue->currentLevelIndex)
-                for (const auto& other : LevelStampsList)
-                    if (other && other->levelToLoad == n) other->SelectLevel();
-            continue;
-        }
-
-        if (entry.levelTasks.empty()) {
-            engine::Log::error("MenuManager: secret level " + std::to_string(n) +
-                               " has no missions; its first mission is the one that reveals it, so it has no stamp");
-            continue;
-        }
-        const bool found = catalogue->isAchievmentCompleted(entry.levelTasks.front());
-        if (!found && progress < entry.LevelTreshold) continue;
-        float row = 0.0f;
-        if (found) {
-            const float g = static_cast<float>(store.getInt("LevelCompleted" + std::to_string(n), 0));
-            const float f = static_cast<float>(keysEqualTo(insertions, g));
-            insertions.push_back({f + g, kSecretRows});
-            const float S = heightsUpTo(insertions, f + g);
-            if (g > L) {
-                if (static_cast<int>(f) % 2 == 0) longMarks.push_back(S + f + g);
-            } else {
-                longMarks.push_back(f + g);
-            }
-            row = S + (g > L ? g : f + g) + 0.25f - 2.0f;
-        } else {
-            // The frontier itself, "Level": past the last level the selection stands on the last
-            // stamp, but secrets waiting there are set after it, not around it.
-            const float c = static_cast<float>(progress);
-            const float d = static_cast<float>(keysEqualTo(insertions, c));
-            insertions.push_back({d + c, kSecretRows});
-            const float S = heightsUpTo(insertions, d + c);
-            if (static_cast<float>(progress) > L) {
-                if (static_cast<int>(d) % 2 == 0) longMarks.push_back(S + c + d);
-            } else {
-                longMarks.push_back(d + c);
-            }
-            row = S + (static_cast<float>(progress) > L ? c : d + c) + 0.25f - 2.0f;
-        }
-        engine::GameObject* stampObject = place(SecretLevelStampPrefab, row * kRow, "SecretStamp" + std::to_string(n));
-        LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
-        if (!stamp) continue;
-        stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
-        LevelStampsList.emplace_back(stamp);
-        addMissions(*stamp, entry);
-        if (catalogue->IsFirstTimeAccessible(n)) {
-            play(stampObject, "FirstTimeAccess");
-            if (!found) play(stampObject, "CurrentPathway");
-            stamp->SetAccessible();
-            firstTimeAccessedLevels.push_back(n);
-        } else if (catalogue->IsAccessible(n)) {
-            play(stampObject, "Active");
-            if (!found) play(stampObject, "CurrentPathway");
-            stamp->SetState(true);
-        } else {
-            play(stampObject, "Inactive");
-            stamp->SetState(false);
-        }
+        if (entry.LevelIndex >= 1)
+            placeLevelStamp(*catalogue, entry, layout);
+        else
+            placeSecretStamp(*catalogue, entry, layout);
     }
+    placePathEnd(layout);
+    measureScrollRange(layout);
+    const float openAt = openingHeight(*catalogue);
+    StartRoutine(EarnedTokens());
+    startScrollFromTheBottom(openAt);
+}
 
-    const float S = heightsUpTo(insertions, std::numeric_limits<float>::max());
-    place(EndStampPrefab, (S + L) * kRow, "EndStamp");
+void MenuManager::placeLevelStamp(SceneContainer& catalogue, const LevelAndScene& entry, PathLayout& layout) {
+    const int n = entry.LevelIndex;
+    const float level = static_cast<float>(n);
+    const float row = layout.secretRowsUpTo(level) + level - 1.0f;
+    engine::GameObject* stampObject = place(LevelStampPrefab, row * kRow, "Stamp" + std::to_string(n));
+    LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
+    if (!stamp) {
+        engine::Log::error("MenuManager: LevelStampPrefab has no LevelStamp; the map has no stamp for level " + std::to_string(n));
+        return;
+    }
+    stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
+    LevelStampsList.emplace_back(stamp);
+    engine::GameObject* pathway = nullptr;
+    if (n >= 2)
+        pathway = place(layout.isLongPathway(level) ? LongPathWayPrefab : PathWayPrefab, row * kRow - kRow * 0.5f,
+                        "Pathway" + std::to_string(n));
+    if (n == layout.progress) play(pathway, "CurrentPathway");
+    addMissions(*stamp, entry);
+    if (catalogue.IsFirstTimeAccessible(n)) {
+        play(pathway, "FirstTimeAccess");
+        stamp->SetAccessible();
+        firstTimeAccessedLevels.push_back(n);
+    } else {
+        const bool open = catalogue.IsAccessible(n);
+        play(pathway, open ? "Active" : "Inactive");
+        stamp->SetState(open);
+    }
+    if (n == catalogue.currentLevelIndex)
+        for (const auto& other : LevelStampsList)
+            if (other && other->levelToLoad == n) other->SelectLevel();
+}
+
+void MenuManager::placeSecretStamp(SceneContainer& catalogue, const LevelAndScene& entry, PathLayout& layout) {
+    const int n = entry.LevelIndex;
+    if (entry.levelTasks.empty()) {
+        engine::Log::error("MenuManager: secret level " + std::to_string(n) +
+                           " has no missions; its first mission is the one that reveals it, so it has no stamp");
+        return;
+    }
+    const bool found = catalogue.isAchievmentCompleted(entry.levelTasks.front());
+    if (!found && layout.progress < entry.LevelTreshold) return;
+    // A found secret hangs beside the level at which it was found; one still to find waits at the
+    // frontier itself, "Level": past the last level the selection stands on the last stamp, but
+    // secrets waiting there are set after it, not around it.
+    const float anchor = found ? static_cast<float>(world().service<engine::Store>().getInt("LevelCompleted" + std::to_string(n), 0))
+                               : static_cast<float>(layout.progress);
+    const bool pastTheLastLevel = (found ? anchor : static_cast<float>(layout.progress)) > layout.lastLevel;
+    const float stacked = static_cast<float>(layout.secretsAt(anchor));
+    layout.insertions.push_back({stacked + anchor, kSecretRows});
+    const float rowsBelow = layout.secretRowsUpTo(stacked + anchor);
+    if (!pastTheLastLevel)
+        layout.longPathways.push_back(stacked + anchor);
+    else if (static_cast<int>(stacked) % 2 == 0)
+        layout.longPathways.push_back(rowsBelow + anchor + stacked);
+    const float row = rowsBelow + (pastTheLastLevel ? anchor : stacked + anchor) + 0.25f - 2.0f;
+
+    engine::GameObject* stampObject = place(SecretLevelStampPrefab, row * kRow, "SecretStamp" + std::to_string(n));
+    LevelStamp* stamp = stampObject ? stampObject->GetComponent<LevelStamp>() : nullptr;
+    if (!stamp) return;
+    stamp->Initialize(n, entry.levelDifficulty, entry.TokensTreshold);
+    LevelStampsList.emplace_back(stamp);
+    addMissions(*stamp, entry);
+    if (catalogue.IsFirstTimeAccessible(n)) {
+        play(stampObject, "FirstTimeAccess");
+        if (!found) play(stampObject, "CurrentPathway");
+        stamp->SetAccessible();
+        firstTimeAccessedLevels.push_back(n);
+    } else if (catalogue.IsAccessible(n)) {
+        play(stampObject, "Active");
+        if (!found) play(stampObject, "CurrentPathway");
+        stamp->SetState(true);
+    } else {
+        play(stampObject, "Inactive");
+        stamp->SetState(false);
+    }
+}
+
+void MenuManager::placePathEnd(const PathLayout& layout) {
+    const float endRow = layout.secretRowsUpTo(std::numeric_limits<float>::max()) + layout.lastLevel;
+    place(EndStampPrefab, endRow * kRow, "EndStamp");
+    // A secret hanging above the last level: the first long pathway past it leads there, unless it
+    // is the final pathway's own row, which is then drawn long.
     bool finalLong = false;
-    for (const float mark : longMarks) {
-        if (mark < L + 1.0f) continue;
-        if (std::fabs(mark - (S + L + 1.0f)) < 0.1f) {
+    for (const float mark : layout.longPathways) {
+        if (mark < layout.lastLevel + 1.0f) continue;
+        if (std::fabs(mark - (endRow + 1.0f)) < 0.1f) {
             finalLong = true;
             continue;
         }
@@ -253,32 +263,41 @@ void MenuManager::buildPath() {
         play(extra, "Active");
         break;
     }
-    engine::GameObject* finalPathway = place(finalLong ? LongPathWayPrefab : PathWayPrefab, (S + L) * kRow - kRow * 0.5f, "FinalPathway");
-    if (static_cast<float>(progress) > L) {
+    engine::GameObject* finalPathway = place(finalLong ? LongPathWayPrefab : PathWayPrefab, endRow * kRow - kRow * 0.5f, "FinalPathway");
+    if (static_cast<float>(layout.progress) > layout.lastLevel) {
         play(finalPathway, "CurrentPathway");
         play(finalPathway, "Active");
     } else {
         play(finalPathway, "Inactive");
     }
+}
 
-    const float T = heightsUpTo(insertions, static_cast<float>(progress));
-    const float c = std::nearbyint(S + 0.1f);
-    const float e = std::nearbyint(T + 0.1f);
+void MenuManager::measureScrollRange(const PathLayout& layout) {
+    const float progress = static_cast<float>(layout.progress);
+    const float secretRows = std::nearbyint(layout.secretRowsUpTo(std::numeric_limits<float>::max()) + 0.1f);
+    const float secretRowsBelowFrontier = layout.secretRowsUpTo(progress);
     // The path is drawn a little above the view's centre (the play panel covers the bottom), so
     // the top of the range is one row higher than the frontier rule alone would give: past the
     // last level the end stamp comes clear of the top bar.
     // The range reaches a few rows past the frontier, so the closed levels ahead (and what
     // they need) can be looked at: on the first visits the map can be dragged, as its
     // first-run card says.
-    const float m = std::min(L + c - 1.0f, static_cast<float>(progress) + e + kLookAheadRows);
-    MaxHeight = (m > 3.0f ? m : 3.0f) * kRow;
-    frontierHeight_ = (T + static_cast<float>(progress) - 1.0f) * kRow;
+    const float topRow = std::min(layout.lastLevel + secretRows - 1.0f,
+                                  progress + std::nearbyint(secretRowsBelowFrontier + 0.1f) + kLookAheadRows);
+    MaxHeight = (topRow > 3.0f ? topRow : 3.0f) * kRow;
+    frontierHeight_ = (secretRowsBelowFrontier + progress - 1.0f) * kRow;
+}
+
+float MenuManager::openingHeight(const SceneContainer& catalogue) const {
     // Back from a level, the view opens on the stamp of the level just played.
     float openAt = frontierHeight_;
-    if (catalogue->lastPlayedLevel != 0)
+    if (catalogue.lastPlayedLevel != 0)
         for (const auto& stamp : LevelStampsList)
-            if (stamp && stamp->levelToLoad == catalogue->lastPlayedLevel) openAt = stamp->transform().localPosition.y;
-    StartRoutine(EarnedTokens());
+            if (stamp && stamp->levelToLoad == catalogue.lastPlayedLevel) openAt = stamp->transform().localPosition.y;
+    return openAt;
+}
+
+void MenuManager::startScrollFromTheBottom(float openAt) {
     if (!DragControllerTR) return;
     MoveWithDirection* movement = DragControllerMovement.get();
     if (movement) {

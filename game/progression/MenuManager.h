@@ -18,8 +18,8 @@
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/play/IStatController.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
+#include "game/progression/IStatController.h"
 #include "game/progression/LevelAndScene.h"
 #include "game/progression/LevelMission.h"
 #include "game/progression/LevelStamp.h"
@@ -28,6 +28,8 @@
 #include "game/progression/MoveWithDirection.h"
 
 namespace game {
+
+class SceneContainer;
 
 class MenuManager : public engine::Component {
     HL_OBJECT(MenuManager)
@@ -92,7 +94,15 @@ private:
     engine::Routine clearClosedReason(int shown);
     void showReason(const std::string& reason);
     void drawLasers();
+    // The map's stamps and pathways from the catalogue and the saved progress, in these steps.
+    struct PathLayout;
     void buildPath();
+    void placeLevelStamp(SceneContainer& catalogue, const LevelAndScene& entry, PathLayout& layout);
+    void placeSecretStamp(SceneContainer& catalogue, const LevelAndScene& entry, PathLayout& layout);
+    void placePathEnd(const PathLayout& layout);
+    void measureScrollRange(const PathLayout& layout);
+    float openingHeight(const SceneContainer& catalogue) const;
+    void startScrollFromTheBottom(float openAt);
     void applyDecorations();
     void addMissions(LevelStamp& stamp, const LevelAndScene& entry);
     engine::GameObject* place(const engine::Ref<engine::GameObject>& prefab, float height, const std::string& name);

@@ -11,7 +11,7 @@
 #include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
 #include "game/presentation/HapticFeedback.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/audio/audiodata.h"
 #include "game/progression/BlurRequest.h"
 #include "game/progression/GameStart.h"
 #include "game/progression/ReflectedCall.h"

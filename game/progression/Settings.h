@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 
 namespace game {
 

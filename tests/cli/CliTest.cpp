@@ -14,42 +14,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = testsupport::CliResult;
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("halflight-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string file(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-    static std::string read(const fs::path& p) {
-        std::stringstream s;
-        s << std::ifstream(p).rdbuf();
-        return s.str();
-    }
-    Result cli(const std::string& args) {
-        const std::string command = std::string(CLI_PATH) + " " + args + " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
-    }
+    std::string file(const std::string& name, const std::string& text) { return tmp.write(name, text).string(); }
+    static std::string read(const fs::path& p) { return testsupport::readFile(p); }
+    Result cli(const std::string& args) { return testsupport::runCli(CLI_PATH, args, dir); }
     // The component `type` of the object at `path` in one dump.
     static const nlohmann::json& fieldsOf(const nlohmann::json& dump, const std::string& path, const std::string& type) {
         for (const auto& object : dump["objects"])
@@ -68,7 +47,8 @@ protected:
         return none;
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
 };
 
 // A dump is written as it is taken: a script of hundreds of dumps of a level runs in the memory
@@ -544,8 +524,8 @@ TEST_F(CliTest, ValidateLayoutFindingsNameTheFileBothObjectsAndWhere) {
 TEST_F(CliTest, ValidatePassesTheShippedContentWithItsLayoutFindingsAsWarnings) {
     const Result r = cli("validate");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-4: layout: the four-way dial of \"mirror-4\" "
-                                 "reaches 0.05 past the board panel"));
+    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-2: layout: the four-way dial of \"mirror-2\" "
+                                 "is drawn over \"mirror-6\""));
 }
 
 }  // namespace

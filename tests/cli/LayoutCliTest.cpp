@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/render/gl/PngFile.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,27 +55,17 @@ const json* objectAt(const json& dump, const std::string& path) {
 
 class LayoutCli : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("halflight-layout-" + std::to_string(::getpid()) + "-" + GetParam());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     json settledAt(int width, int height) {
-        std::ofstream(dir / "s.txt") << "settle\ndump\n";
-        const std::string command = std::string(CLI_PATH) + " run " + GetParam() + " --size " + std::to_string(width) + "x" +
-                                    std::to_string(height) + " --script " + (dir / "s.txt").string() + " --dump " +
-                                    (dir / "d.json").string() + " > /dev/null 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::stringstream s;
-        s << std::ifstream(dir / "d.json").rdbuf();
-        const json dumps = json::parse(s.str(), nullptr, false);
+        const std::string args = std::string("run ") + GetParam() + " --size " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " --script " + tmp.write("s.txt", "settle\ndump\n").string() + " --dump " + (dir / "d.json").string();
+        const testsupport::CliResult run = testsupport::runCli(CLI_PATH, args, dir);
+        EXPECT_EQ(run.code, 0) << args << "\n" << run.err;
+        const json dumps = json::parse(testsupport::readFile(dir / "d.json"), nullptr, false);
         return dumps.is_array() && !dumps.empty() ? dumps.back() : json();
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
 };
 
 TEST_P(LayoutCli, TheBoardFitsItsBeamsStayOnItAndTheInterfaceStandsClearOfIt) {
@@ -139,32 +131,27 @@ TEST_P(LayoutCli, TheBoardFitsItsBeamsStayOnItAndTheInterfaceStandsClearOfIt) {
 // A dialog stands on an opaque panel over a dimmed board: level 1's caster, bright on the board,
 // is covered by the settings screen and by the end screen, whose panels hold no piece of the board.
 TEST(DialogPanel, BoardPiecesDoNotShowThroughAnOpenDialog) {
-    const fs::path dir = fs::temp_directory_path() / ("halflight-dialogs-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     auto shot = [&](const std::string& name, const std::string& script, std::vector<uint8_t>& rgba) {
-        std::ofstream(dir / (name + ".txt")) << script;
-        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") + CLI_PATH +
-                                    " screenshot level01 --size 270x480 --quality 0 --frames 1 --script " + (dir / (name + ".txt")).string() + " --out " +
-                                    (dir / (name + ".png")).string() + " > /dev/null 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
+        const std::string args = "screenshot level01 --size 270x480 --quality 0 --frames 1 --script " +
+                                 tmp.write(name + ".txt", script).string() + " --out " + (dir / (name + ".png")).string();
+        const testsupport::CliResult run =
+            testsupport::runCli(std::string("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ") + CLI_PATH, args, dir);
         int w = 0, h = 0;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && engine::readPng((dir / (name + ".png")).string(), rgba, w, h) &&
-               w == 270 && h == 480;
+        return run.code == 0 && engine::readPng((dir / (name + ".png")).string(), rgba, w, h) && w == 270 && h == 480;
     };
     // The caster at board (-1.5, -2): 51 pixels a unit round the centre of a small 270 x 480 window
     // (small and without bloom, as drawing every frame in software is what this test costs).
     const auto at = [](const std::vector<uint8_t>& rgba, int c) { return static_cast<int>(rgba[(342u * 270u + 58u) * 4u + c]); };
     std::vector<uint8_t> board, settings, end;
     if (!shot("board", "frames 3\n", board)) {
-        std::stringstream err;
-        err << std::ifstream(dir / "err").rdbuf();
-        fs::remove_all(dir);
-        if (err.str().find("GL") != std::string::npos) GTEST_SKIP() << "no offscreen GL on this machine: " << err.str();
-        FAIL() << err.str();
+        const std::string err = testsupport::readFile(dir / "err");
+        if (err.find("GL") != std::string::npos) GTEST_SKIP() << "no offscreen GL on this machine: " << err;
+        FAIL() << err;
     }
     ASSERT_TRUE(shot("settings", "frames 2\ntap-ui LevelShell/Interface/Hud/SettingsButton\nframes 3\n", settings));
     ASSERT_TRUE(shot("end", "settle\ntap 0.5 -2\nsettle\nseconds 3.2\n", end));
-    fs::remove_all(dir);
     EXPECT_GT(at(board, 0), 150) << "the caster shows on the open board";
     EXPECT_GT(at(board, 1), 150);
     for (const auto* covered : {&settings, &end}) {

@@ -18,32 +18,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class MapCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("halflight-map-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string read(const fs::path& p) {
-        std::stringstream s;
-        s << std::ifstream(p).rdbuf();
-        return s.str();
-    }
+    static std::string read(const fs::path& p) { return testsupport::readFile(p); }
     // Runs `script` from a fresh store and returns the dumps by label.
     std::map<std::string, nlohmann::json> run(const std::string& script) {
-        std::ofstream(dir / "s.txt") << script;
-        const std::string command = std::string(CLI_PATH) + " run MainMenu --script " + (dir / "s.txt").string() + " --dump " +
-                                    (dir / "d.json").string() + " 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read(dir / "err");
+        const testsupport::CliResult run = testsupport::runCli(
+            CLI_PATH, "run MainMenu --script " + tmp.write("s.txt", script).string() + " --dump " + (dir / "d.json").string(), dir);
+        EXPECT_EQ(run.code, 0) << run.err;
         std::map<std::string, nlohmann::json> byLabel;
         const nlohmann::json dumps = nlohmann::json::parse(read(dir / "d.json"), nullptr, false);
         if (dumps.is_array())
@@ -76,7 +65,8 @@ protected:
         return s;
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(MapCli, FirstStartShowsTheTitleAndTheFirstMapVisitShowsTheTutorialOnce) {

@@ -17,6 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,30 +27,16 @@ using nlohmann::json;
 
 class ResizeCli : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("halflight-resize-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string read(const fs::path& p) {
-        std::stringstream s;
-        s << std::ifstream(p, std::ios::binary).rdbuf();
-        return s.str();
-    }
+    static std::string read(const fs::path& p) { return testsupport::readFile(p); }
     // Runs the CLI verb with a script; the exit status, with stderr kept in `err`.
     int cli(const std::string& verb, const std::string& scene, const std::string& size, const std::string& script,
             const std::string& out) {
-        std::ofstream(dir / "s.txt") << script;
         // Drawing talks to the GL driver, whose allocations past exit the leak checker cannot
         // attribute (as for the GL tests); every `run` keeps leak checking.
-        const std::string command = std::string(verb == "screenshot" ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "") + CLI_PATH + " " + verb + " " + scene + " --size " + size + " --script " +
-                                    (dir / "s.txt").string() + (verb == "run" ? " --dump " : " --out ") + (dir / out).string() +
-                                    " > /dev/null 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::string tool = std::string(verb == "screenshot" ? "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " : "") + CLI_PATH;
+        const std::string args = verb + " " + scene + " --size " + size + " --script " + tmp.write("s.txt", script).string() +
+                                 (verb == "run" ? " --dump " : " --out ") + (dir / out).string();
+        return testsupport::runCli(tool, args, dir).code;
     }
     json dump(const std::string& scene, const std::string& size, const std::string& script) {
         EXPECT_EQ(cli("run", scene, size, script + "dump\n", "d.json"), 0) << read(dir / "err");
@@ -85,7 +74,8 @@ protected:
         return byPath;
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
 };
 
 const char* const kMapVisit = "store-set Tutorial int 1\nstore-set Level int 6\nload MainMenu\n";

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "engine/render/gl/PngFile.h"
 
 #if defined(__has_feature)
@@ -98,9 +99,7 @@ public:
     // game logs each second how many frames it drew (see frameCounts).
     // `code`, when given, is a shared level the game opens in place of `scene`.
     explicit GameWindow(const std::string& scene, const std::string& storeJson = "", bool frameLog = false, const std::string& code = "")
-        : dir_(fs::temp_directory_path() / ("halflight-e2e-" + std::to_string(::getpid()) + "-" + scene + (code.empty() ? "" : "-code"))),
-          shot_(dir_ / "frame.png") {
-        fs::create_directories(dir_);
+        : folder_("e2e-" + scene + (code.empty() ? "" : "-code")), dir_(folder_.path()), shot_(dir_ / "frame.png") {
         if (!storeJson.empty()) std::ofstream(dir_ / "store.json") << storeJson;
         const std::string store = (dir_ / "store.json").string();
         const std::string shotPath = shot_.string();
@@ -157,8 +156,6 @@ public:
         const bool running = game_ > 0;
         const int status = stop();
         if (running && status != 0) ADD_FAILURE() << "the game exited with " << status << " when asked to quit:\n" << log();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     // Waits until the game has drawn its first frame and its window can be found.
     bool started() {
@@ -223,6 +220,7 @@ public:
     fs::path folder() const { return dir_; }
 
 private:
+    testsupport::TempFolder folder_;
     fs::path dir_;
     fs::path shot_;
     pid_t game_ = -1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,8 +22,7 @@ TEST(DesktopShutdown, TheWorldIsTornDownBeforeTheWindowSystem) {
     const bool display = std::getenv("DISPLAY") != nullptr;
     if (!display && std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no X display and xvfb-run is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("halflight-shutdown-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder dir(testsupport::currentTestName());
     const fs::path errors = dir / "stderr.txt";
     // The game writes a screenshot after a few frames and quits by itself. What is checked is the
     // order of teardown and a clean exit; the window system's own libraries keep allocations to
@@ -38,8 +38,6 @@ TEST(DesktopShutdown, TheWorldIsTornDownBeforeTheWindowSystem) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not quit cleanly:\n" << text.str();
     EXPECT_TRUE(fs::exists(dir / "frame.png")) << text.str();
     EXPECT_EQ(text.str().find("outlived the desktop shell"), std::string::npos) << text.str();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

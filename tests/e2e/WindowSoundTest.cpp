@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "tests/e2e/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "engine/audio/AudioClip.h"
 #include "game/art/SoundSynth.h"
 
@@ -142,9 +143,7 @@ double loudest(const Recording& r) {
 class HeardGame {
 public:
     HeardGame(const std::string& name, int musicVolume, int effectsVolume)
-        : dir_(fs::temp_directory_path() / ("halflight-sound-" + std::to_string(::getpid()) + "-" + name)) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        : folder_("sound-" + name), dir_(folder_.path()) {
         std::ofstream(dir_ / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << wave().string() << "\n";
         std::ofstream(store()) << R"({"float": {}, "int": {"Tutorial": 1, "Level": 2, "Graphics": 0, "Hints": 1, "FPSProfiler": 0, "Music": )"
                                << musicVolume << R"(, "Audio": )" << effectsVolume << R"(}, "string": {}})";
@@ -175,8 +174,6 @@ public:
             const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             if (code != 0) ADD_FAILURE() << "the game exited with " << code << " when asked to quit:\n" << logText();
         }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     fs::path wave() const { return dir_ / "sound.wav"; }
     fs::path store() const { return dir_ / "store.json"; }
@@ -197,6 +194,7 @@ private:
     std::string window() const {
         return "$(xdotool search --sync --pid " + std::to_string(game_) + " --name '^Halflight$' | head -n 1)";
     }
+    testsupport::TempFolder folder_;
     fs::path dir_;
     pid_t game_ = -1;
 };

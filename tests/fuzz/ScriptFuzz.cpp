@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/cli/Script.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/object/World.h"
 #include "tests/fuzz/FuzzContent.h"
 

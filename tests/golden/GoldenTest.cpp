@@ -14,6 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,6 +52,7 @@ json lookup(const json& dump, const std::string& key) {
 
 TEST(GoldenTest, EveryCaseMatchesItsExpectedDump) {
     const fs::path golden = GOLDEN_DIR;
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
     int cases = 0;
     for (const auto& entry : fs::directory_iterator(golden / "cases")) {
         if (!entry.is_directory()) continue;
@@ -56,13 +60,12 @@ TEST(GoldenTest, EveryCaseMatchesItsExpectedDump) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         const json expect = json::parse(read(entry.path() / "expect.json"));
-        const fs::path out = fs::temp_directory_path() / ("halflight-golden-" + std::to_string(::getpid()) + "-" + name + ".json");
-        std::string command = std::string(CLI_PATH) + " run " + expect["scene"].get<std::string>() + " --seed " +
-                              std::to_string(expect.value("seed", 1)) + " --script " + (entry.path() / "script.txt").string() +
-                              " --dump " + out.string();
-        if (expect.contains("content")) command += " --content " + (golden / expect["content"].get<std::string>()).string();
-        const int status = std::system((command + " 2> " + out.string() + ".log").c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << read(out.string() + ".log");
+        const fs::path out = tmp / (name + ".json");
+        std::string args = "run " + expect["scene"].get<std::string>() + " --seed " + std::to_string(expect.value("seed", 1)) +
+                           " --script " + (entry.path() / "script.txt").string() + " --dump " + out.string();
+        if (expect.contains("content")) args += " --content " + (golden / expect["content"].get<std::string>()).string();
+        const testsupport::CliResult run = testsupport::runCli(CLI_PATH, args, tmp.path());
+        ASSERT_EQ(run.code, 0) << args << "\n" << run.err;
 
         const json dumps = json::parse(read(out));
         for (auto want = expect["dumps"].begin(); want != expect["dumps"].end(); ++want) {
@@ -73,8 +76,6 @@ TEST(GoldenTest, EveryCaseMatchesItsExpectedDump) {
             for (auto item = want->begin(); item != want->end(); ++item)
                 EXPECT_EQ(lookup(*dump, item.key()), item.value()) << want.key() << ": " << item.key();
         }
-        fs::remove(out);
-        fs::remove(out.string() + ".log");
     }
     EXPECT_GT(cases, 0) << "no golden cases found in " << golden;
 }

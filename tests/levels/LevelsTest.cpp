@@ -18,29 +18,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = testsupport::CliResult;
 
-std::string read(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p).rdbuf();
-    return s.str();
-}
+std::string read(const fs::path& p) { return testsupport::readFile(p); }
 
-Result cli(const std::string& args, const fs::path& dir) {
-    const std::string command =
-        std::string(CLI_PATH) + " " + args + " > " + (dir / "out").string() + " 2> " + (dir / "err").string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
-}
+// The tool with `args`; its streams are caught in `dir`.
+Result cli(const std::string& args, const fs::path& dir) { return testsupport::runCli(CLI_PATH, args, dir); }
 
 struct CatalogueLevel {
     int index = 0;
@@ -87,8 +78,8 @@ constexpr int kLongestLevelSolved = std::numeric_limits<int>::max();
 TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
     std::vector<CatalogueLevel> levels = catalogue();
     ASSERT_FALSE(levels.empty()) << "data/catalogue.json lists no levels";
-    const fs::path dir = fs::temp_directory_path() / ("halflight-levels-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "scripts");
 
     Result solve;
@@ -184,12 +175,11 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         EXPECT_NEAR(object["position"][1].get<float>(), lastStamp - firstStamp, 0.05f);
         EXPECT_GT(top, 285.0f * (path.back().index - 3));
     }
-    fs::remove_all(dir);
 }
 
 TEST(Solve, RefusesALevelThatIsWonBeforeAnyMoveOrCannotBeWon) {
-    const fs::path dir = fs::temp_directory_path() / ("halflight-solve-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     const struct {
         const char* scene;
         const char* message;
@@ -207,7 +197,6 @@ TEST(Solve, RefusesALevelThatIsWonBeforeAnyMoveOrCannotBeWon) {
     const Result bounded = cli(std::string("solve level12 --max-states 2"), dir);
     EXPECT_EQ(bounded.code, 1);
     EXPECT_THAT(bounded.err, HasSubstr("gave up after 2 states"));
-    fs::remove_all(dir);
 }
 
 void copyContent(const fs::path& to) {
@@ -218,19 +207,18 @@ void copyContent(const fs::path& to) {
 TEST(Hints, FollowingEveryCatalogueLevelsHintWinsItAndLeavesItsNoHintMissionOpen) {
     const std::vector<CatalogueLevel> levels = catalogue();
     ASSERT_FALSE(levels.empty());
-    const fs::path dir = fs::temp_directory_path() / ("halflight-hints-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     // The check opens the hint through the pause screen, follows each step with the player's own
     // taps and drags, and fails a win that leaves the no-hint mission completed.
     const Result check = cli("solve --all --check-hints", dir);
     EXPECT_EQ(check.code, 0) << check.err;
     for (const CatalogueLevel& level : levels) EXPECT_THAT(check.err, HasSubstr(level.scene + ": following the hint wins"));
-    fs::remove_all(dir);
 }
 
 TEST(Hints, AWrittenHintTouchesNothingElseInTheLevelFileAndAStaleOneFailsTheCheck) {
-    const fs::path dir = fs::temp_directory_path() / ("halflight-hint-write-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     const fs::path content = dir / "content";
     copyContent(content);
     const fs::path level = content / "scenes" / "hand_written.json";
@@ -279,14 +267,13 @@ TEST(Hints, AWrittenHintTouchesNothingElseInTheLevelFileAndAStaleOneFailsTheChec
     const Result refused = cli("solve hand_written --check-hints" + args, dir);
     EXPECT_EQ(refused.code, 1);
     EXPECT_THAT(refused.err, HasSubstr("the hint ended before the level was won"));
-    fs::remove_all(dir);
 }
 
 // The par the player is shown is the solver's: a stale or missing one fails `solve --all`, and
 // `--write-par` puts the solver's back into the catalogue's own text, byte for byte as it was.
 TEST(Par, AStaleOrMissingParFailsTheSolveAndWriteParPutsTheSolversBack) {
-    const fs::path dir = fs::temp_directory_path() / ("halflight-par-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     const fs::path content = dir / "content";
     copyContent(content);
     const fs::path catalogue = content / "data" / "catalogue.json";
@@ -322,14 +309,13 @@ TEST(Par, AStaleOrMissingParFailsTheSolveAndWriteParPutsTheSolversBack) {
     ASSERT_EQ(written.code, 0) << written.err;
     EXPECT_EQ(read(catalogue), original);
     EXPECT_EQ(cli("solve --all" + args, dir).code, 0);
-    fs::remove_all(dir);
 }
 
 // Several jobs share out each depth of the search and merge what they find in order, so the
 // answer is the one a single job gives, move for move, and so is the count of states.
 TEST(Solve, SeveralJobsFindTheAnswerOneJobFinds) {
-    const fs::path dir = fs::temp_directory_path() / ("halflight-jobs-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& dir = tmp.path();
     const Result one = cli("solve level12 --jobs 1", dir);
     const Result four = cli("solve level12 --jobs 4", dir);
     ASSERT_EQ(one.code, 0) << one.err;
@@ -337,7 +323,6 @@ TEST(Solve, SeveralJobsFindTheAnswerOneJobFinds) {
     // The first line names the time taken; the moves follow.
     EXPECT_EQ(one.out.substr(one.out.find('\n')), four.out.substr(four.out.find('\n')));
     EXPECT_THAT(four.out, HasSubstr("347 states explored"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@
 #include "engine/ui/Text.h"
 #include "game/colour/GameData.h"
 #include "game/play/LevelRules.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/audio/audiodata.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -35,17 +36,12 @@ using nlohmann::json;
 class FaultScene {
 public:
     FaultScene() {
-        dir = fs::temp_directory_path() / ("halflight-faults-" + std::to_string(getpid()));
-        fs::remove_all(dir);
         fs::copy(HALFLIGHT_CONTENT_DIR, dir, fs::copy_options::recursive);
         previous = engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) lines.emplace_back(line);
         });
     }
-    ~FaultScene() {
-        engine::Log::setSink(previous);
-        fs::remove_all(dir);
-    }
+    ~FaultScene() { engine::Log::setSink(previous); }
 
     // Loads `objects` as the scene "fault" and plays a few frames.
     void play(const json& objects, int frames = 10) {
@@ -68,7 +64,8 @@ public:
         return n;
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
     engine::World world;
     std::vector<std::string> lines;
     engine::Log::Sink previous;

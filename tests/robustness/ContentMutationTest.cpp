@@ -32,6 +32,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
 #include "engine/render/Camera.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -300,12 +301,7 @@ protected:
         return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : fallback;
     }
 
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("halflight-mutations-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::copy(HALFLIGHT_CONTENT_DIR, dir_, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::copy(HALFLIGHT_CONTENT_DIR, dir_, fs::copy_options::recursive); }
 
     std::vector<Mutation> sample() {
         engine::ContentLibrary library(dir_.string());
@@ -373,7 +369,8 @@ protected:
         return name;
     }
 
-    fs::path dir_;
+    testsupport::TempFolder tmp_{testsupport::currentTestName()};
+    const fs::path dir_ = tmp_.path();
 };
 
 // The broken copies are dealt out over a few shards, each its own test, so the pass over a

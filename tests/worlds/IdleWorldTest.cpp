@@ -11,7 +11,7 @@
 #include "engine/object/World.h"
 #include "engine/ui/Image.h"
 #include "game/play/LevelManager.h"
-#include "game/play/TimerVizualizer.h"
+#include "game/play/missions/TimerVizualizer.h"
 #include "tests/support/TestWorld.h"
 
 namespace idle_world_test {

@@ -18,6 +18,7 @@
 #include "app/boot/WorldSetup.h"
 #include "engine/content/StateDump.h"
 #include "engine/object/World.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -121,8 +122,8 @@ class ShuffledOrder : public ::testing::TestWithParam<std::string> {};
 TEST_P(ShuffledOrder, TheLevelDrawsTheSameBeams) {
     const std::string scene = GetParam();
     const fs::path content = HALFLIGHT_CONTENT_DIR;
-    const fs::path copy = fs::temp_directory_path() / ("halflight-shuffled-" + scene + "-" + std::to_string(::getpid()));
-    fs::remove_all(copy);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const fs::path& copy = tmp.path();
     fs::copy(content, copy, fs::copy_options::recursive);
     const fs::path file = copy / "scenes" / "levels" / (scene + ".json");
     const ordered_json original = ordered_json::parse(read(file));
@@ -133,7 +134,6 @@ TEST_P(ShuffledOrder, TheLevelDrawsTheSameBeams) {
         std::ofstream(file, std::ios::trunc) << reorder(original, seed).dump(1);
         EXPECT_EQ(beamPicture(copy.string(), scene), expected) << scene << " reordered with seed " << seed;
     }
-    fs::remove_all(copy);
 }
 
 std::vector<std::string> shippedLevels() {

@@ -153,6 +153,9 @@ def main():
     proposals = {}
     for level in plan:
         p = json.load(open(level["proposal"]))
+        # propose.py writes the shortest win as "moves"; design.py keeps it in its analysis
+        if "moves" not in p:
+            p["moves"] = p["analysis"]["par"]
         proposals[level["index"]] = p
         pars[level["index"]] = p["moves"]
     planned = {level["index"] for level in plan}
@@ -210,7 +213,9 @@ def main():
         new_entries.append((n, entry(level, proposals[n], tokens)))
     # Regular levels in number order; a secret right after the level that reveals it.
     regular = sorted([e for e in kept_entries + new_entries if e[0] >= 1], key=lambda e: e[0])
-    secrets = {lv["key"]: lv["index"] for lv in plan if lv["index"] < 1}
+    # A secret the plan leaves alone stays after the level that reveals it (its threshold - 1).
+    secrets = {json.loads(e[1])["LevelTreshold"] - 1: e[0] for e in kept_entries if e[0] < 1}
+    secrets.update({lv["key"]: lv["index"] for lv in plan if lv["index"] < 1})
     all_secrets = {e[0]: e for e in kept_entries + new_entries if e[0] < 1}
     ordered = []
     for e in regular:

@@ -39,20 +39,10 @@ void Probe::onCreate() { createdLog().push_back({gameObject().path(), static_cas
 
 HL_REGISTER_OBJECT(Marker, engine::Component) { type.field<&Marker::id>("id"); }
 
-ContentDir::ContentDir() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("halflight-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+namespace {
+std::atomic<int> contentDirs{0};  // a test may hold several at once
 }
 
-ContentDir::~ContentDir() { std::filesystem::remove_all(root_); }
-
-void ContentDir::write(const std::string& relativePath, const std::string& text) {
-    const auto file = root_ / relativePath;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+ContentDir::ContentDir() : folder_("content-" + std::to_string(contentDirs++)) {}
 
 }  // namespace content_test

@@ -13,6 +13,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/Event.h"
+#include "tests/support/TempFolder.h"
 
 namespace content_test {
 
@@ -63,13 +64,12 @@ public:
 class ContentDir {
 public:
     ContentDir();
-    ~ContentDir();
-    void write(const std::string& relativePath, const std::string& text);
-    std::string path() const { return root_.string(); }
+    void write(const std::string& relativePath, const std::string& text) { folder_.write(relativePath, text); }
+    std::string path() const { return folder_.path().string(); }
     std::shared_ptr<engine::ContentLibrary> library() const { return std::make_shared<engine::ContentLibrary>(path()); }
 
 private:
-    std::filesystem::path root_;
+    testsupport::TempFolder folder_;
 };
 
 }  // namespace content_test

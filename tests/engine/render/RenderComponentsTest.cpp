@@ -290,6 +290,17 @@ TEST(SpriteShape, CoverageOfEachKindAtItsCentreAndCorner) {
     arc.params = {0.1f, 90.0f, 0.0f, 0.0f};  // the quarter from +x to +y
     EXPECT_GT(spriteShapeCoverage(arc, 0.32f, 0.32f, 0.01f), 0.9f);
     EXPECT_LT(spriteShapeCoverage(arc, -0.32f, -0.32f, 0.01f), 0.1f);
+    // Dashed: eight strokes centred on the eight facings, gaps halfway between them; the
+    // opening is ignored, so the strokes go all the way round.
+    SpriteShape dashed = arc;
+    dashed.params[3] = 8.0f;
+    const float r = 0.45f;
+    for (int k = 0; k < 8; ++k) {
+        const float on = static_cast<float>(k) * 0.7853982f, gap = on + 0.3926991f;
+        EXPECT_GT(spriteShapeCoverage(dashed, r * std::cos(on), r * std::sin(on), 0.01f), 0.9f) << k;
+        EXPECT_LT(spriteShapeCoverage(dashed, r * std::cos(gap), r * std::sin(gap), 0.01f), 0.1f) << k;
+    }
+    EXPECT_LT(spriteShapeCoverage(dashed, 0.0f, 0.0f, 0.01f), 0.1f);
 }
 
 TEST(SpriteLibrary, UnknownNamesDrawAsTheSquare) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 using engine::LocalAnalyticsService;
@@ -34,8 +35,8 @@ void sendSample(LocalAnalyticsService& analytics) {
 
 TEST(LocalAnalyticsServiceTest, EachEventIsOneJsonLineAppendedToTheFile) {
     testsupport::TestWorld w;
-    const auto file = std::filesystem::path(testing::TempDir()) / "halflight-analytics-test.jsonl";
-    std::filesystem::remove(file);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const auto file = tmp / "analytics.jsonl";
     {
         LocalAnalyticsService first(w.world(), file);
         first.progressionEvent(ProgressionStatus::Start, "Level 1", std::nullopt);
@@ -54,7 +55,6 @@ TEST(LocalAnalyticsServiceTest, EachEventIsOneJsonLineAppendedToTheFile) {
     EXPECT_EQ(lines[3]["name"], "Achievment \"quoted\"\n") << "text that needs escaping stays on one line";
     EXPECT_FLOAT_EQ(lines[3]["value"].get<float>(), 2.5f);
     EXPECT_NEAR(lines[3]["t"].get<double>(), 0.5, 1e-3);
-    std::filesystem::remove(file);
 }
 
 TEST(LocalAnalyticsServiceTest, MemoryModeAndAnUnwritableFileKeepEventsWithoutTroublingTheGame) {
@@ -77,8 +77,8 @@ TEST(LocalAnalyticsServiceTest, MemoryModeAndAnUnwritableFileKeepEventsWithoutTr
 
 TEST(LocalAnalyticsServiceTest, TheFirstEventsReachAFileWhoseFolderIsNotMadeYet) {
     // The log sits beside the settings file, whose folder appears only with the first save.
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("analytics-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const std::filesystem::path folder = tmp.path();
     testsupport::TestWorld w;
     LocalAnalyticsService service(w.world(), folder / "saves" / "analytics.jsonl");
     sendSample(service);
@@ -86,7 +86,6 @@ TEST(LocalAnalyticsServiceTest, TheFirstEventsReachAFileWhoseFolderIsNotMadeYet)
     int lines = 0;
     for (std::string line; std::getline(in, line);) ++lines;
     EXPECT_EQ(lines, 3);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,17 +7,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/ServicesConfig.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 using engine::ServicesConfig;
 
 namespace {
-
-std::filesystem::path writeFile(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::path(testing::TempDir()) / name;
-    std::ofstream(path) << text;
-    return path;
-}
 
 TEST(ServicesConfigTest, TheShippedFileHasTheIdsAndTheNpaExtra) {
     std::string error;
@@ -43,9 +38,10 @@ TEST(ServicesConfigTest, BadFilesNameTheFileAndTheFieldButNeverAValue) {
         {R"({"ads":{"appId":"secret-app","interstitialUnitId":"i","rewardedUnitId":"r","requestExtras":{"npa":0}}})",
          "ads.requestExtras.npa must be a string"},
     };
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto path = writeFile("halflight-services-bad.json", c.text);
+        const auto path = tmp.write("services-bad.json", c.text);
         std::string error;
         EXPECT_FALSE(ServicesConfig::read(path, &error));
         EXPECT_NE(error.find(path.string()), std::string::npos);
@@ -65,8 +61,8 @@ TEST(ServicesConfigTest, BadFilesNameTheFileAndTheFieldButNeverAValue) {
 }
 
 TEST(ServicesConfigTest, TheEnvironmentVariablePointsADeploymentAtItsOwnFile) {
-    const auto path = writeFile("halflight-services-deploy.json",
-                                R"({"ads":{"appId":"deploy","interstitialUnitId":"i2","rewardedUnitId":"r2"}})");
+    const testsupport::TempFolder tmp(testsupport::currentTestName());
+    const auto path = tmp.write("services-deploy.json", R"({"ads":{"appId":"deploy","interstitialUnitId":"i2","rewardedUnitId":"r2"}})");
     setenv("HALFLIGHT_SERVICES_CONFIG", path.c_str(), 1);
     EXPECT_EQ(ServicesConfig::defaultPath(), path);
     testsupport::TestWorld w;

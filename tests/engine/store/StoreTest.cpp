@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -23,16 +24,10 @@ using engine::Store;
 class StoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("halflight-store-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         path = (dir / "nested" / "store.json").string();
         previousSink = engine::Log::setSink([this](engine::LogLevel, std::string_view line) { logged += std::string(line) + "\n"; });
     }
-    void TearDown() override {
-        engine::Log::setSink(previousSink);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine::Log::setSink(previousSink); }
     void writeRaw(const std::string& text) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
@@ -49,7 +44,8 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
     std::string path;
     std::string logged;
     engine::Log::Sink previousSink;

@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/beams/LasersMath.h"
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,13 +29,11 @@ class SampleBoardGoldenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // CTest runs each test of this suite as its own process, side by side: one dump each.
-        const std::string out =
-            std::string(HALFLIGHT_TEST_TMP) + "/sample_board_dump-" + std::to_string(::getpid()) + ".json";
-        const std::string command =
-            std::string(HALFLIGHT_CLI) + " run sample_board --seed 1 --frames 40 --dump " + out + " 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ifstream in(out);
-        dump = json::parse(in).at(0);
+        const testsupport::TempFolder tmp("sample-board");
+        const testsupport::CliResult run =
+            testsupport::runCli(HALFLIGHT_CLI, "run sample_board --seed 1 --frames 40 --dump " + (tmp / "dump.json").string(), tmp.path());
+        ASSERT_EQ(run.code, 0) << run.err;
+        dump = json::parse(testsupport::readFile(tmp / "dump.json")).at(0);
     }
 
     static const json* object(const std::string& path) {

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/LevelStart.h"
-#include "app/cli/Script.h"
-#include "app/cli/ScriptPlayer.h"
+#include "app/script/LevelStart.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
@@ -138,7 +138,12 @@ TEST_P(BoardOnEachLevel, RestoringTheStartAfterAnyFirstMoveGivesBackTheStartsBoa
         ASSERT_TRUE(play(*world, move.input() + "\nsettle\n", error)) << error;
         // A winning move is final: the board refuses to go back once the level is won.
         if (board.won()) break;
-        EXPECT_NE(board.capture(), start);
+        // A drop onto a taken cell is refused and leaves the board as it was (level 20's free
+        // mirror must wait for the railed one): there is nothing to restore.
+        if (board.capture() == start) {
+            EXPECT_EQ(move.kind, game::BoardMove::Kind::Drop);
+            continue;
+        }
         ASSERT_TRUE(board.restore(start));
         ASSERT_TRUE(play(*world, "settle\nseconds 0.5\n", error)) << error;
         EXPECT_EQ(board.capture(), start);

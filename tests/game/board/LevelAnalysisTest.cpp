@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/cli/LevelStart.h"
+#include "app/script/LevelStart.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/LevelAnalysis.h"

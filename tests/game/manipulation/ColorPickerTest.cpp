@@ -3,14 +3,26 @@
 #include <cmath>
 
 #include "engine/anim/TransitionPlayer.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "game/beams/IElementAnimation.h"
 #include "game/colour/ColorController.h"
 #include "game/colour/ColoredLaserReceiver.h"
 #include "game/manipulation/Button.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 #include "tests/game/manipulation/ManipFixture.h"
 
 namespace maniptest {
 namespace {
+
+// The element's sprite animation as the picker sees it: the transitions it was asked to play.
+class AnimationRecorder : public engine::Component, public game::IElementAnimation {
+    HL_OBJECT(AnimationRecorder)
+public:
+    void uptodate(const std::string&) override {}
+    void playTransition(const std::string& name) override { played.push_back(name); }
+    std::vector<std::string> played;
+};
+HL_REGISTER_OBJECT(AnimationRecorder, engine::Component) { type.implements("IElementAnimation"); }
 
 class Picker : public ::testing::Test {
 protected:
@@ -98,6 +110,21 @@ TEST_F(Picker, SwatchesSitClockwiseFromTheTopAndTheCurrentOneIsLit) {
     EXPECT_TRUE(player(p.possibleColors[2], 0).isPlaying());
     EXPECT_TRUE(player(p.possibleColors[0], 1).isPlaying());
     EXPECT_TRUE(player(p.possibleColors[1], 1).isPlaying());
+}
+
+TEST_F(Picker, AnAnimatedPickerPlaysItsSpawnOnceTheDelayHasPassed) {
+    auto& element = level.element("Prism", {0.0f, 0.0f}, true);
+    AnimationRecorder* animation = nullptr;
+    level.build<game::ColorController>("Picker", [&](auto& p, auto& object) {
+        p.affectedObject = element.ColorController.get();
+        p.possibleColors.push_back({0, {}, {}});
+        p.Vizualize = true;
+        animation = &object.template AddComponent<AnimationRecorder>();
+    });
+    level.w.stepSeconds(game::ColorController::kSpawnDelay * 0.5f);
+    EXPECT_TRUE(animation->played.empty());
+    level.w.stepSeconds(game::ColorController::kSpawnDelay);
+    EXPECT_EQ(animation->played, std::vector<std::string>{"Spawn"});
 }
 
 TEST_F(Picker, ATapOnTheElementsButtonRecolours) {

@@ -9,29 +9,23 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class SampleControls : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("halflight-controls-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the sample scene with `script`; returns the dumps.
     nlohmann::json run(const std::string& script) {
-        std::ofstream(dir / "script.txt") << script;
-        const std::string command = std::string(CLI_PATH) + " run sample_controls --script " + (dir / "script.txt").string() +
-                                    " --dump " + (dir / "dump.json").string() + " 2> " + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        std::stringstream err;
-        err << std::ifstream(dir / "err").rdbuf();
-        EXPECT_EQ(status, 0) << err.str();
-        EXPECT_EQ(err.str().find("rror"), std::string::npos) << err.str();
-        EXPECT_EQ(err.str().find("arning"), std::string::npos) << err.str();
+        const testsupport::CliResult run = testsupport::runCli(
+            CLI_PATH, "run sample_controls --script " + tmp.write("script.txt", script).string() + " --dump " + (dir / "dump.json").string(),
+            dir);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err.find("rror"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("arning"), std::string::npos) << run.err;
         return nlohmann::json::parse(std::ifstream(dir / "dump.json"));
     }
     static const nlohmann::json& fields(const nlohmann::json& dump, const std::string& path, const std::string& type) {
@@ -44,7 +38,8 @@ protected:
         return none;
     }
 
-    fs::path dir;
+    testsupport::TempFolder tmp{testsupport::currentTestName()};
+    const fs::path dir = tmp.path();
 };
 
 TEST_F(SampleControls, TapsAndDragsReachEveryControllerAndEveryChangeRecastsTheBeams) {

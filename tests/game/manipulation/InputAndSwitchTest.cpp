@@ -7,7 +7,7 @@
 #include "game/manipulation/ActiveStateController.h"
 #include "game/manipulation/Button.h"
 #include "game/manipulation/InputManager.h"
-#include "game/presentation/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
 #include "tests/game/manipulation/ManipFixture.h"
 #include "tests/support/TestInput.h"
 

@@ -19,7 +19,7 @@
 #include "game/beams/SolidObstacle.h"
 #include "game/colour/ColoredObject.h"
 #include "game/colour/GameData.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/audio/audiodata.h"
 #include "tests/support/TestWorld.h"
 
 namespace maniptest {

@@ -8,10 +8,10 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/play/EndScreen.h"
-#include "game/play/IStatController.h"
-#include "game/play/MissionTokenLabel.h"
-#include "game/presentation/DoubleSideDelayTransition.h"
+#include "game/play/endscreen/EndScreen.h"
+#include "game/progression/IStatController.h"
+#include "game/play/endscreen/MissionTokenLabel.h"
+#include "game/presentation/transitions/DoubleSideDelayTransition.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace playtest {

@@ -9,6 +9,7 @@
 
 #include "game/play/Blob.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -211,8 +212,7 @@ TEST_F(LevelManagerTest, PicksTheLastMatchingLevelDataAndFallsBackForAForeignLev
 }
 
 TEST_F(LevelManagerTest, TheWinFrameLeavesProgressInTheStoreFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hl-win-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::TempFolder dir(testsupport::currentTestName());
     const std::string path = (dir / "store.json").string();
     world()->install<engine::Store>(engine::Store::openFile(world().world(), path));
     store().setInt("Level", 2);
@@ -226,7 +226,6 @@ TEST_F(LevelManagerTest, TheWinFrameLeavesProgressInTheStoreFile) {
     EXPECT_EQ(saved["int"]["LevelCompleted2"], 2);
     EXPECT_EQ(saved["int"]["NoHint2"], 1);
     EXPECT_TRUE(saved["float"].contains("LevelTime2"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "tests/support/CliRun.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,13 +51,12 @@ size_t childrenOf(const json& dump, const std::string& path) {
 }
 
 TEST(PlayThroughCli, MenuToWinToEndScreenToNextLevel) {
-    const fs::path dir = fs::temp_directory_path() / ("halflight-play-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::TempFolder dir(testsupport::currentTestName());
     const fs::path out = dir / "dump.json", store = dir / "store.json";
-    const std::string command = std::string(CLI_PATH) + " run MainMenu --script " + SCRIPT_DIR + "/first_level_to_next.txt --dump " +
-                                out.string() + " --store " + store.string() + " 2>" + (dir / "log.txt").string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const testsupport::CliResult run = testsupport::runCli(
+        CLI_PATH, std::string("run MainMenu --script ") + SCRIPT_DIR + "/first_level_to_next.txt --dump " + out.string() + " --store " + store.string(),
+        dir.path());
+    ASSERT_EQ(run.code, 0) << run.err;
     std::ifstream in(out);
     const json dumps = json::parse(in);
 
@@ -100,7 +102,6 @@ TEST(PlayThroughCli, MenuToWinToEndScreenToNextLevel) {
     std::ifstream file(store);
     ASSERT_TRUE(file.good()) << "the store file is written as the game goes";
     EXPECT_EQ(json::parse(file)["int"].value("Level", 0), 2);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "engine/render/Screen.h"
 #include "game/beams/ObstacleContainer.h"
 #include "game/beams/SolidObstacle.h"
-#include "game/presentation/AdjustToAspectRatio.h"
-#include "game/presentation/BlurManager.h"
-#include "game/presentation/CameraController.h"
-#include "game/presentation/PostProcessingManager.h"
+#include "game/presentation/camera/AdjustToAspectRatio.h"
+#include "game/presentation/camera/BlurManager.h"
+#include "game/presentation/camera/CameraController.h"
+#include "game/presentation/camera/PostProcessingManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/object/World.h"
 #include "engine/store/Store.h"
-#include "game/presentation/animationcontroller.h"
-#include "game/presentation/audioPlayer.h"
-#include "game/presentation/sprite_container.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/animation/animationcontroller.h"
+#include "game/presentation/audio/audioPlayer.h"
+#include "game/presentation/animation/sprite_container.h"
+#include "game/presentation/audio/audiodata.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/presentation/animationcontroller.h"
-#include "game/presentation/sprite_container.h"
+#include "game/presentation/animation/animationcontroller.h"
+#include "game/presentation/animation/sprite_container.h"
 #include "tests/support/TestWorld.h"
 
 namespace feeltest {

@@ -2,8 +2,8 @@
 
 #include "engine/anim/TransitionPlayer.h"
 #include "engine/object/World.h"
-#include "game/presentation/DoubleSideClickTransition.h"
-#include "game/presentation/DoubleSideDelayTransition.h"
+#include "game/presentation/transitions/DoubleSideClickTransition.h"
+#include "game/presentation/transitions/DoubleSideDelayTransition.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

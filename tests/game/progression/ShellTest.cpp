@@ -23,8 +23,9 @@
 #include "game/progression/GameStart.h"
 #include "game/progression/QuitGameManager.h"
 #include "game/progression/Settings.h"
-#include "game/presentation/GraphicsController.h"
-#include "game/presentation/GraphicsManager.h"
+#include "game/presentation/tiers/GraphicsController.h"
+#include "game/presentation/tiers/GraphicsManager.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -173,8 +174,7 @@ TEST(ShellContent, TierButtonCaptionsReadOnBothTheirColours) {
 }
 
 TEST(Quit, BackKeyWithoutDialogQuitsAndSavesTheStore) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hl-quit-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::TempFolder dir(testsupport::currentTestName());
     const std::string path = (dir / "store.json").string();
     testsupport::TestWorld w;
     w->install<engine::Store>(engine::Store::openFile(w.world(), path));
@@ -187,7 +187,6 @@ TEST(Quit, BackKeyWithoutDialogQuitsAndSavesTheStore) {
     std::ifstream file(path);
     ASSERT_TRUE(file.good());
     EXPECT_EQ(nlohmann::json::parse(file)["int"]["Hints"], 4);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Quit, BackKeyOpensTheDialogWhereThereIsOneAndStayingRestoresClicks) {

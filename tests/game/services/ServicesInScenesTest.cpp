@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/colour/GameData.h"
 #include "game/play/LevelManager.h"
-#include "game/presentation/audiodata.h"
+#include "game/presentation/audio/audiodata.h"
 #include "game/progression/Settings.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"

@@ -1,0 +1,43 @@
+#include "app/script/LevelStart.h"
+
+#include "app/boot/WorldSetup.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptPlayer.h"
+#include "engine/object/World.h"
+#include "game/editor/LevelSceneWriter.h"
+#include "game/play/LevelManager.h"
+
+namespace cli {
+
+std::unique_ptr<engine::World> startLevel(const LevelStartOptions& options, std::string& error) {
+    auto world = std::make_unique<engine::World>();
+    app::WorldSetupOptions setup;
+    if (!options.contentDir.empty()) setup.contentDir = options.contentDir;
+    setup.memoryStore = true;
+    setup.seed = options.seed;
+    if (!app::setUpWorld(*world, setup, &error)) return nullptr;
+    const std::string scene = options.design ? std::string(game::LevelSceneWriter::kSceneName) : options.scene;
+    if (options.design && !game::LevelSceneWriter::install(*world, *options.design, error)) return nullptr;
+    if (!world->loadSceneNow(scene, &error) || !builtAsWritten(*world, error)) return nullptr;
+    if (!world->findObjectOfType<game::LevelManager>()) {
+        error = "scene \"" + scene + "\" has no LevelManager, so it cannot be won";
+        return nullptr;
+    }
+    // `run` steps one frame before its script starts; the script then waits for the board.
+    Script script;
+    if (!Script::parse("settle\n", "level start", script, error)) return nullptr;
+    ScriptPlayer player(*world, "level start");
+    player.step(1);
+    if (!player.play(script, error)) return nullptr;
+    return world;
+}
+
+std::string solutionScript(const std::vector<game::BoardMove>& moves) {
+    std::string script = "settle\n";
+    for (const game::BoardMove& move : moves) script += move.input() + "\nsettle\n";
+    // The end screen follows the confirmed win after 2.7 s.
+    script += "seconds 3\n";
+    return script;
+}
+
+}  // namespace cli
