@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/boot/WorldSetup.h"
-#include "app/cli/HintCheck.h"
+#include "app/script/HintCheck.h"
 #include "app/script/LevelStart.h"
 #include "app/script/Script.h"
 #include "app/script/ScriptPlayer.h"
