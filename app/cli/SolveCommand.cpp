@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/HintCheck.h"
+#include "app/script/HintCheck.h"
 #include "app/cli/HintWriter.h"
 #include "app/cli/CatalogueLevels.h"
 #include "app/cli/Command.h"

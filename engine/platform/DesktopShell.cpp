@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/object/Clipboard.h"
 #include "engine/core/ProcessClock.h"
 #include "engine/input/Input.h"
 #include "engine/object/World.h"
@@ -20,6 +21,19 @@
 namespace engine {
 
 namespace {
+
+// The desktop's clipboard through SDL, which reads it in the window system's own way.
+class SdlClipboard : public Clipboard {
+public:
+    bool readText(std::string& out) override {
+        if (!SDL_HasClipboardText()) return false;
+        char* text = SDL_GetClipboardText();
+        if (!text) return false;
+        out = text;
+        SDL_free(text);
+        return true;
+    }
+};
 
 // The frame rate when the world asks for none.
 constexpr int kIdleFrameRate = 60;
@@ -125,6 +139,7 @@ bool DesktopShell::open(World& world, const ShellOptions& options, std::string& 
     backend->setDrawOnDemand(true);
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
+    world.install<SdlClipboard, Clipboard>(std::make_unique<SdlClipboard>());
     if (options.onOpened) options.onOpened(world);
     return true;
 }

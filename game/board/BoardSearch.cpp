@@ -173,6 +173,13 @@ public:
         current_ = nullptr;
     }
 
+    // Explores up to `budget` nodes of this depth on the first worker alone, and returns: the
+    // stepped search's slice of work. Its pool never grows, so no other worker takes nodes.
+    void exploreSome(Depth& depth, const std::unordered_set<BoardState>& seen, size_t budget) {
+        seen_ = &seen;
+        work(*workers_[0], depth, budget);
+    }
+
     // Moves and settles of all workers since the last call; the first error a worker met.
     void collect(size_t& moves, size_t& settles, std::string& error) {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -222,10 +229,10 @@ private:
         }
     }
 
-    void work(Worker& worker, Depth& depth) {
+    void work(Worker& worker, Depth& depth, size_t budget = std::numeric_limits<size_t>::max()) {
         const size_t count = depth.end - depth.begin;
         const engine::WorldScope scope(*worker.world);
-        for (;;) {
+        for (size_t taken = 0; taken < budget; ++taken) {
             const size_t k = depth.next.fetch_add(1);
             if (k >= count) return;
             const size_t n = depth.begin + k;
@@ -306,6 +313,36 @@ std::vector<BoardMove> pathTo(const std::vector<Node>& nodes, size_t index, cons
     return path;
 }
 
+// Takes a finished depth's findings into the search, in node order: the first win ends it, and
+// so do the state limit and a depth the clock or the limit cut short. True with `ended` then.
+bool mergeDepth(Depth& depth, std::vector<Node>& nodes, std::unordered_set<BoardState>& seen, const SearchLimits& limits,
+                SearchResult& result, SearchOutcome& ended) {
+    const size_t count = depth.end - depth.begin;
+    nodes.reserve(nodes.size() + depth.foundCount.load());
+    for (size_t k = 0; k < count; ++k) {
+        for (Found& found : depth.found[k]) {
+            if (found.won) {
+                if (seen.insert(found.state).second) ++result.statesExplored;
+                result.solution = pathTo(nodes, depth.begin + k, &found.move);
+                ended = SearchOutcome::Solved;
+                return true;
+            }
+            if (!seen.insert(found.state).second) continue;
+            if (result.statesExplored >= limits.maxStates) {
+                ended = SearchOutcome::StateLimit;
+                return true;
+            }
+            ++result.statesExplored;
+            nodes.push_back({std::move(found.state), depth.begin + k, std::move(found.move)});
+        }
+    }
+    // A worker stopped by the clock leaves the rest of the depth unexplored.
+    if (depth.stoppedByTime) ended = SearchOutcome::TimeLimit;
+    else if (depth.stoppedByLimit) ended = SearchOutcome::StateLimit;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 // Each world keeps its own managers and play state (engine::PerWorld), so workers run side by side.
@@ -365,27 +402,103 @@ SearchResult BoardSearch::shortest(const LevelWorldMaker& makeWorld, const Searc
             result.error = error;
             return finish(SearchOutcome::Failed);
         }
-        nodes.reserve(nodes.size() + depth.foundCount.load());
-        for (size_t k = 0; k < count; ++k) {
-            for (Found& found : depth.found[k]) {
-                if (found.won) {
-                    if (seen.insert(found.state).second) ++result.statesExplored;
-                    result.solution = pathTo(nodes, depthBegin + k, &found.move);
-                    return finish(SearchOutcome::Solved);
-                }
-                if (!seen.insert(found.state).second) continue;
-                if (result.statesExplored >= limits.maxStates) return finish(SearchOutcome::StateLimit);
-                ++result.statesExplored;
-                nodes.push_back({std::move(found.state), depthBegin + k, std::move(found.move)});
-            }
-        }
-        // A worker stopped by the clock leaves the rest of the depth unexplored.
-        if (depth.stoppedByTime) return finish(SearchOutcome::TimeLimit);
-        if (depth.stoppedByLimit) return finish(SearchOutcome::StateLimit);
+        SearchOutcome ended = SearchOutcome::Failed;
+        if (mergeDepth(depth, nodes, seen, limits, result, ended)) return finish(ended);
         if (progress) progress({result.statesExplored, level, elapsed()});
         depthBegin = depthEnd;
     }
     return finish(SearchOutcome::Unsolvable);
+}
+
+struct SteppedSearch::Search {
+    Search(const LevelWorldMaker& maker, const SearchLimits& searchLimits)
+        : makeWorld(maker), limits(searchLimits), start(Clock::now()), pool(makeWorld, limits, start) {}
+    double elapsed() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+    const LevelWorldMaker makeWorld;
+    const SearchLimits limits;
+    const Clock::time_point start;
+    Pool pool;
+    bool opened = false;
+    std::vector<Node> nodes;
+    std::unordered_set<BoardState> seen;
+    size_t depthBegin = 0;
+    size_t level = 0;  // the depth being explored
+    std::unique_ptr<Depth> depth;
+};
+
+SteppedSearch::SteppedSearch(const LevelWorldMaker& makeWorld, const SearchLimits& limits)
+    : search_(std::make_unique<Search>(makeWorld, limits)) {}
+
+SteppedSearch::~SteppedSearch() = default;
+
+void SteppedSearch::finish(SearchOutcome outcome) {
+    result_.outcome = outcome;
+    result_.jobs = static_cast<int>(search_->pool.size());
+    result_.seconds = search_->elapsed();
+    done_ = true;
+    search_.reset();  // the world and the states go at once
+}
+
+bool SteppedSearch::step(size_t budget) {
+    if (done_) return true;
+    Search& s = *search_;
+    if (!s.opened) {
+        // Setting up the world is the first slice: it cannot be cut smaller.
+        s.opened = true;
+        const bool opened = s.pool.openFirst(result_.error);
+        result_.setupSeconds = s.elapsed();
+        if (!opened) {
+            if (result_.error.empty()) result_.error = "the level could not be set up";
+            finish(SearchOutcome::Failed);
+            return true;
+        }
+        Board& first = s.pool.firstBoard();
+        s.nodes.push_back({first.capture(), 0, {}});
+        s.seen.insert(s.nodes[0].state);
+        result_.statesExplored = 1;
+        if (first.won()) finish(SearchOutcome::WonAtStart);
+        return done_;
+    }
+    if (!s.depth) {
+        if (s.depthBegin >= s.nodes.size()) {
+            finish(SearchOutcome::Unsolvable);
+            return true;
+        }
+        ++s.level;
+        s.depth = std::make_unique<Depth>();
+        s.depth->nodes = &s.nodes;
+        s.depth->begin = s.depthBegin;
+        s.depth->end = s.nodes.size();
+        s.depth->found.resize(s.depth->end - s.depth->begin);
+    }
+    Depth& depth = *s.depth;
+    s.pool.exploreSome(depth, s.seen, std::max<size_t>(1, budget));
+    if (depth.finished.load() < depth.end - depth.begin) return false;
+    std::string error;
+    s.pool.collect(result_.movesApplied, result_.settles, error);
+    if (!error.empty()) {
+        result_.error = error;
+        finish(SearchOutcome::Failed);
+        return true;
+    }
+    SearchOutcome ended = SearchOutcome::Failed;
+    if (mergeDepth(depth, s.nodes, s.seen, s.limits, result_, ended)) {
+        finish(ended);
+        return true;
+    }
+    s.depthBegin = depth.end;
+    s.depth.reset();
+    depthsDone_ = s.level;
+    return false;
+}
+
+SearchProgress SteppedSearch::progress() const {
+    SearchProgress p;
+    p.states = result_.statesExplored;
+    p.depth = depthsDone_;
+    p.seconds = search_ ? search_->elapsed() : result_.seconds;
+    return p;
 }
 
 }  // namespace game

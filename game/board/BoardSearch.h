@@ -67,4 +67,37 @@ public:
     static int usableJobs(int requested);
 };
 
+// The same search, a slice at a time, for a program that must keep drawing frames while it runs
+// and has no thread to run it on (the browser build): each step() explores at most `budget`
+// states and returns, and the answer (the solution, the states explored, the outcome) is the one
+// shortest() finds with one job. maxSeconds counts the wall time from the first step, the frames
+// between steps included. Dropping the search cancels it at once.
+//
+//   game::SteppedSearch search(makeWorld, limits);
+//   each frame: if (search.step(64)) { use search.result(); } else { show search.progress(); }
+class SteppedSearch {
+public:
+    SteppedSearch(const LevelWorldMaker& makeWorld, const SearchLimits& limits);
+    ~SteppedSearch();
+    SteppedSearch(const SteppedSearch&) = delete;
+    SteppedSearch& operator=(const SteppedSearch&) = delete;
+
+    // Explores up to `budget` states (the first call sets up the level's world instead); true
+    // once the search has ended, with its answer in result().
+    bool step(size_t budget);
+    bool done() const { return done_; }
+    // States explored so far and the depths finished.
+    SearchProgress progress() const;
+    const SearchResult& result() const { return result_; }
+
+private:
+    struct Search;
+    void finish(SearchOutcome outcome);
+
+    std::unique_ptr<Search> search_;
+    SearchResult result_;
+    size_t depthsDone_ = 0;
+    bool done_ = false;
+};
+
 }  // namespace game

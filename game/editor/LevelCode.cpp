@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/board/BoardMove.h"
+
 namespace game {
 namespace {
 
@@ -196,9 +198,21 @@ std::string LevelCode::encode(const LevelDesign& design, std::string* error) {
         w.byte(b.x);
         w.byte(b.y);
     }
+    w.byte(static_cast<int>(design.solution.size()));
+    for (const DesignMove& m : design.solution) {
+        w.byte(m.kind);
+        w.byte(m.piece);
+        if (m.kind == static_cast<int>(BoardMove::Kind::Drop)) w.cell(m.to);
+    }
     const uint32_t sum = checksum(w.bytes.data(), w.bytes.size());
     for (int s = 0; s < 32; s += 8) w.byte(static_cast<int>((sum >> s) & 0xff));
-    return toBase64url(w.bytes);
+    std::string code = toBase64url(w.bytes);
+    // A code the decoder would refuse as too long is never handed out.
+    if (code.size() > kMaxCodeChars) {
+        if (error) *error = "the level and its winning moves are too large for a code";
+        return {};
+    }
+    return code;
 }
 
 bool LevelCode::decode(std::string_view code, LevelDesign& out, std::string& error) {
@@ -215,7 +229,8 @@ bool LevelCode::decode(std::string_view code, LevelDesign& out, std::string& err
     std::string why;
     if (!fromBase64url(code, bytes, why)) return refuse(why);
     if (bytes.size() < 9) return refuse("it is too short to hold a level");
-    if (bytes[0] != kVersion) {
+    const int version = bytes[0];
+    if (version < 1 || version > kVersion) {
         error = bytes[0] > kVersion ? "This level was made with a newer Halflight (code version " + std::to_string(bytes[0]) + ")."
                                     : std::string("This is not a level code: its version is unknown.");
         return false;
@@ -227,7 +242,7 @@ bool LevelCode::decode(std::string_view code, LevelDesign& out, std::string& err
 
     Reader r(bytes, body);
     LevelDesign d;
-    r.byte("version", kVersion, kVersion);
+    r.byte("version", 1, kVersion);
     d.size = static_cast<BoardSize>(r.byte("board size", 0, kBoardSizes - 1));
     d.par = r.byte("par", 0, LevelDesign::kMaxPar);
     const int nameLength = r.byte("name length", 0, LevelDesign::kMaxNameBytes);
@@ -288,6 +303,18 @@ bool LevelCode::decode(std::string_view code, LevelDesign& out, std::string& err
         b.x = r.signedByte("blob position", 127);
         b.y = r.signedByte("blob position", 127);
         d.blobs.push_back(b);
+    }
+    // Version 2 adds the proven win; a version 1 code has none, and its level no hint.
+    if (version >= 2) {
+        const int moveCount = r.byte("winning move count", 0, LevelDesign::kMaxPar);
+        if (r.ok() && moveCount != 0 && moveCount != d.par) r.fail("its winning moves are not as many as its par");
+        for (int i = 0; i < moveCount && r.ok(); ++i) {
+            DesignMove m;
+            m.kind = r.byte("winning move's kind", 0, static_cast<int>(BoardMove::Kind::Drop));
+            m.piece = r.byte("winning move's piece", 0, LevelDesign::kMaxMovePiece);
+            if (m.kind == static_cast<int>(BoardMove::Kind::Drop)) m.to = r.cell("winning move's cell", kCellBound);
+            d.solution.push_back(m);
+        }
     }
     if (r.ok() && !r.atEnd()) r.fail("it goes on past the level it holds");
     if (!r.ok()) return refuse(r.error());

@@ -10,6 +10,8 @@
 //         platform: two side cells x y; receiver: gate count, gate piece indices...)
 //     [.] blob count, then per blob: colour, lamps, x, y (tenths of a unit, signed)
 //     [.] checksum: FNV-1a 32 of every byte before it, little endian
+//   version 2: version 1's bytes with, between the blobs and the checksum, the proven win
+//     [.] winning move count (0 or par), then per move: kind, piece (BoardMove's), a drop's x y
 //
 // Decoding trusts nothing: the text's length and alphabet, the version, the checksum, every
 // count against its bound, every number against its range, and the level it spells out
@@ -24,7 +26,7 @@ namespace game {
 
 class LevelCode {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;  // codes of version 1 are still read
     static constexpr size_t kMaxCodeChars = 2048;
 
     // The code of a sound design; empty with `error` when design.problem() finds something.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board/BoardMove.h"
+
 namespace game {
 namespace {
 
@@ -82,7 +84,8 @@ bool operator==(const DesignPiece& a, const DesignPiece& b) {
 }
 
 bool operator==(const LevelDesign& a, const LevelDesign& b) {
-    return a.size == b.size && a.name == b.name && a.par == b.par && a.pieces == b.pieces && a.blobs == b.blobs;
+    return a.size == b.size && a.name == b.name && a.par == b.par && a.pieces == b.pieces && a.blobs == b.blobs &&
+           a.solution == b.solution;
 }
 
 PanelBounds panelBounds(BoardSize size) {
@@ -155,6 +158,11 @@ std::string LevelDesign::problem(bool complete) const {
     for (const char c : name)
         if (c < 0x20 || c > 0x7e) return "the name holds a character other than plain letters, digits and punctuation";
     if (par < 0 || par > kMaxPar) return "the par is not between 0 and " + std::to_string(kMaxPar);
+    if (!solution.empty() && solution.size() != static_cast<size_t>(par))
+        return "its winning moves are " + std::to_string(solution.size()) + ", not the par of " + std::to_string(par);
+    for (const DesignMove& m : solution)
+        if (m.kind < 0 || m.kind > static_cast<int>(BoardMove::Kind::Drop) || m.piece < 0 || m.piece > kMaxMovePiece)
+            return "one of its winning moves is of no known kind";
     if (complete && pieces.empty()) return "the board has no pieces";
     if (pieces.size() > static_cast<size_t>(kMaxPieces)) return "the board has more than " + std::to_string(kMaxPieces) + " pieces";
     if (complete && blobs.empty()) return "there is no blob: nothing says when the level is won";

@@ -79,6 +79,16 @@ struct DesignBlob {
     }
 };
 
+// One move of a proven win, as the board numbers it (BoardMove): its kind, the button or free-move
+// controller it drives in the board's own order, and where a drop lets go. The scene written from
+// a design numbers its controls the same way in every world, so the moves replay anywhere.
+struct DesignMove {
+    int kind = 0;   // BoardMove::Kind
+    int piece = 0;  // BoardMove::piece
+    Cell to;        // a drop's cell
+    friend bool operator==(const DesignMove& a, const DesignMove& b) { return a.kind == b.kind && a.piece == b.piece && a.to == b.to; }
+};
+
 enum class BoardSize : uint8_t { Small, Medium, Large };  // 4x7, 5x9, 6x11 cells
 constexpr int kBoardSizes = 3;
 
@@ -88,6 +98,9 @@ struct LevelDesign {
     int par = 0;       // the shortest win the solver proved; 0 while unproven
     std::vector<DesignPiece> pieces;
     std::vector<DesignBlob> blobs;
+    // The shortest win the proof found, `par` moves long: the made level's hint is made from it.
+    // Empty while unproven (and in codes written before codes carried it).
+    std::vector<DesignMove> solution;
 
     static constexpr int kMaxNameBytes = 32;
     static constexpr int kMaxPieces = 48;
@@ -98,6 +111,7 @@ struct LevelDesign {
     static constexpr int kMaxGates = 8;
     static constexpr int kMaxLamps = 16;
     static constexpr int kMaxPar = 255;
+    static constexpr int kMaxMovePiece = 255;
 
     friend bool operator==(const LevelDesign& a, const LevelDesign& b);
     friend bool operator!=(const LevelDesign& a, const LevelDesign& b) { return !(a == b); }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/object/Clipboard.h"
 #include "engine/object/World.h"
 #include "engine/object/WorldService.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -154,6 +155,7 @@ bool LevelEditor::edit(const LevelDesign& changed, const std::string& done) {
     LevelDesign next = changed;
     linkGates(next);
     next.par = 0;  // a changed board is unproven
+    next.solution.clear();
     if (const std::string problem = next.problem(false); !problem.empty()) {
         say("Not there: " + problem + ".");
         return false;
@@ -389,7 +391,11 @@ void LevelEditor::Play() {
     EditorSession& s = world().service<EditorSession>();
     std::string error;
     LevelDesign d = s.design;
-    if (provenNow()) d.par = static_cast<int>(s.prover.progress().par);
+    if (provenNow()) {
+        const LevelProver::Report proof = s.prover.progress();
+        d.par = proof.par;
+        d.solution = proof.solution;
+    }
     if (!LevelSceneWriter::install(world(), d, error, "Editor")) return say("Not playable yet: " + error + ".");
     if (SceneContainer::instance) SceneContainer::instance->LoadScene(LevelSceneWriter::kSceneName, 0.0f);
     else world().loadSceneAsync(LevelSceneWriter::kSceneName);
@@ -398,13 +404,10 @@ void LevelEditor::Play() {
 void LevelEditor::Prove() {
     EditorSession& s = world().service<EditorSession>();
     if (const std::string problem = s.design.problem(); !problem.empty()) return say("Not provable yet: " + problem + ".");
+    // The same bounds everywhere: in the browser the proof runs a slice a frame, so a long one
+    // keeps the page live and can be cancelled.
     SearchLimits limits;
-#ifdef __EMSCRIPTEN__
-    limits.maxSeconds = 3.0;
-    limits.maxStates = 5000;
-#else
     limits.maxSeconds = 120.0;
-#endif
     if (!s.prover.start(s.design, limits)) return say("This build cannot prove levels.");
     s.provenCode.clear();
     shownProofState_ = -1;
@@ -428,7 +431,9 @@ void LevelEditor::Share() {
     EditorSession& s = world().service<EditorSession>();
     if (!provenNow()) return say("Prove the level first: only a level that can be won is shared.");
     LevelDesign d = s.design;
-    d.par = s.prover.progress().par;
+    const LevelProver::Report proof = s.prover.progress();
+    d.par = proof.par;
+    d.solution = proof.solution;
     std::string error;
     const std::string text = LevelCode::encode(d, &error);
     if (text.empty()) return say("Cannot share: " + error + ".");
@@ -449,9 +454,24 @@ void LevelEditor::OpenMyLevel() {
     const std::string& chosen = mine[s.myLevelCursor++];
     if (!LevelCode::decode(chosen, d, error)) return say(error);
     d.par = 0;
+    d.solution.clear();
     s.selected = -1;
     if (edit(d, "Opened my level " + std::to_string(s.myLevelCursor) + " of " + std::to_string(mine.size()) + ".") && code)
         code->text = "?play=" + chosen;
+}
+
+void LevelEditor::OpenCode() {
+    engine::Clipboard* clipboard = world().findService<engine::Clipboard>();
+    if (!clipboard) return say("There is no clipboard to paste from here: open the level's link (?play=CODE) instead.");
+    std::string text;
+    if (!clipboard->readText(text) || text.empty()) return say("The clipboard holds no level code: copy one first.");
+    // The same checks as a link's code; a refused code changes nothing, here or in saved data.
+    LevelDesign d;
+    std::string error;
+    if (!LevelCode::decode(text, d, error)) return say(error);
+    EditorSession& s = world().service<EditorSession>();
+    s.selected = -1;
+    if (edit(d, "Opened the code from the clipboard.") && code) code->text = "?play=" + LevelCode::encode(d);
 }
 
 void LevelEditor::BackToMap() {
@@ -502,6 +522,9 @@ void LevelEditor::onUpdate() {
             TapBoard({at.x, at.y});
         }
     }
+    // A stepped proof (the browser's) takes its slice of this frame: about a fifth of a 60 Hz
+    // frame's time, so drawing and input keep their pace.
+    s.prover.advance(0.004);
     const LevelProver::Report r = s.prover.progress();
     if (r.state == LevelProver::State::Running) {
         // The worker cannot wake a sleeping window: frames go on until its answer is shown.
@@ -612,6 +635,7 @@ HL_REGISTER_OBJECT(LevelEditor, engine::Component) {
     type.method<&LevelEditor::Play>("Play");
     type.method<&LevelEditor::Prove>("Prove");
     type.method<&LevelEditor::CancelProof>("CancelProof");
+    type.method<&LevelEditor::OpenCode>("OpenCode");
     type.method<&LevelEditor::Share>("Share");
     type.method<&LevelEditor::OpenMyLevel>("OpenMyLevel");
     type.method<&LevelEditor::BackToMap>("BackToMap");

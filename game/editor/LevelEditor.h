@@ -54,6 +54,8 @@ public:
     void Play();
     void Prove();
     void CancelProof();
+    // Opens the level code on the system's clipboard, where there is one (the desktop).
+    void OpenCode();
     void Share();
     void OpenMyLevel();  // the next of my levels, in turn
     void BackToMap();

@@ -1,8 +1,13 @@
 #include "game/editor/LevelProver.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "engine/object/PerWorld.h"
 #include "engine/object/World.h"
 #include "game/board/Board.h"
 #include "game/editor/LevelSceneWriter.h"
+#include "game/play/hints/HintRecorder.h"
 
 namespace game {
 namespace {
@@ -26,6 +31,15 @@ bool& LevelProver::inlineProofs() {
     static bool inlined = false;
 #endif
     return inlined;
+}
+
+bool& LevelProver::steppedProofs() {
+#ifdef __EMSCRIPTEN__
+    static bool stepped = true;
+#else
+    static bool stepped = false;
+#endif
+    return stepped;
 }
 
 std::unique_ptr<engine::World> LevelProver::levelWorld(const LevelDesign& design, std::string& error) {
@@ -56,6 +70,45 @@ std::unique_ptr<engine::World> LevelProver::levelWorld(const LevelDesign& design
     return world;
 }
 
+bool LevelProver::hintOf(const LevelDesign& design, nlohmann::ordered_json& hints, std::string& error) {
+    if (design.solution.empty()) {
+        error = "the level holds no winning moves to make a hint from";
+        return false;
+    }
+    LevelDesign plain = design;
+    plain.solution.clear();
+    std::unique_ptr<engine::World> world = levelWorld(plain, error);
+    if (!world) return false;
+    // The moves are played as the search played them: in fast mode, each settled at once.
+    const engine::WorldScope scope(*world);
+    world->setFastMode(true);
+    Board board(*world);
+    HintRecorder recorder(*world);
+    for (const DesignMove& step : design.solution) {
+        const std::vector<BoardMove> moves = board.moves();
+        const auto move = std::find_if(moves.begin(), moves.end(), [&](const BoardMove& m) {
+            return static_cast<int>(m.kind) == step.kind && m.piece == step.piece &&
+                   (m.kind != BoardMove::Kind::Drop || cellAt(m.to) == step.to);
+        });
+        if (move == moves.end() || !board.apply(*move) || !board.settle()) {
+            error = "its winning moves are not moves of the level";
+            return false;
+        }
+        recorder.afterMove(*world, move->path);
+    }
+    if (!board.won()) {
+        error = "its winning moves do not win the level";
+        return false;
+    }
+    const std::vector<HintStep> steps = recorder.steps(*world);
+    if (steps.empty()) {
+        error = "the winning moves change no piece a hint could show";
+        return false;
+    }
+    hints = hintsObject(0, steps);
+    return true;
+}
+
 LevelProver::~LevelProver() {
     cancel();
     join();
@@ -68,6 +121,7 @@ void LevelProver::join() {
 bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     cancel();
     join();
+    stepped_.reset();
     if (!worldSetUp()) return false;
     design_ = design;
     cancelled_ = false;
@@ -78,16 +132,52 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     }
     SearchLimits one = limits;
     one.jobs = 1;
+    if (steppedProofs()) {
+        const LevelDesign proving = design_;
+        stepped_ = std::make_unique<SteppedSearch>([proving](std::string& error) { return levelWorld(proving, error); }, one);
+        // Its first slice, the level's world, is set up in the frame that asks for the proof.
+        advance(0.0);
+    } else if (inlineProofs()) {
+        run(one);
+    } else {
 #ifdef __EMSCRIPTEN__
-    run(one);  // no threads in the page
+        run(one);  // no threads in the page
 #else
-    if (inlineProofs()) run(one);
-    else worker_ = std::thread([this, one] { run(one); });
+        worker_ = std::thread([this, one] { run(one); });
 #endif
+    }
     return true;
 }
 
-void LevelProver::cancel() { cancelled_ = true; }
+void LevelProver::cancel() {
+    cancelled_ = true;
+    if (!stepped_) return;
+    stepped_.reset();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (report_.state == State::Running) report_.state = State::Cancelled;
+}
+
+void LevelProver::advance(double seconds) {
+    if (!stepped_) return;
+    // Slices of a few states, until this frame's share of time is spent: a state costs from a
+    // few microseconds to a millisecond or so, so a slice never runs far past the share.
+    constexpr size_t kStatesPerSlice = 16;
+    const auto begin = std::chrono::steady_clock::now();
+    bool ended = false;
+    do {
+        ended = stepped_->step(kStatesPerSlice);
+    } while (!ended && std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < seconds);
+    if (ended) {
+        const SearchResult result = stepped_->result();
+        stepped_.reset();
+        finish(result);
+        return;
+    }
+    const SearchProgress p = stepped_->progress();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    report_.states = p.states;
+    report_.depth = p.depth;
+}
 
 LevelProver::Report LevelProver::progress() const {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -114,16 +204,27 @@ void LevelProver::run(SearchLimits limits) {
         result.outcome = SearchOutcome::Failed;
         result.error = e.what();
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
     if (cancelled || cancelled_) {
+        const std::lock_guard<std::mutex> lock(mutex_);
         report_.state = State::Cancelled;
         return;
     }
+    finish(result);
+}
+
+void LevelProver::finish(const SearchResult& result) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     report_.state = State::Done;
     report_.outcome = result.outcome;
     report_.states = result.statesExplored;
     report_.error = result.error;
-    if (result.outcome == SearchOutcome::Solved) report_.par = static_cast<int>(result.solution.size());
+    if (result.outcome == SearchOutcome::Solved) {
+        report_.par = static_cast<int>(result.solution.size());
+        for (const BoardMove& move : result.solution) {
+            const Cell to = move.kind == BoardMove::Kind::Drop ? cellAt(move.to) : Cell{};
+            report_.solution.push_back({static_cast<int>(move.kind), move.piece, to});
+        }
+    }
 }
 
 }  // namespace game

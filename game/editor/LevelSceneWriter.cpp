@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentSceneSource.h"
 #include "engine/object/World.h"
+#include "game/editor/LevelProver.h"
 
 namespace game {
 namespace {
@@ -293,6 +294,14 @@ bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, 
     }
     json written = scene(design);
     written["objects"].back()["components"][0]["menuScene"] = menuScene;
+    // A proven level's hint, from its winning moves; the level manager reads it when it is made,
+    // so it goes before the manager.
+    if (!design.solution.empty()) {
+        json hints;
+        if (!LevelProver::hintOf(design, hints, error)) return false;
+        json& objects = written["objects"];
+        objects.insert(objects.end() - 1, std::move(hints));
+    }
     return source->library().addMemoryScene(kSceneName, nlohmann::json(written), error);
 }
 

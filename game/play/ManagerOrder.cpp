@@ -43,7 +43,7 @@ void collect(const engine::GameObject& object, size_t& order, std::map<std::stri
     for (const auto& child : object.children()) collect(*child, order, first);
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool managerOrderRegistered = [] {
     engine::ContentValidator::addRule("manager order", &ManagerOrder::check);
     return true;
 }();

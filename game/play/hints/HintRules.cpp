@@ -45,7 +45,7 @@ void HintRules::check(engine::World& world, engine::ContentReport& report) {
 }
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool hintRulesRegistered = [] {
     engine::ContentValidator::addRule("level hints", &HintRules::check);
     return true;
 }();

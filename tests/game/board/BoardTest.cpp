@@ -1,6 +1,7 @@
 // The board API on the shipped levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -338,6 +339,56 @@ TEST_F(BoardOnLevels, FourJobsFindTheMovesAndTheStatesOneJobFinds) {
     EXPECT_EQ(four.statesExplored, one.statesExplored);
     ASSERT_EQ(four.solution.size(), one.solution.size());
     for (size_t k = 0; k < one.solution.size(); ++k) EXPECT_EQ(four.solution[k].input(), one.solution[k].input());
+}
+
+}  // namespace
+
+namespace {
+
+// The stepped search explores a few states a call and must end where the one-shot search ends:
+// the same outcome, the same states explored and the same moves, whether a step takes one state
+// or more than a whole depth, and when the state limit stops it part way through a depth.
+TEST_F(BoardOnLevels, ASteppedSearchFindsWhatTheOneShotSearchFinds) {
+    auto start = [](std::string& error) {
+        cli::LevelStartOptions options;
+        options.scene = "level12";
+        return cli::startLevel(options, error);
+    };
+    struct Case {
+        size_t maxStates;
+        size_t budget;
+        game::SearchOutcome outcome;
+    };
+    const Case cases[] = {
+        {50000, 1, game::SearchOutcome::Solved},
+        {50000, 7, game::SearchOutcome::Solved},
+        {50000, 100000, game::SearchOutcome::Solved},
+        {20, 3, game::SearchOutcome::StateLimit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("max states " + std::to_string(c.maxStates) + ", budget " + std::to_string(c.budget));
+        game::SearchLimits limits;
+        limits.maxStates = c.maxStates;
+        const game::SearchResult once = game::BoardSearch::shortest(start, limits);
+        game::SteppedSearch stepped(start, limits);
+        size_t steps = 0, depthsSeen = 0;
+        while (!stepped.step(c.budget)) {
+            ++steps;
+            ASSERT_LT(steps, 1000000u) << "the search never ends";
+            depthsSeen = std::max(depthsSeen, stepped.progress().depth);
+        }
+        EXPECT_TRUE(stepped.step(c.budget)) << "an ended search stays ended";
+        const game::SearchResult& r = stepped.result();
+        ASSERT_EQ(once.outcome, c.outcome) << once.error;
+        EXPECT_EQ(r.outcome, once.outcome) << r.error;
+        EXPECT_EQ(r.statesExplored, once.statesExplored);
+        EXPECT_EQ(r.movesApplied, once.movesApplied);
+        ASSERT_EQ(r.solution.size(), once.solution.size());
+        for (size_t k = 0; k < once.solution.size(); ++k) EXPECT_EQ(r.solution[k].input(), once.solution[k].input());
+        if (c.outcome == game::SearchOutcome::Solved) {
+            EXPECT_EQ(depthsSeen + 1, once.solution.size()) << "progress names each depth";
+        }
+    }
 }
 
 }  // namespace

@@ -14,10 +14,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/boot/WorldSetup.h"
+#include "app/script/HintCheck.h"
 #include "app/script/LevelStart.h"
+#include "app/script/Script.h"
+#include "app/script/ScriptPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/object/Clipboard.h"
 #include "engine/object/World.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Text.h"
 #include "game/beams/AObstacle.h"
 #include "game/beams/Laser.h"
 #include "game/beams/LasersManager.h"
@@ -25,6 +31,8 @@
 #include "game/colour/AColorableObject.h"
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelDesignReader.h"
+#include "game/editor/LevelEditor.h"
+#include "game/editor/LevelProver.h"
 #include "game/play/Blob.h"
 
 namespace {
@@ -295,14 +303,15 @@ std::string rawCode(std::vector<uint8_t> bytes, bool goodChecksum = true) {
     return out;
 }
 
-// The bytes of smallLevel(), as version 1 lays them out.
+// The bytes of smallLevel(), as the encoder lays them out.
 std::vector<uint8_t> smallLevelBytes() {
-    return {1, 0, 0, 0,                                    // version, size, par, name length
+    return {2, 0, 0, 0,                                    // version, size, par, name length
             3,                                             // pieces
             0, 0, static_cast<uint8_t>(-3), static_cast<uint8_t>(-4), 0, 1,  // caster
             1, 1, 1, static_cast<uint8_t>(-4), 3, 6, 2, 1, 3, 1,              // mirror, turning 1|3, at 1
             4, 0, 1, 4, 2, 1,                              // lamp
-            1, 1, 1, 5, 42};                               // one blob
+            1, 1, 1, 5, 42,                                // one blob
+            0};                                            // no winning moves: unproven
 }
 
 TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
@@ -312,7 +321,14 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
     std::string flipped = good;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     std::vector<uint8_t> newer = smallLevelBytes();
-    newer[0] = 2;
+    newer[0] = 3;
+    std::vector<uint8_t> movesWithoutPar = smallLevelBytes();
+    movesWithoutPar.back() = 1;  // one winning move, of a level whose par is 0
+    movesWithoutPar.insert(movesWithoutPar.end(), {0, 0});
+    std::vector<uint8_t> badMoveKind = smallLevelBytes();
+    badMoveKind[2] = 1;  // par 1
+    badMoveKind.back() = 1;
+    badMoveKind.insert(badMoveKind.end(), {9, 0});
     std::vector<uint8_t> longer = smallLevelBytes();
     longer.push_back(0);
     std::vector<uint8_t> badGate = smallLevelBytes();
@@ -339,6 +355,8 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
         {"too short", "AAAA", "too short"},
         {"huge", std::string(5000, 'A'), "longer"},
         {"newer version", rawCode(newer), "newer Halflight"},
+        {"winning moves other than par", rawCode(movesWithoutPar), "par"},
+        {"a winning move of no kind", rawCode(badMoveKind), "winning move's kind"},
         {"bytes past the level", rawCode(longer), "goes on past"},
         {"bad checksum", rawCode(smallLevelBytes(), false), "checksum"},
         {"a kind changed with its checksum", rawCode(badGate), ""},
@@ -361,6 +379,198 @@ TEST(LevelCodeDecode, RefusesEveryKindOfBadCodeInOneSentence) {
     std::string error;
     EXPECT_TRUE(game::LevelCode::decode("  " + good + "\n", pasted, error)) << error;
     EXPECT_TRUE(pasted == smallLevel());
+    // A code written before codes carried the winning moves still opens, as an unproven level.
+    std::vector<uint8_t> first = smallLevelBytes();
+    first[0] = 1;
+    first.pop_back();
+    LevelDesign old;
+    EXPECT_TRUE(game::LevelCode::decode(rawCode(first), old, error)) << error;
+    EXPECT_TRUE(old == smallLevel());
+}
+
+// Proofs run in worlds set up as the tests' own.
+void proveInTestWorlds() {
+    if (!game::LevelProver::worldSetUp())
+        game::LevelProver::worldSetUp() = [](engine::World& world, std::string& error) {
+            app::WorldSetupOptions setup;
+            setup.memoryStore = true;
+            setup.sounds = false;
+            return app::setUpWorld(world, setup, &error) != nullptr;
+        };
+}
+
+// Two turning mirrors, both pointing the wrong way: the win takes a turn of each.
+LevelDesign twoMirrorLevel() {
+    LevelDesign design;
+    DesignPiece caster;
+    caster.kind = PieceKind::Caster;
+    caster.cell = {-3, -4};
+    caster.colour = 1;
+    DesignPiece first;
+    first.kind = PieceKind::Mirror;
+    first.cell = {1, -4};
+    first.control = PieceControl::Turn;
+    first.facings = {1, 3};
+    first.current = 1;
+    first.facing = 3;
+    DesignPiece second = first;
+    second.cell = {1, 2};
+    second.current = 0;
+    second.facing = 1;
+    DesignPiece lamp;
+    lamp.kind = PieceKind::Lamp;
+    lamp.cell = {-3, 2};
+    lamp.facing = 4;
+    lamp.colour = 1;
+    design.pieces = {caster, first, second, lamp};
+    design.blobs = {{1, 1, 5, 42}};
+    return design;
+}
+
+// Plays script text through the player `halflight-cli run` uses.
+bool playScript(engine::World& world, const std::string& text, std::string& error) {
+    cli::Script script;
+    if (!cli::Script::parse(text, "test", script, error)) return false;
+    cli::ScriptPlayer player(world, "test");
+    return player.play(script, error);
+}
+
+// A level made in the editor gets its hint from its proof, carried in its code: the shared
+// level's hint, followed through the pause screen as a player would, wins it; a code whose
+// winning moves are not the level's is refused when it is opened.
+TEST_F(LevelCodeOnCatalogue, AProvenLevelsHintTravelsInItsCodeAndWins) {
+    proveInTestWorlds();
+    game::LevelProver::inlineProofs() = true;
+    const LevelDesign design = twoMirrorLevel();
+    ASSERT_EQ(design.problem(), "");
+
+    game::LevelProver prover;
+    ASSERT_TRUE(prover.start(design, game::SearchLimits{}));
+    const game::LevelProver::Report proof = prover.progress();
+    ASSERT_EQ(proof.state, game::LevelProver::State::Done);
+    ASSERT_EQ(proof.outcome, game::SearchOutcome::Solved) << proof.error;
+    ASSERT_GE(proof.par, 2);
+    ASSERT_EQ(proof.solution.size(), static_cast<size_t>(proof.par));
+
+    LevelDesign proven = design;
+    proven.par = proof.par;
+    proven.solution = proof.solution;
+    std::string error;
+    const std::string code = game::LevelCode::encode(proven, &error);
+    ASSERT_FALSE(code.empty()) << error;
+    EXPECT_LT(code.size(), 200u);
+    LevelDesign shared;
+    ASSERT_TRUE(game::LevelCode::decode(code, shared, error)) << error;
+    ASSERT_TRUE(shared == proven);
+
+    cli::LevelStartOptions start;
+    start.design = &shared;
+    std::unique_ptr<engine::World> world = cli::startLevel(start, error);
+    ASSERT_TRUE(world) << error;
+    const cli::HintCheckResult followed = cli::followHints(*world, &playScript);
+    EXPECT_TRUE(followed.won) << followed.error;
+    EXPECT_EQ(followed.steps, 2);
+
+    // Winning moves that are not the level's: a move of a piece it does not have, and moves that
+    // leave it unwon (the first move twice, the second mirror never turned).
+    LevelDesign foreign = proven;
+    foreign.solution[0].piece = 200;
+    LevelDesign unwon = proven;
+    unwon.solution[1] = unwon.solution[0];
+    for (const LevelDesign* bad : {&foreign, &unwon}) {
+        cli::LevelStartOptions opening;
+        opening.design = bad;
+        EXPECT_FALSE(cli::startLevel(opening, error));
+        EXPECT_NE(error.find("winning moves"), std::string::npos) << error;
+    }
+}
+
+// Where there are no threads the proof runs a slice a frame: it reaches the answer the one-shot
+// proof reaches, reports its progress on the way, and a Cancel ends it at once.
+TEST_F(LevelCodeOnCatalogue, ASteppedProofGivesTheOneShotAnswerAndCancelsAtOnce) {
+    proveInTestWorlds();
+    const LevelDesign design = twoMirrorLevel();
+    game::LevelProver::inlineProofs() = true;
+    game::LevelProver once;
+    ASSERT_TRUE(once.start(design, game::SearchLimits{}));
+    const game::LevelProver::Report expected = once.progress();
+    ASSERT_EQ(expected.outcome, game::SearchOutcome::Solved) << expected.error;
+
+    game::LevelProver::steppedProofs() = true;
+    game::LevelProver stepped;
+    ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
+    EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Running) << "a stepped proof waits for its frames";
+    int frames = 0;
+    while (stepped.progress().state == game::LevelProver::State::Running && frames < 100000) {
+        stepped.advance(0.0);  // one slice a frame
+        ++frames;
+    }
+    const game::LevelProver::Report r = stepped.progress();
+    EXPECT_GE(frames, 2) << "a depth a frame at least, after the world's set-up";
+    ASSERT_EQ(r.state, game::LevelProver::State::Done);
+    EXPECT_EQ(r.outcome, expected.outcome);
+    EXPECT_EQ(r.par, expected.par);
+    EXPECT_EQ(r.states, expected.states);
+    EXPECT_TRUE(r.solution == expected.solution);
+
+    ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
+    stepped.advance(0.0);
+    stepped.cancel();
+    EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Cancelled);
+    stepped.advance(0.0);
+    EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Cancelled) << "a cancelled proof stays cancelled";
+    game::LevelProver::steppedProofs() = false;
+}
+
+// What the system's clipboard holds, for the editor's paste.
+class HeldText : public engine::Clipboard {
+public:
+    bool readText(std::string& out) override {
+        out = text;
+        return !text.empty();
+    }
+    std::string text;
+};
+
+// The editor's paste opens a code from the clipboard with a link's checks: a good code becomes the
+// board being edited, anything else is one sentence and leaves the board and the saved data as
+// they were; a world without a clipboard says where else a code opens.
+TEST_F(LevelCodeOnCatalogue, PastingACodeInTheEditorOpensItOrSaysWhyNot) {
+    engine::World world;
+    app::WorldSetupOptions setup;
+    setup.memoryStore = true;
+    setup.sounds = false;
+    std::string error;
+    ASSERT_TRUE(app::setUpWorld(world, setup, &error)) << error;
+    ASSERT_TRUE(world.loadSceneNow("Editor", &error)) << error;
+    world.frame(1.0f / 60.0f);
+    game::LevelEditor* editor = world.findObjectOfType<game::LevelEditor>();
+    ASSERT_TRUE(editor && editor->status.get());
+    const auto status = [&] { return editor->status.get()->text; };
+    const auto saved = [&] { return world.service<engine::Store>().toJson().dump(); };
+
+    editor->OpenCode();
+    EXPECT_NE(status().find("?play="), std::string::npos) << status();
+
+    auto& clipboard = world.install<HeldText, engine::Clipboard>(std::make_unique<HeldText>());
+    const std::string before = saved();
+    const std::string good = game::LevelCode::encode(smallLevel());
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {std::string(), std::string("hello"), flipped, std::string(5000, 'A')}) {
+        clipboard.text = bad;
+        editor->OpenCode();
+        const std::string said = status();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 0);
+        EXPECT_EQ(status().find("Opened"), std::string::npos) << status();
+        EXPECT_EQ(saved(), before);
+        EXPECT_TRUE(editor->design().pieces.empty()) << "a refused code leaves the board alone";
+    }
+    clipboard.text = "  " + good + "\n";
+    editor->OpenCode();
+    EXPECT_NE(status().find("Opened"), std::string::npos) << status();
+    EXPECT_TRUE(editor->design() == smallLevel());
+    EXPECT_EQ(saved(), before);
 }
 
 }  // namespace

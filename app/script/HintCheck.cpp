@@ -1,4 +1,4 @@
-#include "app/cli/HintCheck.h"
+#include "app/script/HintCheck.h"
 
 #include <cmath>
 
