@@ -75,6 +75,7 @@ def wait_for_the_rail(rng, size):
         carried.pop(key, None)
     carried["line"] = line
     carried["pos"] = start
+    carried["goal"] = good
     lo = (min(c[0] for c in frame), min(c[1] for c in frame))
     hi = (max(c[0] for c in frame), max(c[1] for c in frame))
     carried["free"] = [lo, hi]
@@ -101,9 +102,215 @@ def crossing_colours(rng, size):
     return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0, steps=(2, 4))
 
 
+STRAIGHT = [(1, 0), (0, 1), (-1, 0), (0, -1)]
+
+
+def where(e):
+    """The cell an element stands on in the win (its rail stop, a free piece's goal)."""
+    if "rail" in e:
+        return tuple(e["rail"][e["solution"] if "solution" in e else e.get("at", 0)])
+    return tuple(e.get("goal", e["pos"]))
+
+
+def facing(e):
+    """The direction an element faces in the win."""
+    options = e.get("options")
+    if options:
+        return tuple(options[e["solution"] if "solution" in e else e.get("turn", 0)])
+    return tuple(e.get("line", e.get("dir", (1, 0))))
+
+
+def win_beams(level):
+    """Walks every caster's beam over the board as the win leaves it, in colour: a mirror turns it,
+    steam gives it its machine's colour, an open gate lets it by; anything else takes it in.
+    Returns {element name: [colours that reach it]} and the cells each beam crossed, in order,
+    with its colour there: [(caster, [(cell, direction, colour), ...]), ...]."""
+    at, steam = {}, {}
+    for e in level["elements"]:
+        if e["kind"] in ("blob", "gate") or e["kind"] == "wall" and "switch" in e:
+            continue
+        at[where(e)] = e
+        if e["kind"] == "machine":
+            d = facing(e)
+            step = 0.5 if d[0] and d[1] else 1
+            c = where(e)
+            steam[(c[0] + d[0] * step, c[1] + d[1] * step)] = e.get("color", 6)
+    xs, ys = propose.GRID[level["size"]]
+    reached, walks = {}, []
+    for e in level["elements"]:
+        if e["kind"] != "caster":
+            continue
+        colour = e["picker"][e["solution"]] if "picker" in e and "solution" in e else e["color"]
+        c, d = where(e), tuple(e["dir"])
+        walk = []
+        for _ in range(100):
+            c = (c[0] + d[0], c[1] + d[1])
+            if not (xs[0] <= c[0] <= xs[-1] and ys[0] <= c[1] <= ys[-1]):
+                break
+            if c in steam and steam[c] != 6:
+                colour = steam[c]
+            walk.append((c, d, colour))
+            other = at.get(c)
+            if other is None:
+                continue
+            if other["kind"] == "mirror":
+                line = facing(other)
+                turned = [t for t in ((d[1], -d[0]), (-d[1], d[0]))
+                          if (d[0] + t[0], d[1] + t[1]) in (line, (-line[0], -line[1]))]
+                if not turned:
+                    break
+                d = turned[0]
+                continue
+            reached.setdefault(other["name"], []).append(colour)
+            break
+        walks.append((e, walk))
+    return reached, walks
+
+
+def regroup_blobs(level):
+    """One blob per colour the lamps show in the win, wanting as many lamps as show it; a lamp two
+    beams reach shows their mix. False when a lamp is dark."""
+    reached, _ = win_beams(level)
+    level["elements"] = [e for e in level["elements"] if e["kind"] != "blob"]
+    counts = {}
+    for e in level["elements"]:
+        if e["kind"] != "lamp":
+            continue
+        colours = reached.get(e["name"])
+        if not colours:
+            return False
+        shown = colours[0]
+        for c in colours[1:]:
+            shown = propose.mix(shown, c)
+        e["color"] = shown
+        counts[shown] = counts.get(shown, 0) + 1
+    for n, (colour, count) in enumerate(sorted(counts.items())):
+        level["elements"].append({"kind": "blob", "name": "blob-%d" % (n + 1), "pos": (0, 0), "color": colour, "count": count})
+    finish.place_blobs(level)
+    return True
+
+
+def cells_of(level):
+    """Every cell an element of the board stands on, may stand on, or puffs steam into."""
+    cells = set(cells_taken(level))
+    for e in level["elements"]:
+        if e["kind"] == "machine":
+            cells.add(finish.steam_cell(e))
+    return cells
+
+
+def put_machine(rng, level, beams, after_mirror=True, mode="fixed"):
+    """Puts a steam machine beside a beam of the win, puffing across it after one of its mirrors,
+    in a colour its beam does not have: the lamp at the end now shows the machine's colour.
+    `mode`: "fixed", "turn" (it turns through the four straight facings and starts facing
+    elsewhere) or "rail" (it slides along the beam's side and starts off its stop)."""
+    xs, ys = propose.GRID[level["size"]]
+    board = {(x, y) for x in xs for y in ys}
+    taken = cells_of(level)
+    _, walks = win_beams(level)
+    spots = []
+    for caster, walk in walks:
+        turned = False
+        for k, (c, d, colour) in enumerate(walk[:-1]):
+            if k and walk[k - 1][1] != d:
+                turned = True
+            if after_mirror and not turned or c in taken:
+                continue
+            for side in ((d[1], -d[0]), (-d[1], d[0])):
+                m = (c[0] - side[0], c[1] - side[1])
+                if m in board and m not in taken and m not in beams:
+                    spots.append((m, side, colour))
+    if not spots:
+        return None
+    m, side, colour = rng.choice(spots)
+    machine = {"kind": "machine", "name": "machine", "pos": m, "dir": side,
+               "color": rng.choice([h for h in propose.HUES if h != colour])}
+    if mode == "turn":
+        machine["options"] = STRAIGHT[:]
+        machine["solution"] = STRAIGHT.index(side)
+        machine["turn"] = rng.choice([i for i in range(4) if i != machine["solution"]])
+        del machine["dir"]
+    elif mode == "rail":
+        # Along the beam, so that only its one stop puffs onto the beam.
+        along = (side[1], side[0])
+        stops = [(m[0] + along[0] * k, m[1] + along[1] * k) for k in (-2, -1, 1, 2)]
+        stops = [c for c in stops if c in board and c not in taken and c not in beams
+                 and (c[0] + side[0], c[1] + side[1]) not in beams]
+        if not stops:
+            return None
+        rail = sorted(rng.sample(stops, min(len(stops), rng.randint(1, 2))) + [m])
+        machine["rail"] = rail
+        machine["solution"] = rail.index(m)
+        machine["at"] = rng.choice([i for i in range(len(rail)) if i != machine["solution"]])
+        del machine["pos"]
+    level["elements"].append(machine)
+    return machine
+
+
+def steam_after_the_mirror(rng, size):
+    """Steam recolours the beam after the mirror: the lamp wants the machine's colour, so the beam
+    must reach it through the steam, and a mirror turned another way brings it the caster's own
+    colour (or the other caster's). Two casters of different colours; one machine beside a beam
+    of the win, past that beam's first mirror, puffing across it."""
+    base = propose.propose(size, rng, casters=2, mirrors=(2, 3), decoys=0, pickers=0, rails=0, switches=0, steps=(2, 4))
+    if not base:
+        return None
+    if not put_machine(rng, base, finish.solution_cells(base), mode=rng.choice(["fixed", "turn", "rail"])):
+        return None
+    return base if regroup_blobs(base) else None
+
+
+def steam_waits_for_the_rail(rng, size):
+    """The free mirror's place is where a railed mirror stands, and the beam it turns meets steam
+    on its way: the rail must move first, and the lamp wants the steam's colour."""
+    base = wait_for_the_rail(rng, size)
+    if not base:
+        return None
+    for e in base["elements"]:
+        if e["name"] == "blocker":
+            e["solution"] = 1 - e["at"]
+    if not put_machine(rng, base, win_cells(base), mode=rng.choice(["fixed", "turn"])):
+        return None
+    return base if regroup_blobs(base) else None
+
+
+def machine_makes_way(rng, size):
+    """The free mirror's place is where a steam machine stands on a rail: the machine must slide
+    aside first, and where it stops its steam crosses a beam of the win and gives that beam's
+    lamp the machine's colour."""
+    base = wait_for_the_rail(rng, size)
+    if not base:
+        return None
+    elements = base["elements"]
+    blocker = next(e for e in elements if e["name"] == "blocker")
+    blocker["solution"] = 1 - blocker["at"]
+    good = tuple(blocker["rail"][blocker["at"]])
+    other = tuple(blocker["rail"][1 - blocker["at"]])
+    beams = win_cells(base)
+    taken = cells_of(base)
+    spots = [d for d in STRAIGHT if (other[0] + d[0], other[1] + d[1]) in beams
+             and (other[0] + d[0], other[1] + d[1]) not in taken]
+    if not spots:
+        return None
+    side = rng.choice(spots)
+    colours = {colour for _, walk in win_beams(base)[1] for c, _, colour in walk if c == (other[0] + side[0], other[1] + side[1])}
+    elements.remove(blocker)
+    elements.append({"kind": "machine", "name": "machine", "rail": blocker["rail"], "at": blocker["at"],
+                     "solution": 1 - blocker["at"], "dir": side,
+                     "color": rng.choice([h for h in propose.HUES if h not in colours])})
+    return base if regroup_blobs(base) else None
+
+
+def win_cells(level):
+    _, walks = win_beams(level)
+    return {c for _, walk in walks for c, _, _ in walk}
+
+
 WORKER = threading.local()
 
-IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours}
+IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours,
+         "steam-after-the-mirror": steam_after_the_mirror, "steam-waits-for-the-rail": steam_waits_for_the_rail,
+         "machine-makes-way": machine_makes_way}
 
 
 def cells_taken(level):
