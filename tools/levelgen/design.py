@@ -448,30 +448,51 @@ def steam_settles_the_prism(rng, size):
     base = wait_for_the_rail(rng, size)
     if not base:
         return None
-    elements = base["elements"]
-    blocker = next(e for e in elements if e["name"] == "blocker")
+    blocker = next(e for e in base["elements"] if e["name"] == "blocker")
     blocker["solution"] = 1 - blocker["at"]
+    return base if settle_prism(rng, base) and regroup_blobs(base, want=True) else None
+
+
+def gate_and_prism(rng, size):
+    """The receiver's gate lets the second beam through, and on the third beam a prism splits the
+    light into hues chance picks, which steam settles into the colour a lamp wants."""
+    base = gate_for_the_second_beam(rng, size)
+    return base if base and settle_prism(rng, base) and regroup_blobs(base, want=True) else None
+
+
+def settle_prism(rng, base):
+    """Puts a prism on a beam of the win that neither the free mirror nor a receiver's key beam
+    uses, in place of its lamp: one of its two beams crosses steam on its way to a new lamp, which
+    wants the machine's colour. Returns whether it could."""
+    elements = base["elements"]
+    size = base["size"]
     carried = next(e for e in elements if "free" in e)
     _, walks = win_beams(base)
     xs, ys = propose.GRID[size]
     board = {(x, y) for x in xs for y in ys}
     # The other beam (not the free mirror's) meets the prism past its first leg.
-    options = [(caster, walk) for caster, walk in walks if tuple(carried["goal"]) not in [c for c, _, _ in walk]]
+    options = [(caster, walk) for caster, walk in walks if tuple(carried["goal"]) not in [c for c, _, _ in walk]
+               and not caster["name"].startswith("key")]
     if not options:
-        return None
+        return False
     caster, walk = rng.choice(options)
     lamp_cell = walk[-1][0]
     lamp = next((e for e in elements if e["kind"] == "lamp" and tuple(e["pos"]) == lamp_cell), None)
     if lamp is None or len(walk) < 3:
-        return None
+        return False
     k = rng.randrange(1, len(walk) - 1)
     cell, d, _ = walk[k]
     if cell in cells_of(base):
-        return None
+        return False
     elements.remove(lamp)
     face = rng.choice([f for f, faces in PRISM_FACES.items() if (-d[0], -d[1]) in faces])
-    prism = {"kind": "prism", "name": "prism", "pos": cell, "options": list(PRISM_FACES),
-             "solution": list(PRISM_FACES).index(face), "turn": list(PRISM_FACES).index(face)}
+    # The prism starts a tap short of its facing, turned so its beam meets no face: a lit prism
+    # splits by chance at every recalculation, and the start of a level is the same every time.
+    facings = list(PRISM_FACES)
+    solution = facings.index(face)
+    start = next(k for k in (solution - 1, solution - 2, solution - 3)
+                 if (-d[0], -d[1]) not in PRISM_FACES[facings[k % 8]]) % 8
+    prism = {"kind": "prism", "name": "prism", "pos": cell, "options": facings, "solution": solution, "turn": start}
     # What the other beams cross, and this one up to the prism, stays clear.
     taken = cells_of(base) | {c for other, w in walks if other is not caster for c, _, _ in w}
     taken |= {c for c, _, _ in walk[:k + 1]}
@@ -487,7 +508,7 @@ def steam_settles_the_prism(rng, size):
             break
         path.append(c)
     if len(path) < 3:
-        return None
+        return False
     end = path[-1]
     elements.append({"kind": "lamp", "name": "lamp-prism", "pos": end, "dir": out, "color": 0})
     spots = []
@@ -497,10 +518,10 @@ def steam_settles_the_prism(rng, size):
             if m in board and m not in taken and m not in path and m != cell:
                 spots.append((m, side))
     if not spots:
-        return None
+        return False
     m, side = rng.choice(spots)
     elements.append({"kind": "machine", "name": "machine", "pos": m, "dir": side, "color": rng.choice(propose.HUES)})
-    return base if regroup_blobs(base, want=True) else None
+    return True
 
 
 def win_cells(level):
@@ -514,7 +535,7 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "steam-after-the-mirror": steam_after_the_mirror, "steam-waits-for-the-rail": steam_waits_for_the_rail,
          "machine-makes-way": machine_makes_way, "gate-for-the-second-beam": gate_for_the_second_beam,
          "gate-and-steam": gate_and_steam, "steam-after-the-free-mirror": steam_after_the_free_mirror,
-         "steam-settles-the-prism": steam_settles_the_prism}
+         "steam-settles-the-prism": steam_settles_the_prism, "gate-and-prism": gate_and_prism}
 
 
 def cells_taken(level):
