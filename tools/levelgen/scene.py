@@ -3,7 +3,10 @@
 A level is a dict: {"index": 23, "size": "_5x9", "tip": "...", "elements": [...]} where each
 element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, blob) and the fields
 below. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
-"at"), or moves freely over the cells of a "free" rectangle given by two opposite corners. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
+"at"), or moves freely over the cells of a "free" rectangle given by two opposite corners. A prism faces "face" (or turns through "options")
+and, like a mirror, may ride a rail or move freely. A lamp wants the colour "want" (a colour value,
+see NEUTRAL; left out, it wants none in particular); a blob wants "color", a mix (1 yellow,
+3 cyan, 5 magenta) as readily as a pure hue, from "count" lamps. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
 afterwards to give it its hint.
 """
@@ -11,6 +14,9 @@ import json
 
 BOARD = {"_4x7": [4.4, 7.4], "_5x9": [5.4, 9.4], "_6x11": [6.4, 11.4]}
 ANGLE = {(1, 0): 0, (1, 1): 45, (0, 1): 90, (-1, 1): 135, (-1, 0): 180, (-1, -1): 225, (0, -1): 270, (1, -1): 315}
+# Colour values (content/data/colours.json): 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta,
+# 6 white, the neutral that a lamp wanting no colour in particular asks for.
+NEUTRAL = 6
 BLOB_COLOURS = [[1.0, 0.2, 0.22], [1.0, 0.86, 0.18], [0.22, 1.0, 0.38], [0.16, 0.92, 1.0], [0.26, 0.42, 1.0],
                 [1.0, 0.26, 0.92], [0.9, 0.91, 0.95], [0.9, 0.91, 0.95]]
 
@@ -99,7 +105,7 @@ def element(e):
     elif k == "lamp":
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
         o = {"name": n, "template": "Lamp", "tag": "Lamp", "position": pos(p), "rotation": angle(e["dir"]),
-             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": 6}}}
+             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": e.get("want", NEUTRAL)}}}
         if "rail" in e:
             o["components"].update(button(n, "PositionController", "Move"))
             o["components"]["PositionController"] = rail(n, "@%s:Lamp" % n, e["rail"], e.get("at", 0))
