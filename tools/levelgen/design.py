@@ -58,6 +58,13 @@ def wait_for_the_rail(rng, size):
     if not mirrors:
         return None
     carried = rng.choice(mirrors)
+    return wait_for(rng, size, base, carried)
+
+
+def wait_for(rng, size, base, carried):
+    """Makes the mirror `carried` of the win free-moving, starting beside its good cell, and puts a
+    railed blocker on that cell; the other turning mirrors are set as the win wants them."""
+    elements = base["elements"]
     good = tuple(carried["pos"])
     # The free mirror waits, and the blocker steps aside, off every beam of the win.
     beams = finish.solution_cells(base)
@@ -367,6 +374,181 @@ def caster_straight_into(g, hole, colour):
         g.reserve([path[-1]], e["name"])
         return e
     return None
+def _edge_start(rng, b):
+    """A free cell on the left, right or bottom edge, facing into the board."""
+    side = rng.choice(["left", "right", "bottom"])
+    if side == "left":
+        return (b.xs[0], rng.choice(b.ys[:-2])), (1, 0)
+    if side == "right":
+        return (b.xs[-1], rng.choice(b.ys[:-2])), (-1, 0)
+    return (rng.choice(b.xs), b.ys[0]), (0, 1)
+
+
+def _leg(b, start, d, steps):
+    """The free cells of a straight leg of `steps` cells from `start` in `d`, or None."""
+    cells = []
+    c = start
+    for _ in range(steps):
+        c = (c[0] + d[0], c[1] + d[1])
+        if not b.free(c):
+            return None
+        cells.append(c)
+    return cells
+
+
+def lay_meeting(rng, size, mirrors=(1, 2), steps=(2, 3)):
+    """Two beams of two hues laid to meet at one mirror, which sends their mix on to a lamp that
+    wants it; the board (a propose.Board) and the pieces of the win, or None.
+
+    Beam A is laid from an edge through its mirrors to the meeting cell and turned there to the
+    lamp; beam B is laid backwards from the meeting cell (a mirror turns a beam the same way both
+    ways along it) to where its caster stands. A mirror takes the mix of every beam it turns and
+    hands it to the beams it sends on, so the lamp sees the mix only when both beams arrive.
+    """
+    b = propose.Board(size, rng)
+    hue_a, hue_b = rng.sample(propose.HUES, 2)
+    mixed = propose.mix(hue_a, hue_b)
+    start, d = _edge_start(rng, b)
+    if not b.free(start):
+        return None
+    laid = b.lay(start, d, rng.randint(*mirrors), hue_a, steps)
+    if not laid:
+        return None
+    path_a, placed_a, meet, d_a = laid
+    if meet in b.used or any(p in b.used for p, _ in placed_a):
+        return None
+    b.used[start] = "caster-a"
+    b.beam.update(path_a)
+    for p, _ in placed_a:
+        b.used[p] = "mirror"
+    b.used[meet] = "meet"
+    turns_ = [t for t in ((d_a[1], -d_a[0]), (-d_a[1], d_a[0]))]
+    rng.shuffle(turns_)
+    for to_lamp in turns_:
+        leg = _leg(b, meet, to_lamp, rng.randint(*steps))
+        if leg:
+            break
+    else:
+        return None
+    lamp = leg.pop()
+    b.beam.update(leg)
+    b.used[lamp] = "lamp"
+    # Beam B reaches the meeting mirror from behind it or from the side away from the lamp.
+    from_b = rng.choice([(-d_a[0], -d_a[1]), to_lamp])
+    back = (-from_b[0], -from_b[1])
+    laid_b = b.lay(meet, back, rng.randint(*mirrors), hue_b, steps)
+    if not laid_b:
+        return None
+    path_b, placed_b, caster_b, d_end = laid_b
+    if caster_b in b.used or any(p in b.used for p, _ in placed_b):
+        return None
+    b.beam.update(path_b)
+    elements = [{"kind": "caster", "name": "caster-a", "pos": start, "dir": d, "color": hue_a},
+                {"kind": "caster", "name": "caster-b", "pos": caster_b, "dir": (-d_end[0], -d_end[1]), "color": hue_b}]
+    for k, (p, line) in enumerate(placed_a + placed_b):
+        elements.append({"kind": "mirror", "name": "mirror-%d" % (k + 1), "pos": p, "line": line})
+        b.used[p] = "mirror"
+    elements.append({"kind": "mirror", "name": "meet", "pos": meet, "line": propose.line_for(d_a, to_lamp)})
+    elements.append({"kind": "lamp", "name": "lamp", "pos": lamp, "dir": to_lamp, "color": mixed, "want": mixed})
+    b.used[caster_b] = "caster-b"
+    return b, elements, mixed
+
+
+def _turning(rng, e, options):
+    e["options"] = options
+    e["solution"] = options.index(tuple(e["line"]))
+    e["turn"] = rng.choice([i for i in range(len(options)) if i != e["solution"]])
+
+
+def meet_for_the_mix(rng, size, twist=None):
+    """Two beams meet where the lamp wants their mix: red and blue must both turn into the one
+    mirror that lights the magenta lamp (any two hues, the lamp and its blob wanting their mix).
+
+    Every mirror turns; the meeting mirror sends a lone beam on in its own hue, which lights the
+    lamp in a colour it does not want (the route decides the colour). A twist makes the order
+    matter: "rail" puts a mirror of the win on a rail whose other stops stand on the other beam,
+    "picker" lets the second caster pick among the hues (the wrong one mixes the wrong colour),
+    "decoy" adds a turning mirror beside a beam that can steal it, "wait" makes a mirror of
+    either beam free-moving with a railed mirror on its cell (it must slide aside first) and sets
+    the other mirrors right (the meeting mirror's four sides all carry light, so it stays), "wait-wrong" does the same but leaves one other mirror wrong, "wait-picker" adds the picker
+    to "wait".
+    """
+    laid = lay_meeting(rng, size)
+    if not laid:
+        return None
+    b, elements, mixed = laid
+    mirrors = [e for e in elements if e["kind"] == "mirror"]
+    for e in mirrors:
+        _turning(rng, e, FOUR if rng.random() < 0.6 else [tuple(e["line"]), (-e["line"][1], e["line"][0])])
+    if twist == "rail":
+        candidates = [e for e in mirrors if e["name"] != "meet"]
+        rng.shuffle(candidates)
+        for m in candidates:
+            x, y = m["pos"]
+            axis = rng.choice([(1, 0), (0, 1)])
+            stops = [(x + axis[0] * k, y + axis[1] * k) for k in (-2, -1, 1, 2)]
+            # A stop on a beam of the win: the rail's wrong stops get in the way.
+            stops = [c for c in stops if b.inside(c) and c not in b.used]
+            if not stops:
+                continue
+            rail = sorted(rng.sample(stops, min(len(stops), rng.randint(1, 2))) + [tuple(m["pos"])])
+            line = m["line"]
+            for key in ("options", "turn", "solution"):
+                m.pop(key, None)
+            m["line"] = line
+            m["rail"] = rail
+            m["solution"] = rail.index(tuple(m["pos"]))
+            m["at"] = rng.choice([i for i in range(len(rail)) if i != m["solution"]])
+            for c in rail:
+                b.used[c] = m["name"]
+            break
+        else:
+            return None
+    if twist in ("picker", "wait-picker"):
+        caster = elements[1]
+        options = list(propose.HUES)
+        rng.shuffle(options)
+        caster["picker"] = options
+        caster["solution"] = options.index(caster["color"])
+        caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    if twist in ("wait", "wait-wrong", "wait-picker"):
+        base = {"size": size, "elements": elements}
+        carried = rng.choice([e for e in mirrors if e["name"] != "meet"])
+        if not wait_for(rng, size, base, carried):
+            return None
+        (x0, y0), (x1, y1) = carried["free"]
+        for c in ((x0, y0), (x1, y1), tuple(carried["pos"])):
+            b.used[tuple(c)] = carried["name"]
+        for c in elements[-1]["rail"]:
+            b.used[tuple(c)] = "blocker"
+        others = [e for e in mirrors if "options" in e]
+        if twist == "wait-wrong":
+            if not others:
+                return None
+            wrong = rng.choice(others)
+            wrong["turn"] = rng.choice([i for i in range(len(wrong["options"])) if i != wrong["solution"]])
+    if twist == "decoy":
+        beside = [(c[0] + dx, c[1] + dy) for c in sorted(b.beam) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+        beside = [c for c in beside if b.free(c)]
+        if not beside:
+            return None
+        c = rng.choice(beside)
+        decoy = {"kind": "mirror", "name": "decoy", "pos": c, "line": rng.choice(FOUR)}
+        decoy["options"] = FOUR
+        decoy["turn"] = rng.randrange(4)
+        elements.append(decoy)
+        b.used[c] = "decoy"
+    spot = None
+    lamp = elements[-1] if elements[-1]["kind"] == "lamp" else next(e for e in elements if e["kind"] == "lamp")
+    for dy in (1, -1):
+        for dx in (0, 1, -1):
+            c = (lamp["pos"][0] + dx, lamp["pos"][1] + dy)
+            if spot is None and b.inside(c) and c not in b.used and c not in b.beam:
+                spot = c
+    if spot is None:
+        return None
+    elements.append({"kind": "blob", "name": "blob", "pos": (spot[0], spot[1] + 0.1), "color": mixed, "count": 1})
+    return {"size": size, "elements": elements}
 
 
 WORKER = threading.local()
@@ -396,7 +578,14 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "shield-turning": retried(lambda rng, size: shielded(
              rng, size, "turn", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
          "shield-and-prism": retried(lambda rng, size: shielded(
-             rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",), decoys=rng.randint(1, 2)))}
+             rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
+         "meet-for-the-mix": meet_for_the_mix,
+         "meet-for-the-mix-rail": lambda rng, size: meet_for_the_mix(rng, size, "rail"),
+         "meet-for-the-mix-picker": lambda rng, size: meet_for_the_mix(rng, size, "picker"),
+         "meet-for-the-mix-decoy": lambda rng, size: meet_for_the_mix(rng, size, "decoy"),
+         "meet-for-the-mix-wait": lambda rng, size: meet_for_the_mix(rng, size, "wait"),
+         "meet-for-the-mix-wait-wrong": lambda rng, size: meet_for_the_mix(rng, size, "wait-wrong"),
+         "meet-for-the-mix-wait-picker": lambda rng, size: meet_for_the_mix(rng, size, "wait-picker")}
 
 
 def cells_taken(level):
