@@ -2,7 +2,7 @@
 
 A level is a dict: {"index": 23, "size": "_5x9", "tip": "...", "elements": [...]} where each
 element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, blob) and the fields
-below. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
+below. A lamp with a "want" colour (0-5) is a win condition of its own: lit in that colour only. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
 "at"), or moves freely over the cells of a "free" rectangle given by two opposite corners. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
 afterwards to give it its hint.
@@ -99,7 +99,7 @@ def element(e):
     elif k == "lamp":
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
         o = {"name": n, "template": "Lamp", "tag": "Lamp", "position": pos(p), "rotation": angle(e["dir"]),
-             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": 6}}}
+             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": e.get("want", 6)}}}
         if "rail" in e:
             o["components"].update(button(n, "PositionController", "Move"))
             o["components"]["PositionController"] = rail(n, "@%s:Lamp" % n, e["rail"], e.get("at", 0))
@@ -163,6 +163,9 @@ def scene(level):
         objects += element(e)
         if e["kind"] == "blob":
             blobs.append("@%s:Blob" % e["name"])
+        elif e["kind"] == "lamp" and e.get("want", 6) != 6:
+            # A lamp that wants a colour is won only in that colour, whichever blob is happy.
+            blobs.append("@%s:Lamp" % e["name"])
     if level.get("tip"):
         objects.append(tip(level["tip"]))
     objects.append({"name": "LevelManager", "components": [
