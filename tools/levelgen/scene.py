@@ -2,7 +2,9 @@
 
 A level is a dict: {"index": 23, "size": "_5x9", "tip": "...", "elements": [...]} where each
 element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, blob) and the fields
-below. A lamp with a "want" colour (0-5) is a win condition of its own: lit in that colour only. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
+below. A lamp with a "want" colour (0-5) is a win condition of its own: lit in that colour only.
+A switched wall ("switch": on or off at the start) may list "doors": other switched walls that
+its tap flips as well; such a door names its switch in "by" and has no button of its own. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
 "at"), or moves freely over the cells of a "free" rectangle given by two opposite corners. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
 afterwards to give it its hint.
@@ -109,7 +111,12 @@ def element(e):
         o = {"name": n, "template": "Wall", "position": pos(e["pos"]), "components": {"SolidObstacle": {}}}
         # A switched wall starts on (True) or off (False).
         if "switch" in e:
-            o["components"].update(button(n, "ActiveStateController", "Toggle"))
+            if "by" not in e:
+                o["components"].update(button(n, "ActiveStateController", "Toggle"))
+                # A switch with "doors" flips those walls too, each from its own state.
+                for door in e.get("doors", []):
+                    o["components"]["Button"]["OnClick"].append(
+                        {"target": "@%s:ActiveStateController" % door, "method": "Toggle"})
             o["components"]["ActiveStateController"] = {
                 "controlledObject": "@%s:SolidObstacle" % n, "currentState": bool(e["switch"]), "fadingObjects": ["@" + n],
                 "FadeTo": 0.2, "Vizualize": True, "VizualizationSwitch": "$SwitchIndicator"}
