@@ -124,7 +124,7 @@ def lay_across(b, cell, d, turns, steps):
     return path, placed, lamp, d, crossings
 
 
-def crossing_colours(rng, size, twists=None, mode=None):
+def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
     """Two beams of two colours, and their mirrors can send either beam to either lamp; where
     beams cross they mix, and both go on in the mix.
 
@@ -153,7 +153,7 @@ def crossing_colours(rng, size, twists=None, mode=None):
                 cell, d = (rng.choice(xs), ys[0]), (0, 1)
             if cell in b.used or cell in b.beam:
                 continue
-            laid = lay_across(b, cell, d, rng.randint(1, 3), (2, 4))
+            laid = lay_across(b, cell, d, rng.randint(*turns), (2, 4))
             if not laid:
                 continue
             path, placed, lamp, ld, crossings = laid
@@ -291,7 +291,7 @@ def one_switch_two_doors(rng, size):
     closes a door that the route the board suggests for the other beam runs through, so the
     other beam must find the way round (where beams cross, they mix)."""
     extra = rng.sample(["picker", "decoy", "hole"], rng.randint(0, 1))
-    return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart")
+    return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart", turns=(2, 2))
 
 
 WORKER = threading.local()

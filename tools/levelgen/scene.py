@@ -131,6 +131,9 @@ def element(e):
             o["components"]["ActiveStateController"] = {
                 "controlledObject": "@%s:SolidObstacle" % n, "currentState": bool(e["switch"]), "fadingObjects": ["@" + n],
                 "FadeTo": 0.2, "Vizualize": True, "VizualizationSwitch": "$SwitchIndicator"}
+            if "by" in e:
+                # A door has no button: no power sign, so that it does not look like a switch.
+                o["components"]["ActiveStateController"]["Vizualize"] = False
         out.append(o)
     elif k == "hole":
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
