@@ -33,8 +33,10 @@ import threading
 
 sys.path.insert(0, os.path.dirname(__file__))
 import finish  # noqa: E402
+import grow  # noqa: E402
 import propose  # noqa: E402
 import scene  # noqa: E402
+import trace  # noqa: E402
 
 FOUR = [(1, 0), (1, 1), (0, 1), (-1, 1)]
 
@@ -294,10 +296,301 @@ def one_switch_two_doors(rng, size):
     return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart", turns=(2, 2))
 
 
+def add_pieces(g, beam, kinds, past_bend=False):
+    """Puts one piece of each kind on beam `beam` of the win, tracing again after each; past the
+    place where a hole first bends the beam when `past_bend`, so the piece routes tinted light."""
+    for kind in kinds:
+        result = g.traced()
+        skip = result["bent"][beam] + 1 if past_bend and beam in result["bent"] else 1
+        if kind == "prism":
+            placed = g.prism_on(result, beam, skip)
+        elif kind in ("turn", "turn2", "rail", "free"):
+            placed = g.mirror_on(result, "turn" if kind == "turn2" else kind, beam, four=kind != "turn2", skip=skip)
+        else:
+            raise ValueError(kind)
+        if not placed:
+            return False
+    return True
+
+
+def near_wins(level):
+    """The boards one piece away from the win: every piece won but one, left where it starts."""
+    boards = []
+    for e in level["elements"]:
+        if "solution" not in e and "goal" not in e:
+            continue
+        back = dict(e)
+        if "goal" in back:
+            back["goal"] = back["pos"]
+        for field in ("turn", "at", "pick"):
+            if field in back and "solution" in back:
+                back["solution"] = back[field]
+        near = dict(level, elements=[back if x is e else x for x in level["elements"]])
+        boards.append(near)
+    return boards
+
+
+def tempters(g, count):
+    """Turning mirrors the win leaves alone, off the win's light, standing where a board one move
+    from the win sends light past them: some facing of one changes what a lamp shows, so it tempts."""
+    for _ in range(count):
+        level = g.level()
+        won = trace.trace(level, trace.board(level))["crossed"]
+        spots = []
+        for near in near_wins(level):
+            lit = trace.trace(near, trace.board(near))
+            for c in sorted({c for path in lit["beams"] for c, _d, _col in path}):
+                if c in won or not g.free(c) or not g.dial_ok(c):
+                    continue
+                for line in grow.LINES4:
+                    e = {"kind": "mirror", "name": "tempter", "pos": c, "line": line}
+                    tried = dict(near, elements=near["elements"] + [e])
+                    if trace.trace(tried, trace.board(tried))["lamps"] != lit["lamps"]:
+                        spots.append(c)
+                        break
+        if not spots:
+            return True  # none found: a board without them is still worth analysing
+        c = g.rng.choice(sorted(set(spots)))
+        e = {"kind": "mirror", "name": g.name("mirror"), "pos": c, "options": grow.LINES4[:],
+             "turn": g.rng.randrange(4)}
+        g.elements.append(e)
+        g.reserve([c, (c[0] - 1, c[1]), (c[0] + 1, c[1]), (c[0], c[1] + 1)], e["name"])
+    return True
+
+
+def footprint(e, which):
+    """The cells an element takes in the start or the winning arrangement."""
+    if e["kind"] == "platform":
+        return set(trace.platform_cells(e, which))
+    c = trace.where(e, which)
+    if e["kind"] == "hole":
+        return {c} | set(trace.hole_points(c))
+    return {c}
+
+
+def blocker(g):
+    """A railed mirror that starts on the winning place of a piece that slides or is carried
+    there, and must step aside first: the order of the moves matters."""
+    level = g.level()
+    won = trace.trace(level, trace.board(level))["crossed"]
+    movers = [e for e in g.elements if ("rail" in e or "free" in e) and "solution" in e or "goal" in e]
+    g.rng.shuffle(movers)
+    for e in movers:
+        targets = sorted(footprint(e, "solution") - footprint(e, "start"))
+        g.rng.shuffle(targets)
+        for t in targets:
+            if any(t in footprint(o, "start") for o in g.elements if o is not e and o["kind"] != "blob"):
+                continue
+            away = [trace.add(t, s) for s in grow.STRAIGHT]
+            away = [a for a in away if g.free(a) and a not in won]
+            if not away:
+                continue
+            other = g.rng.choice(away)
+            rail = sorted([t, other])
+            m = {"kind": "mirror", "name": g.name("blocker"), "rail": rail, "at": rail.index(t),
+                 "solution": rail.index(other), "line": g.rng.choice(grow.LINES4)}
+            g.elements.append(m)
+            g.reserve([other], m["name"])
+            return True
+    return False
+
+
+def finish_board(g, lamp_beams, want_tint=True, decoys=0, blockers=1):
+    """Lamps where the beams of the win end, blobs for their colours, every piece scrambled, and
+    `decoys` tempting mirrors. Returns the level, or None when the light of the win does not make
+    a puzzle of this idea."""
+    result = g.traced()
+    lamps = g.lamps(result, lamp_beams)
+    if not lamps:
+        return None
+    result = g.traced()
+    if not g.blobs(result):
+        return None
+    casters = {trace.caster_colour(e) for e in g.elements if e["kind"] == "caster"}
+    if want_tint and not any(l["color"] not in casters for l in lamps):
+        return None
+    if not g.scramble() or blockers and not blocker(g) or not tempters(g, decoys):
+        return None
+    level = g.level()
+    start = trace.trace(level, trace.board(level, "start"), "start")
+    # A board that starts won, or that shows the win's colours on its lamps, teaches nothing.
+    if all(start["lamps"].get(l["name"]) == l["color"] for l in lamps):
+        return None
+    finish.place_blobs(level)
+    return level
+
+
+def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoys=0):
+    """Only the black hole's tint makes the colour: one beam bends round a hole that swallows a
+    beam of another colour, and the lamp at its end wants the mix neither caster shines. Routed
+    past the hole, or the hole left untinted, the lamp shows a caster's own colour and loses."""
+    g = grow.Grower(size, rng)
+    colours = rng.sample(propose.HUES, 3 if third else 2)
+    if not g.caster(colours[0]):
+        return None
+    if not add_pieces(g, 0, before):
+        return None
+    hole = g.hole_beside(g.traced(), hole_control, beam=0)
+    if not hole:
+        return None
+    if 0 not in g.traced()["bent"] or not caster_into_hole(g, hole, colours[1]):
+        return None
+    if third and not g.caster(colours[2]):
+        return None
+    if not add_pieces(g, 0, after, past_bend=True):
+        return None
+    result = g.traced()
+    if 0 not in result["bent"]:
+        return None
+    return finish_board(g, [0, 2] if third else [0], decoys=decoys)
+
+
+def shielded(rng, size, control="rail", before=(), after=(), decoys=0):
+    """The shield must pass at the right time: a caster shines straight into the tinting hole and
+    would spoil its tint, so a platform must stand on its beam; the platform starts on the win's
+    own light and a piece of the win stands on its way, so its moves interleave with the others'."""
+    g = grow.Grower(size, rng)
+    colours = rng.sample(propose.HUES, 3)
+    if not g.caster(colours[0]) or not add_pieces(g, 0, before):
+        return None
+    h = g.hole_beside(g.traced(), None, beam=0)
+    if not h or 0 not in g.traced()["bent"]:
+        return None
+    spoiler = caster_straight_into(g, h, colours[2])
+    if not spoiler or not caster_into_hole(g, h, colours[1]) or not add_pieces(g, 0, after, past_bend=True):
+        return None
+    result = g.traced()
+    index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
+    win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
+    platform = g.platform_on(result, index, win, control)
+    if not platform:
+        return None
+    # The platform's start stands on a beam of the win where it can, so it must move, and when it
+    # goes away too soon the spoiler's light gets through.
+    if "rail" in platform:
+        crossing = [i for i, s in enumerate(platform["rail"])
+                    if i != platform["solution"] and any(trace.add(s, o) in win for o in [(0, 0)] + platform["cells"])]
+        if crossing:
+            platform["at"] = rng.choice(crossing)
+    level = finish_board(g, [0], decoys=decoys)
+    if not level:
+        return None
+    if "rail" in platform and platform["at"] == platform["solution"]:
+        return None
+    # The shield matters: without it, the spoiler changes what the lamps show.
+    won = trace.trace(level, trace.board(level))
+    bare = dict(level, elements=[e for e in level["elements"] if e is not platform])
+    unshielded = trace.trace(bare, trace.board(bare))
+    if all(unshielded["lamps"].get(n) == c for n, c in won["lamps"].items()):
+        return None
+    return level
+
+
+def retried(recipe, attempts=40):
+    """A recipe that lays boards until one holds together (each try is cheap next to analysing it)."""
+    def laid(rng, size):
+        for _ in range(attempts):
+            level = recipe(rng, size)
+            if level:
+                return level
+        return None
+    laid.__doc__ = recipe.__doc__
+    return laid
+
+
+def caster_into_hole(g, hole, colour):
+    """A caster of `colour` whose beam a turning mirror sends straight into `hole`, swallowed
+    there: it is what tints the hole. Returns the mirror, or None."""
+    centre = trace.where(hole)
+    rng = g.rng
+    spots = []
+    for towards in grow.STRAIGHT:
+        point = trace.add(centre, towards, -1)
+        m = point
+        for _ in range(8):
+            m = trace.add(m, towards, -1)
+            if m not in g.cells or not g.free(m):
+                break
+            spots.append((m, towards))
+    rng.shuffle(spots)
+    for m, towards in spots:
+        if not g.dial_ok(m):
+            continue
+        for side in ((towards[1], -towards[0]), (-towards[1], towards[0])):
+            # Walk from the mirror back to the board's edge; the caster stands there facing in.
+            c, ok = m, True
+            while True:
+                nxt = trace.add(c, side)
+                if nxt not in g.cells:
+                    break
+                if not g.free(nxt):
+                    ok = False
+                    break
+                c = nxt
+            d = (-side[0], -side[1])
+            if not ok or c == m or d == (0, -1):
+                continue
+            caster = {"kind": "caster", "name": g.name("caster"), "pos": c, "dir": d, "color": colour}
+            line = grow.mirror_line(d, towards)
+            mirror = {"kind": "mirror", "name": g.name("mirror"), "pos": m, "options": grow.LINES4[:],
+                      "solution": grow.LINES4.index(line)}
+            g.elements += [caster, mirror]
+            g.reserve([c], caster["name"])
+            g.reserve([m, (m[0] - 1, m[1]), (m[0] + 1, m[1]), (m[0], m[1] + 1)], mirror["name"])
+            return mirror
+    return None
+
+
+def caster_straight_into(g, hole, colour):
+    """A caster of `colour` on the board's edge shining straight into `hole`, nothing between."""
+    centre = trace.where(hole)
+    sides = grow.STRAIGHT[:]
+    g.rng.shuffle(sides)
+    for towards in sides:
+        c = trace.add(centre, towards, -2)
+        path = []
+        while c in g.cells and g.free(c):
+            path.append(c)
+            c = trace.add(c, towards, -1)
+        d = towards
+        if len(path) < 3 or c in g.cells or d == (0, -1):
+            continue
+        e = {"kind": "caster", "name": g.name("caster"), "pos": path[-1], "dir": d, "color": colour}
+        g.elements.append(e)
+        g.reserve([path[-1]], e["name"])
+        return e
+    return None
+
+
 WORKER = threading.local()
 
 IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours,
-         "one-switch-two-doors": one_switch_two_doors}
+         "one-switch-two-doors": one_switch_two_doors,
+         # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
+         "tint-makes-colour": retried(lambda rng, size: tinted(
+             rng, size, before=rng.choice([(), ("turn",)]), after=("turn",), decoys=rng.randint(1, 2))),
+         "tint-and-prism": retried(lambda rng, size: tinted(
+             rng, size, before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
+         "tint-free-move": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("free",), decoys=rng.randint(1, 2))),
+         "tint-on-rails": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("turn",), hole_control="rail", decoys=rng.randint(0, 2))),
+         "tint-free-hole": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("turn",), hole_control="free", decoys=rng.randint(0, 2))),
+         "tint-three-colours": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("turn",), third=True, decoys=rng.randint(0, 2))),
+         # Platforms that shield: the platform stands on a spoiling beam, and its way there crosses
+         # the win's light, so its moves interleave with the others'.
+         "shield-in-time": retried(lambda rng, size: shielded(
+             rng, size, rng.choice(["rail", "free", "turn"]), before=("turn",), after=("turn",), decoys=rng.randint(1, 2))),
+         "shield-on-rail": retried(lambda rng, size: shielded(
+             rng, size, "rail", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
+         "shield-free": retried(lambda rng, size: shielded(
+             rng, size, "free", before=("turn",), after=("free",), decoys=rng.randint(1, 2))),
+         "shield-turning": retried(lambda rng, size: shielded(
+             rng, size, "turn", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
+         "shield-and-prism": retried(lambda rng, size: shielded(
+             rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",), decoys=rng.randint(1, 2)))}
 
 
 def cells_taken(level):
