@@ -168,7 +168,7 @@ def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
                        "options": FOUR[:], "solution_line": line}, [c])
             lit = mixed if mode == "meet" else colour
             b.add(dict({"kind": "lamp", "name": b.name("lamp"), "pos": lamp, "dir": ld, "color": lit},
-                       **({"want": lit, "won": True} if mode == "meet" or wants else {})), [lamp])
+                       **({"want": lit} if mode == "meet" or wants else {})), [lamp])
             lamps.append(lamp)
             break
         else:

@@ -10,8 +10,7 @@ in particular); a blob wants "color", a mix (1 yellow, 3 cyan, 5 magenta) as rea
 hue, from "count" lamps. A steam machine faces "dir" (or turns through "options"), may slide along
 a "rail", and starts in "color" (6, none, unless given) until a beam reaches its front; its steam
 stands a cell ahead. A receiver "want"s a colour and opens the "gates" it names (walls that stand
-closed until it matches, and close again when it stops). A lamp marked "won" is a win
-condition of its own (lit in its "want" colour), beside the blobs. A switched wall ("switch": on
+closed until it matches, and close again when it stops). A switched wall ("switch": on
 or off at the start) may list "doors": other switched walls that its tap flips as well; such a
 door names its switch in "by" and has no button of its own. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
@@ -272,9 +271,6 @@ def scene(level):
         objects += element(e)
         if e["kind"] == "blob":
             blobs.append("@%s:Blob" % e["name"])
-        elif e["kind"] == "lamp" and e.get("won"):
-            # A lamp that wants a colour is won only in that colour, whichever blob is happy.
-            blobs.append("@%s:Lamp" % e["name"])
     if level.get("tip"):
         objects.append(tip(level["tip"]))
     objects.append({"name": "LevelManager", "components": [
