@@ -105,9 +105,202 @@ def wait_for(rng, size, base, carried):
     return base
 
 
-def crossing_colours(rng, size):
-    """Two beams of two colours whose mirrors can send either beam to either lamp."""
-    return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0, steps=(2, 4))
+def lay_across(b, cell, d, turns, steps):
+    """Lays a beam of the win like `Board.lay`, but it may cross beams already laid (never turning
+    or ending on one); returns (path, turning cells and lines, lamp cell, lamp facing, crossings)
+    or None."""
+    path, placed, crossings = [], [], []
+    c = cell
+    for turn in range(turns + 1):
+        for _ in range(b.rng.randint(*steps)):
+            c = (c[0] + d[0], c[1] + d[1])
+            if not b.inside(c) or c in b.used or c in path:
+                return None
+            path.append(c)
+        if c in b.beam:
+            return None  # a mirror or the lamp may not stand on the other beam
+        if turn < turns:
+            options = [o for o in ((d[1], -d[0]), (-d[1], d[0]))
+                       if b.inside((c[0] + o[0], c[1] + o[1])) and (c[0] + o[0], c[1] + o[1]) not in b.used]
+            if not options:
+                return None
+            nd = b.rng.choice(options)
+            placed.append((c, propose.line_for(d, nd)))
+            path.pop()
+            d = nd
+    lamp = path.pop()
+    crossings = [p for p in path if p in b.beam]
+    return path, placed, lamp, d, crossings
+
+
+def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
+    """Two beams of two colours, and their mirrors can send either beam to either lamp; where
+    beams cross they mix, and both go on in the mix.
+
+    Mode "apart": the win keeps the beams apart, and any lamp may take either colour (two blobs,
+    one per colour) -- the pairing the board suggests crosses them and spoils both. Mode "meet":
+    the win crosses them on purpose and both lamps want the mix. The mirrors start scrambled. A
+    twist or two makes the crossing a decision: a win mirror that moves freely off its cell, a
+    switched wall on a beam of the win, a picker on one caster, a decoy mirror beside the beams,
+    or a black hole on a rail to slide off a beam.
+    """
+    b = propose.Board(size, rng)
+    xs, ys = b.xs, b.ys
+    colours = rng.sample(propose.HUES, 2)
+    mixed = propose.mix(*colours)
+    mode = mode or rng.choice(["apart", "apart", "meet"])
+    wants = rng.random() < 0.3
+    lamps = []
+    for k, colour in enumerate(colours):
+        for _attempt in range(60):
+            side = rng.choice(["left", "right", "bottom"])
+            if side == "left":
+                cell, d = (xs[0], rng.choice(ys[:-2])), (1, 0)
+            elif side == "right":
+                cell, d = (xs[-1], rng.choice(ys[:-2])), (-1, 0)
+            else:
+                cell, d = (rng.choice(xs), ys[0]), (0, 1)
+            if cell in b.used or cell in b.beam:
+                continue
+            laid = lay_across(b, cell, d, rng.randint(*turns), (2, 4))
+            if not laid:
+                continue
+            path, placed, lamp, ld, crossings = laid
+            if k == 1 and bool(crossings) != (mode == "meet"):
+                continue
+            b.add({"kind": "caster", "name": b.name("caster"), "pos": cell, "dir": d, "color": colour}, [cell])
+            b.beam.update(path)
+            for c, line in placed:
+                b.add({"kind": "mirror", "name": b.name("mirror"), "pos": c, "line": line, "solution": line,
+                       "options": FOUR[:], "solution_line": line}, [c])
+            lit = mixed if mode == "meet" else colour
+            b.add(dict({"kind": "lamp", "name": b.name("lamp"), "pos": lamp, "dir": ld, "color": lit},
+                       **({"want": lit} if mode == "meet" or wants else {})), [lamp])
+            lamps.append(lamp)
+            break
+        else:
+            return None
+    crossing = sorted(b.beam & set(crossings))
+    mirrors = [e for e in b.elements if e["kind"] == "mirror"]
+    for m in mirrors:
+        m["solution"] = m["options"].index(tuple(m.pop("solution_line")))
+    twists = twists or ["wait"] + rng.sample(["switch", "picker", "decoy", "hole"], rng.randint(0, 1))
+    level = {"size": size, "elements": b.elements}
+    beams = finish.solution_cells(level)
+    cells = b.cells
+    def spare(c):
+        return c in cells and c not in b.used and c not in beams
+    for twist in twists:
+        if twist == "wait":
+            # The free mirror's good cell is held by a railed mirror that must slide aside first.
+            carried = rng.choice(mirrors)
+            good = tuple(carried["pos"])
+            axis = rng.choice([(1, 0), (0, 1)])
+            frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
+                     if c in cells]
+            starts = [c for c in frame if c != good and spare(c)]
+            side = (axis[1], axis[0])
+            away = [c for c in ((good[0] + side[0], good[1] + side[1]), (good[0] - side[0], good[1] - side[1])) if spare(c)]
+            if not starts or not away:
+                return None
+            carried["line"] = carried["options"][carried["solution"]]
+            for key in ("options", "solution"):
+                carried.pop(key)
+            carried["pos"] = rng.choice(starts)
+            b.used[carried["pos"]] = carried["name"]
+            carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
+                               (max(c[0] for c in frame), max(c[1] for c in frame))]
+            rail = sorted([good, rng.choice(away)])
+            b.add({"kind": "mirror", "name": b.name("blocker"), "rail": rail, "at": rail.index(good),
+                   "line": rng.choice(FOUR)}, rail)
+        elif twist == "doors":
+            # One switch, two doors: the switch holds a beam of the win back, and flipping it
+            # closes a door beside the beams that a tempting route needs open.
+            route = [c for c in sorted(beams) if c not in crossing and c not in b.used]
+            near = [c for c in sorted(cells) if spare(c) and any(
+                (c[0] + dx, c[1] + dy) in b.used and b.used[(c[0] + dx, c[1] + dy)].startswith("mirror")
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+            if not route or not near:
+                return None
+            door = b.name("door")
+            b.add({"kind": "wall", "name": b.name("switch"), "pos": rng.choice(route), "switch": True, "doors": [door]},
+                  [])
+            b.used[b.elements[-1]["pos"]] = b.elements[-1]["name"]
+            c = rng.choice(near)
+            b.add({"kind": "wall", "name": door, "pos": c, "switch": False, "by": b.elements[-1]["name"]}, [c])
+        elif twist == "free":
+            carried = rng.choice(mirrors)
+            good = tuple(carried["pos"])
+            axis = rng.choice([(1, 0), (0, 1)])
+            frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
+                     if c in cells]
+            starts = [c for c in frame if c != good and spare(c)]
+            if not starts:
+                return None
+            carried["line"] = carried["options"][carried["solution"]]
+            for key in ("options", "solution"):
+                carried.pop(key)
+            carried["pos"] = rng.choice(starts)
+            b.used[carried["pos"]] = carried["name"]
+            carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
+                               (max(c[0] for c in frame), max(c[1] for c in frame))]
+        elif twist == "switch":
+            # On the crossing route, off the crossing itself: the wall only the right pairing needs off.
+            route = [c for c in sorted(beams) if c not in crossing and c not in b.used]
+            if not route:
+                return None
+            c = rng.choice(route)
+            b.add({"kind": "wall", "name": b.name("switch"), "pos": c, "switch": True}, [c])
+        elif twist == "picker":
+            caster = rng.choice([e for e in b.elements if e["kind"] == "caster"])
+            others = [h for h in propose.HUES if h != caster["color"]]
+            caster["picker"] = [caster["color"]] + rng.sample(others, rng.randint(1, 2))
+            rng.shuffle(caster["picker"])
+            caster["solution"] = caster["picker"].index(caster["color"])
+            caster["pick"] = rng.choice([i for i in range(len(caster["picker"])) if i != caster["solution"]])
+        elif twist == "decoy":
+            # Beside a beam, so a beam turned the wrong way meets it.
+            near = [c for c in sorted(cells) if spare(c) and any(
+                (c[0] + dx, c[1] + dy) in beams for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+            if not near:
+                return None
+            c = rng.choice(near)
+            b.add({"kind": "mirror", "name": b.name("mirror"), "pos": c, "options": FOUR[:], "turn": rng.randrange(4),
+                   "line": FOUR[0]}, [c])
+        elif twist == "hole":
+            def clear(c):
+                return all(spare(p) for p in (c, (c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))
+            starts = [c for c in sorted(beams) if c not in b.used and c not in crossing and all(
+                p not in b.used for p in ((c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))]
+            rng.shuffle(starts)
+            for start in starts:
+                axis = rng.choice([(1, 0), (0, 1)])
+                stops = [s for s in ((start[0] + axis[0] * k, start[1] + axis[1] * k) for k in (-2, -1, 1, 2)) if clear(s)]
+                if stops:
+                    end = rng.choice(stops)
+                    rail = sorted({start, end})
+                    b.elements.append({"kind": "hole", "name": b.name("hole"), "rail": rail, "at": rail.index(start)})
+                    for c in rail:
+                        b.used[c] = "hole"
+                    break
+            else:
+                return None
+    # Some turning mirrors already stand right (turning one is a trap); the others are a turn off.
+    for m in mirrors:
+        if "options" in m:
+            m["turn"] = m["solution"] if rng.random() < 0.5 else (m["solution"] + rng.choice([1, 3])) % 4
+    for colour, count in ([(mixed, 2)] if mode == "meet" else [(c, 1) for c in colours]):
+        b.elements.append({"kind": "blob", "name": b.name("blob"), "pos": (0, 0), "color": colour, "count": count})
+    finish.place_blobs(level)
+    return level
+
+
+def one_switch_two_doors(rng, size):
+    """One switch changes two walls at once: it holds a beam of the win back, and flipping it
+    closes a door that the route the board suggests for the other beam runs through, so the
+    other beam must find the way round (where beams cross, they mix)."""
+    extra = rng.sample(["picker", "decoy", "hole"], rng.randint(0, 1))
+    return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart", turns=(2, 2))
 
 
 def add_pieces(g, beam, kinds, past_bend=False):
@@ -554,6 +747,7 @@ def meet_for_the_mix(rng, size, twist=None):
 WORKER = threading.local()
 
 IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours,
+         "one-switch-two-doors": one_switch_two_doors,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(
              rng, size, before=rng.choice([(), ("turn",)]), after=("turn",), decoys=rng.randint(1, 2))),

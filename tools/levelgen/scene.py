@@ -10,7 +10,9 @@ in particular); a blob wants "color", a mix (1 yellow, 3 cyan, 5 magenta) as rea
 hue, from "count" lamps. A steam machine faces "dir" (or turns through "options"), may slide along
 a "rail", and starts in "color" (6, none, unless given) until a beam reaches its front; its steam
 stands a cell ahead. A receiver "want"s a colour and opens the "gates" it names (walls that stand
-closed until it matches, and close again when it stops). The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
+closed until it matches, and close again when it stops). A switched wall ("switch": on
+or off at the start) may list "doors": other switched walls that its tap flips as well; such a
+door names its switch in "by" and has no button of its own. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
 afterwards to give it its hint.
 """
@@ -175,10 +177,18 @@ def element(e):
         o = {"name": n, "template": "Wall", "position": pos(e["pos"]), "components": {"SolidObstacle": {}}}
         # A switched wall starts on (True) or off (False).
         if "switch" in e:
-            o["components"].update(button(n, "ActiveStateController", "Toggle"))
+            if "by" not in e:
+                o["components"].update(button(n, "ActiveStateController", "Toggle"))
+                # A switch with "doors" flips those walls too, each from its own state.
+                for door in e.get("doors", []):
+                    o["components"]["Button"]["OnClick"].append(
+                        {"target": "@%s:ActiveStateController" % door, "method": "Toggle"})
             o["components"]["ActiveStateController"] = {
                 "controlledObject": "@%s:SolidObstacle" % n, "currentState": bool(e["switch"]), "fadingObjects": ["@" + n],
                 "FadeTo": 0.2, "Vizualize": True, "VizualizationSwitch": "$SwitchIndicator"}
+            if "by" in e:
+                # A door has no button: no power sign, so that it does not look like a switch.
+                o["components"]["ActiveStateController"]["Vizualize"] = False
         out.append(o)
     elif k == "hole":
         # A hole standing still tints what it bends with what it swallows; one on a rail or in a
