@@ -1046,9 +1046,19 @@ def gate_for_the_second_beam(rng, size, steam=False):
     base = wait_for_the_rail(rng, size)
     if not base:
         return None
-    elements = base["elements"]
-    blocker = next(e for e in elements if e["name"] == "blocker")
+    blocker = next(e for e in base["elements"] if e["name"] == "blocker")
     blocker["solution"] = 1 - blocker["at"]
+    if not add_gate(rng, base):
+        return None
+    if steam and not put_machine(rng, base, win_cells(base), mode=rng.choice(["fixed", "turn"])):
+        return None
+    return base if regroup_blobs(base) else None
+
+
+def add_gate(rng, base):
+    """Stands a gate on the free mirror's beam past the free mirror, and lays a key beam of its own
+    to a receiver that opens it, its mirror turned away. Returns whether it could."""
+    elements = base["elements"]
     carried = next(e for e in elements if "free" in e)
     _, walks = win_beams(base)
     taken = cells_of(base)
@@ -1060,23 +1070,19 @@ def gate_for_the_second_beam(rng, size, steam=False):
             after = cells[cells.index(carried["goal"]) + 1:-1]
             gate_spots += [c for c in after if c not in taken]
     if not gate_spots:
-        return None
+        return False
     gate = rng.choice(gate_spots)
     elements.append({"kind": "gate", "name": "gate", "pos": gate})
     laid = lay_beam(rng, base)
-    if not laid:
-        return None
+    if not laid or not laid[1]:
+        return False
     caster, mirrors, end, d = laid
     caster["color"] = rng.choice(propose.HUES)
-    if not mirrors:
-        return None
     wrong = rng.choice(mirrors)
     wrong["turn"] = rng.choice([i for i in range(4) if i != wrong["solution"]])
     elements += [caster] + mirrors
     elements.append({"kind": "receiver", "name": "key", "pos": end, "want": caster["color"], "gates": ["gate"]})
-    if steam and not put_machine(rng, base, win_cells(base), mode=rng.choice(["fixed", "turn"])):
-        return None
-    return base if regroup_blobs(base) else None
+    return True
 
 
 def gate_and_steam(rng, size):
@@ -1099,8 +1105,14 @@ def steam_settles_the_prism(rng, size):
 def gate_and_prism(rng, size):
     """The receiver's gate lets the second beam through, and on the third beam a prism splits the
     light into hues chance picks, which steam settles into the colour a lamp wants."""
-    base = gate_for_the_second_beam(rng, size)
-    return base if base and settle_prism(rng, base) and regroup_blobs(base, want=True) else None
+    base = wait_for_the_rail(rng, size)
+    if not base:
+        return None
+    blocker = next(e for e in base["elements"] if e["name"] == "blocker")
+    blocker["solution"] = 1 - blocker["at"]
+    if not settle_prism(rng, base) or not add_gate(rng, base):
+        return None
+    return base if regroup_blobs(base, want=True) else None
 
 
 def settle_prism(rng, base):
