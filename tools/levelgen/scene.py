@@ -5,7 +5,7 @@ element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, platfo
 the fields below. A mirror or prism turns through "options" (from "turn"), slides along a "rail" (from
 "at"), or moves freely over the cells of a "free" rectangle given by two opposite corners. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
-afterwards to give it its hint.
+afterwards to give it its hint. A lamp that "wants" a colour is lit only by light of that colour.
 """
 import json
 
@@ -149,7 +149,7 @@ def element(e):
     elif k == "lamp":
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
         o = {"name": n, "template": "Lamp", "tag": "Lamp", "position": pos(p), "rotation": angle(e["dir"]),
-             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": 6}}}
+             "components": {"Lamp": {"Rotation": list(e["dir"]), "RequiredColor": e.get("wants", 6)}}}
         if "rail" in e:
             o["components"].update(button(n, "PositionController", "Move"))
             o["components"]["PositionController"] = rail(n, "@%s:Lamp" % n, e["rail"], e.get("at", 0))
