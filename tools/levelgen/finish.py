@@ -39,8 +39,8 @@ def solution_cells(p):
         if e["kind"] == "mirror":
             line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line")
             at[here] = ("mirror", tuple(line))
-        elif e["kind"] == "wall" and "switch" in e:
-            continue  # switched off in the win
+        elif e["kind"] == "wall" and "switch" in e or e["kind"] == "gate":
+            continue  # switched off, or opened by its receiver, in the win
         else:
             at[here] = (e["kind"], None)
     xs = sorted({c[0] for c in at} | {e["pos"][0] for e in p["elements"] if "pos" in e})
@@ -69,6 +69,15 @@ def solution_cells(p):
     return crossed
 
 
+def steam_cell(e):
+    """Where a steam machine's steam stands in the win: a cell ahead, half a cell on a diagonal."""
+    here = tuple(e["rail"][e.get("solution", e.get("at", 0))]) if "rail" in e else tuple(e["pos"])
+    options = e.get("options", [e.get("dir")])
+    d = options[e["solution"]] if "options" in e and "solution" in e else options[e.get("turn", 0)]
+    step = 0.5 if d[0] and d[1] else 1
+    return (here[0] + d[0] * step, here[1] + d[1] * step)
+
+
 def place_blobs(p):
     """Stands each blob beside its lamps, off every element, rail stop and beam of the win."""
     taken = set()
@@ -78,6 +87,8 @@ def place_blobs(p):
         for c in e.get("rail", [e.get("pos")]):
             if c is not None:
                 taken.add(tuple(c))
+        if e["kind"] == "machine":
+            taken.add(steam_cell(e))
         if e["kind"] == "hole":
             for c in e.get("rail", [e.get("pos")]):
                 for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
