@@ -319,7 +319,8 @@ TEST_F(ScreenText, ALevelsBarDialogsAndEndScreenReadWholeAtEveryWindowShape) {
 
 TEST_F(ScreenText, TheTitleFirstRunCardAndMapReadWholeAtEveryWindowShape) {
     if (!font.load()) GTEST_SKIP() << "no interface font on this machine";
-    // Eight levels won: stamps with moves against par, star needs and a closed frontier ahead.
+    // Eight levels won: stamps with moves against par, star needs and a closed frontier ahead;
+    // back from a replay of level 3, its stamp says it was played last.
     std::string won = "store-set Level int 9\nstore-set Tutorial int 0\n";
     for (int i = 1; i <= 8; ++i)
         won += "store-set LevelTime" + std::to_string(i) + " float 5\nstore-set LevelMoves" + std::to_string(i) + " int 12\n";
@@ -327,13 +328,18 @@ TEST_F(ScreenText, TheTitleFirstRunCardAndMapReadWholeAtEveryWindowShape) {
         SCOPED_TRACE(shape.name());
         // The title is resized as it shows, and so is the map, after it has been laid out.
         auto dumps = run("MainMenu", shape.from(),
-                         shape.resize() + "frames 10\ndump title\n" + won + shape.back() + "load MainMenu\nframes 10\n" + shape.resize() +
+                         shape.resize() + "frames 10\ndump title\n" + won + shape.back() + "load level03\nframes 5\nload MainMenu\nframes 10\n" +
+                             shape.resize() +
                              "dump card\nseconds 5.5\ndump map\n");
         for (const char* label : {"title", "card", "map"}) {
             SCOPED_TRACE(label);
             ASSERT_EQ(dumps.count(label), 1u);
             check(Screen(dumps[label], shape.width, shape.height));
         }
+        bool marked = false;
+        for (const json& o : dumps["map"]["objects"])
+            if (o["path"] == "Map/Stamps/Stamp3/Face/LastPlayed") marked = o["activeInHierarchy"].get<bool>();
+        EXPECT_TRUE(marked) << "the stamp played last is measured too";
         // The map's title keeps its box clear of the star count beside it, however narrow the bar.
         const Screen map(dumps["map"], shape.width, shape.height);
         const Box title = map.boxOf("Interface/TopBar/Title");
