@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "engine/render/gl/GlFont.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/DumpBox.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -28,22 +28,9 @@ constexpr double kMinimumPixels = 14.0;
 // The map lays its stamps out in units of a 1920-tall reference, 13 world units high.
 constexpr double kMapUnit = 13.0 / 1920.0;
 
-struct Box {
-    double x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
-std::string describe(const Box& b) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", b.x0, b.y0, b.x1, b.y1);
-    return text;
-}
-
-const json* component(const json& object, const std::string& type) {
-    for (const json& c : object["components"])
-        if (c["type"] == type) return &c["fields"];
-    return nullptr;
-}
+using testsupport::Box;
+using testsupport::component;
+using testsupport::describe;
 
 double at(const json& v, int i) { return v[i].get<double>(); }
 
