@@ -292,8 +292,8 @@ def one_switch_two_doors(rng, size):
     """One switch changes two walls at once: it holds a beam of the win back, and flipping it
     closes a door that the route the board suggests for the other beam runs through, so the
     other beam must find the way round (where beams cross, they mix)."""
-    extra = rng.sample(["picker", "decoy", "hole"], rng.randint(0, 1))
-    return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart", turns=(2, 2))
+    extra = rng.sample(["picker", "decoy", "hole"], rng.randint(1, 2))
+    return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart", turns=(1, 2))
 
 
 def add_pieces(g, beam, kinds, past_bend=False):
@@ -626,8 +626,10 @@ def dials_clear(level, size):
 
 def movable(level):
     """The pieces the player moves: turning, railed, free, switched or colour-picking elements."""
+    # A door that another wall's switch flips ("by") has no button of its own.
     return sum(1 for e in level["elements"]
-               if len(e.get("options", [])) > 1 or "rail" in e or "free" in e or "picker" in e or "switch" in e)
+               if len(e.get("options", [])) > 1 or "rail" in e or "free" in e or "picker" in e
+               or "switch" in e and "by" not in e)
 
 
 def reasons(a, layout, pieces=None):
