@@ -50,9 +50,15 @@ def button(name, controller, method):
             "Button": {"OnClick": [{"target": "@%s:%s" % (name, controller), "method": method}]}}
 
 
-def turns(name, target, options, current):
+def drawn(kind, d):
+    """The picture's angle for facing `d`: a prism's triangle is drawn with its facing face down
+    at angle 0, so it turns a quarter further than a mirror's line or a machine's nozzle."""
+    return (angle(d) + (90 if kind == "prism" else 0)) % 360
+
+
+def turns(name, target, options, current, kind=None):
     return {"controlledObject": target,
-            "possibleRotations": [{"rotation": [0, 0, angle(o)], "directionalVector": list(o)} for o in options],
+            "possibleRotations": [{"rotation": [0, 0, drawn(kind, o)], "directionalVector": list(o)} for o in options],
             "currentRotation": current, "Visualize": True, "RotationLimitsVizualizer": "$RotationArc",
             "RotationLimitsVizualizerPlace": "@%s-arc" % name}
 
@@ -144,7 +150,7 @@ def element(e):
         cur = e.get("turn", 0)
         d = options[cur]
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
-        o = {"name": n, "template": template, "position": pos(p), "rotation": angle(d),
+        o = {"name": n, "template": template, "position": pos(p), "rotation": drawn(k, d),
              "components": {comp: {"Rotation": list(d)}}}
         if "free" in e:
             o["components"]["FreeMoveController"] = free_move(n, "@%s:%s" % (n, comp), e["free"])
@@ -152,7 +158,7 @@ def element(e):
         elif len(options) > 1:
             out.append({"name": n + "-arc", "position": pos(p) + [0.1]})
             o["components"].update(button(n, "RotationController", "Rotate"))
-            o["components"]["RotationController"] = turns(n, "@%s:%s" % (n, comp), options, cur)
+            o["components"]["RotationController"] = turns(n, "@%s:%s" % (n, comp), options, cur, k)
         elif "rail" in e:
             o["components"].update(button(n, "PositionController", "Move"))
             o["components"]["PositionController"] = rail(n, "@%s:%s" % (n, comp), e["rail"], e.get("at", 0))
