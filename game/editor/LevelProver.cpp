@@ -149,6 +149,8 @@ bool LevelProver::hintOf(const LevelDesign& design, nlohmann::ordered_json& hint
     return true;
 }
 
+LevelProver::LevelProver() = default;
+
 LevelProver::~LevelProver() {
     cancel();
     join();

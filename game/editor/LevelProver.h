@@ -59,7 +59,7 @@ public:
         std::string error;
     };
 
-    LevelProver() = default;
+    LevelProver();
     LevelProver(const LevelProver&) = delete;
     LevelProver& operator=(const LevelProver&) = delete;
     ~LevelProver();

@@ -400,10 +400,18 @@ void WebShell::frame() {
     const float dt = options_.fixedFrameSeconds > 0.0f ? options_.fixedFrameSeconds : static_cast<float>((now - lastFrameMs_) / 1000.0);
     lastFrameMs_ = now;
     world.frame(dt);
+    // The frame's own work (the browser's drawing of it not included), the longest kept until
+    // the page resets it: what a hitch costs.
+    const double frameMs = emscripten_get_now() - now;
     ++frames_;
     const RenderBackend* backend = world.findService<RenderBackend>();
     if (!backend || !backend->drawOnDemand() || backend->drewLastFrame()) ++drawn_;
-    EM_ASM({ var h = Module.halflight; h.frames = $0; h.drawn = $1; }, static_cast<double>(frames_), static_cast<double>(drawn_));
+    EM_ASM({
+        var h = Module.halflight;
+        h.frames = $0;
+        h.drawn = $1;
+        h.longestFrameMs = Math.max(h.longestFrameMs || 0, $2);
+    }, static_cast<double>(frames_), static_cast<double>(drawn_), frameMs);
     if (frames_ == 1) {
         // emscripten_get_now counts from the page's start: this is what the player waits.
         const double sincePageStart = emscripten_get_now();

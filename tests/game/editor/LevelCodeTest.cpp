@@ -639,7 +639,7 @@ TEST_F(EditorWorld, AReceiverOpensTheGatesThePlayerLinksItTo) {
     place(game::LevelEditor::kGate, {-1.5f, 3.0f});   // piece 0
     place(5, {0.5f, -1.0f});                           // piece 1: a receiver
     place(game::LevelEditor::kGate, {1.5f, 3.0f});    // piece 2
-    place(game::LevelEditor::kGate, {-1.5f, -3.0f});  // piece 3
+    e.TapBoard({-1.5f, -3.0f});                       // piece 3, a gate again (the gate still in hand)
     ASSERT_EQ(e.design().pieces.size(), 4u) << status();
     EXPECT_EQ(e.design().pieces[1].gates, (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(drawn("link"), 3u);
@@ -655,12 +655,21 @@ TEST_F(EditorWorld, AReceiverOpensTheGatesThePlayerLinksItTo) {
     EXPECT_EQ(drawn("link"), 2u);
     EXPECT_EQ(e.design().problem(false), "");
 
+    // A caster, a lamp and a blob make it a level a code can carry.
+    place(0, {1.5f, -3.0f});
+    place(4, {-0.5f, 1.0f});
+    place(game::LevelEditor::kBlob, {0.0f, 1.7f});
     std::string error;
     LevelDesign decoded;
-    ASSERT_TRUE(game::LevelCode::decode(game::LevelCode::encode(e.design()), decoded, error)) << error;
+    const std::string linked = game::LevelCode::encode(e.design(), &error);
+    ASSERT_FALSE(linked.empty()) << error;
+    ASSERT_TRUE(game::LevelCode::decode(linked, decoded, error)) << error;
     EXPECT_EQ(decoded.pieces[1].gates, (std::vector<int>{0, 3}));
+    e.Pick(game::LevelEditor::kBlob);  // put down
 
-    e.TapBoard({0.5f, -1.0f});  // the receiver again: put down
+    e.TapBoard({0.5f, -1.0f});  // the receiver in hand again, and tapped once more: put down
+    EXPECT_NE(status().find("opening 2 gates"), std::string::npos) << status();
+    e.TapBoard({0.5f, -1.0f});
     EXPECT_NE(status().find("Put down"), std::string::npos) << status();
     e.TapBoard({-1.5f, 3.0f});  // gate 0 selected, not linked
     e.Delete();
