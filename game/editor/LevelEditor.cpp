@@ -640,9 +640,10 @@ void LevelEditor::redraw() {
     const PanelBounds bounds = panelBounds(s.design.size);
     if (panel) panel->size = bounds.panelSize();
     // The camera frames the board between the status line and the palette: the board's half
-    // height is at most 0.62 of the camera's.
+    // height is at most 0.56 of the camera's (the three rows of the toolbar take the bottom 402
+    // of the interface's 1920 units, the buttons and two lines of text above it about as much).
     if (engine::Camera* camera = engine::Camera::main(world()))
-        camera->orthographicSize = std::max(6.0f, (bounds.panelSize().y * 0.5f) / 0.62f);
+        camera->orthographicSize = std::max(6.0f, (bounds.panelSize().y * 0.5f) / 0.56f);
     engine::GameObject* root = pieces.get();
     if (!root) return;
     while (root->childCount() > 0) world().DestroyImmediate(*root->child(root->childCount() - 1));
