@@ -37,6 +37,11 @@ std::string boardName(BoardSize size) {
 
 void MyLevelsList::onCreate() { rebuild(); }
 
+void MyLevelsList::onUpdate() {
+    // A resized window gives the viewport another height: the rows in view are others.
+    if (viewport && viewport->rectSize().y != placedFor_) scrollBy(0.0f);
+}
+
 void MyLevelsList::say(const std::string& line) {
     if (status) status->text = line;
 }
@@ -82,6 +87,7 @@ void MyLevelsList::rebuild() {
 
 void MyLevelsList::placeRows() {
     const float shown = viewport ? viewport->rectSize().y : 0.0f;
+    placedFor_ = shown;
     for (size_t i = 0; i < rows_.size(); ++i) {
         engine::GameObject* o = rows_[i].get();
         if (!o) continue;

@@ -47,6 +47,7 @@ public:
     const std::vector<std::string>& codes() const { return codes_; }
 
     void onCreate() override;
+    void onUpdate() override;
 
 private:
     void rebuild();
@@ -56,6 +57,7 @@ private:
     std::vector<std::string> codes_;
     std::vector<engine::Ref<engine::GameObject>> rows_;
     float scroll_ = 0.0f;
+    float placedFor_ = -1.0f;  // the viewport height the rows were placed for
     int armed_ = -1;  // the row whose Remove was tapped once
 };
 

@@ -734,6 +734,12 @@ TEST_F(EditorWorld, MyLevelsListsPlaysEditsRemovesAndScrolls) {
     };
     EXPECT_TRUE(shown(1));
     EXPECT_FALSE(shown(20)) << "the last row is below the viewport";
+    // A finger drawn up the list, starting on a row's button, scrolls it and taps nothing.
+    std::string dragError;
+    ASSERT_TRUE(playScript(world, "drag-screen 0.6 0.3 0.6 0.7 10\nframes 2\n", dragError)) << dragError;
+    EXPECT_GT(list->scrolled(), 100.0f);
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(world.currentSceneName(), game::MyLevelsList::kScene);
     list->scrollBy(1e6f);
     EXPECT_FALSE(shown(1));
     EXPECT_TRUE(shown(20)) << "scrolled to the end, the last row is in view";
