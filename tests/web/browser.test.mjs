@@ -690,21 +690,20 @@ test("a level built by taps in the editor is proven, shared, and its link opens 
     };
     // A caster casting up, a mirror to turn, a lamp to its left turned to face west and wanting
     // red, a blob wanting red.
+    await page.evaluate(() => { Module.halflight.longestFrameMs = 0; });
     await tapUi("Pick0"), await tapBoard(0.5, -3);
     await tapUi("Pick1"), await tapBoard(0.5, 0);
     await tapUi("Pick4"), await tapBoard(-1.5, 0);
     await tapUi("Turn"), await tapUi("Turn"), await tapUi("Colour");
     await tapUi("Pick11"), await tapBoard(-1.5, 1.2);
     // The proof runs a slice a frame, its level's world made over the first frames: the longest
-    // frame's work while it runs is printed beside an ordinary frame's.
-    await page.evaluate(() => { Module.halflight.longestFrameMs = 0; });
-    await runFrames(page, 10);
+    // frame's work while it runs is printed beside the longest while the board was built.
     const ordinary = await page.evaluate(() => Module.halflight.longestFrameMs);
     await page.evaluate(() => { Module.halflight.longestFrameMs = 0; });
     await tapUi("Prove");
     await waitFor(page, "Interface/Top/Status", (s) => /Proven/.test(s.text || ""), "the proof's answer");
     const proving = await page.evaluate(() => Module.halflight.longestFrameMs);
-    console.log(`editor frames: longest ${ordinary.toFixed(1)} ms before the proof, ${proving.toFixed(1)} ms while it ran`);
+    console.log(`editor frames: longest ${ordinary.toFixed(1)} ms while the board was built, ${proving.toFixed(1)} ms while it was proven`);
     await tapUi("Share");
     const saved = await waitFor(page, "store", (s) => s.string && s.string.MyLevels, "the shared level in My levels");
     code = saved.string.MyLevels.split("\n")[0];
@@ -758,7 +757,7 @@ test("on a notched phone: my levels and the editor take a finger, a code pastes 
 
     // The page may read the clipboard: the code on it opens on the board, nothing is saved.
     const origin = new URL(baseUrl).origin;
-    await context.overridePermissions(origin, ["clipboard-read", "clipboard-write"]);
+    await context.overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
     await page.bringToFront();
     await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
     const before = await inspect(page, "store");
