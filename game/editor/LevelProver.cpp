@@ -43,11 +43,12 @@ bool& LevelProver::steppedProofs() {
 }
 
 // The world of a level being proven, made a stage at a time so that a program that must keep
-// its frames short (the browser's) spreads it over frames: the program's own set-up, then the
-// level's scene, then one frame at a time until the board settles (the start a replay of the
-// answer has).
+// its frames short (the browser's) spreads it over frames: the program's own set-up; the level's
+// scene put into the world's content; the scene prepared (its objects read from their
+// templates); the scene put in place; then its frames until the board settles (the start a
+// replay of the answer has).
 struct LevelProver::WorldBuild {
-    enum class Stage { SetUp, Load, Settle, Ready, Failed };
+    enum class Stage { SetUp, Install, Prepare, Replace, Settle, Ready, Failed };
 
     explicit WorldBuild(const LevelDesign& level) : design(level) {}
 
@@ -63,17 +64,25 @@ struct LevelProver::WorldBuild {
                 static std::mutex settingUp;
                 const std::lock_guard<std::mutex> lock(settingUp);
                 if (!setUp(*world, error)) return fail(error);
-                stage = Stage::Load;
+                stage = Stage::Install;
                 return false;
             }
-            case Stage::Load:
-                if (!LevelSceneWriter::install(*world, design, error) || !world->loadSceneNow(LevelSceneWriter::kSceneName, &error))
-                    return fail(error);
+            case Stage::Install:
+                if (!LevelSceneWriter::install(*world, design, error)) return fail(error);
+                load = world->loadSceneAsync(LevelSceneWriter::kSceneName);
+                stage = Stage::Prepare;
+                return false;
+            case Stage::Prepare:
+            case Stage::Replace:
+                // A frame prepares the scene, the next one puts it in place at its end.
                 world->frame(kFrame);
-                stage = Stage::Settle;
+                if (load->failed) return fail(load->error);
+                stage = stage == Stage::Prepare ? Stage::Replace : Stage::Settle;
+                if (stage == Stage::Settle && !load->isDone) return fail("the level's scene was not loaded");
                 return false;
             case Stage::Settle:
-                if (Board(*world).settled()) {
+                // The scene's first frame, then frames until the board has settled.
+                if (frames > 0 && Board(*world).settled()) {
                     stage = Stage::Ready;
                     return true;
                 }
@@ -96,6 +105,7 @@ struct LevelProver::WorldBuild {
     Stage stage = Stage::SetUp;
     int frames = 0;
     std::unique_ptr<engine::World> world;
+    std::shared_ptr<const engine::SceneLoad> load;
     std::string error;
 };
 
@@ -205,12 +215,8 @@ void LevelProver::advance(double seconds) {
     const auto begin = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
     if (building_) {
-        // Stages of the world's making until this frame's share is spent, at least one a frame.
-        bool built = false;
-        do {
-            built = building_->next();
-        } while (!built && spent() < seconds);
-        if (!built) return;
+        // One stage of the world's making a frame: the costly ones cost a frame each.
+        if (!building_->next()) return;
         std::unique_ptr<WorldBuild> build = std::move(building_);
         if (build->stage != WorldBuild::Stage::Ready) {
             SearchResult failed;
