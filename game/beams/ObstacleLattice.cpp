@@ -78,6 +78,10 @@ void ObstacleLattice::refresh(const std::vector<AObstacle*>& elements) {
     }
 }
 
+bool ObstacleLattice::decidesOver(const AObstacle& a, const AObstacle& b) {
+    return a.priority > b.priority || (a.priority == b.priority && a.latticeOrder_ < b.latticeOrder_);
+}
+
 AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<AObstacle* const> exceptions) const {
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return nullptr;
     const int32_t x0 = cellOf(pos.x - kSearchReach), x1 = cellOf(pos.x + kSearchReach);
@@ -93,9 +97,7 @@ AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<
                 if (!LasersMath::areEqual(e->Position, pos)) continue;
                 if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
                 if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || e->isSteamElement())) continue;
-                if (!result || e->priority > result->priority ||
-                    (e->priority == result->priority && e->latticeOrder_ < result->latticeOrder_))
-                    result = e;
+                if (!result || decidesOver(*e, *result)) result = e;
             }
         }
     return result;

@@ -31,6 +31,9 @@ public:
     // The deciding element at `pos`, enabled and not among `exceptions` (nor, with
     // `ignoreLasers`, a beam marker or steam): the highest priority, ties to the first registered.
     AObstacle* find(engine::Vec2 pos, bool ignoreLasers, std::span<AObstacle* const> exceptions) const;
+    // Whether `a` decides over `b` where both stand: the higher priority, ties to the first
+    // registered.
+    static bool decidesOver(const AObstacle& a, const AObstacle& b);
 
     // Beam walks in progress: lookups trust the index instead of refreshing it.
     int walking = 0;
