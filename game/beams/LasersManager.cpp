@@ -318,8 +318,10 @@ void LasersManager::castRehearsal(int depth, bool last) {
         }
     }
     if (pool) {
-        pool->skipTakes(laserPool, rehearsalSegments);
-        pool->skipTakes(tangibleKneePool, rehearsalKnees.size());
+        // A segment's reset matters to a later copy of it (a fading copy keeps its links); a
+        // marker's would file it among the elements where it last stood.
+        pool->skipTakes(laserPool, rehearsalSegments, true);
+        pool->skipTakes(tangibleKneePool, rehearsalKnees.size(), false);
     }
     rehearsalKnees.clear();
 }

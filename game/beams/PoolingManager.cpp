@@ -167,10 +167,15 @@ size_t PoolingManager::takeRoom(int number) const {
     return pool.FreePrefabs.size() + growth;
 }
 
-void PoolingManager::skipTakes(int number, size_t count) {
+void PoolingManager::skipTakes(int number, size_t count, bool respawn) {
     if (number < 0 || number >= static_cast<int>(poolingPrefabs.size()) || count == 0) return;
     PoolingPrefab& pool = poolingPrefabs[static_cast<size_t>(number)];
+    auto respawned = [&](int index) {
+        if (respawn)
+            for (IRespawnable* r : pool.parts[static_cast<size_t>(index)].respawnables) r->Respawn();
+    };
     if (count <= pool.FreePrefabs.size()) {
+        for (size_t n = 0; n < count; ++n) respawned(pool.FreePrefabs[n]);
         std::rotate(pool.FreePrefabs.begin(), pool.FreePrefabs.begin() + static_cast<std::ptrdiff_t>(count), pool.FreePrefabs.end());
         return;
     }
@@ -179,6 +184,7 @@ void PoolingManager::skipTakes(int number, size_t count) {
     for (size_t n = 0; n < count; ++n) {
         const int index = takeIndex(pool);
         if (index < 0) break;
+        respawned(index);
         taken.push_back(index);
     }
     // Released as release() does, but none of them was ever shown.
