@@ -44,6 +44,8 @@ void ObstacleLattice::file(AObstacle& element) {
     element.latticeCell_ = key(cellOf(p.x), cellOf(p.y));
     element.latticeFiled_ = true;
     cells_[element.latticeCell_].push_back(&element);
+    const size_t mark = markOf(element.latticeCell_);
+    marks_[mark / 64] |= uint64_t{1} << (mark % 64);
 }
 
 void ObstacleLattice::unfile(AObstacle& element) {
@@ -89,7 +91,9 @@ AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<
     AObstacle* result = nullptr;
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t y = y0; y <= y1; ++y) {
-            auto it = cells_.find(key(x, y));
+            const uint64_t cell = key(x, y);
+            if (!mayHold(cell)) continue;
+            auto it = cells_.find(cell);
             if (it == cells_.end()) continue;
             for (AObstacle* e : it->second) {
                 // Every kind's own answer: a deactivated mirror or prism is off the board.
