@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "engine/object/World.h"
+#include "game/beams/AObstacle.h"
 #include "game/beams/BlackHolePoint.h"
 #include "game/beams/Lamp.h"
 #include "game/beams/Laser.h"
@@ -65,6 +67,8 @@ public:
         receivers_ = world.findObjectsOfType<ColoredLaserReceiver>();
         holes_ = world.findObjectsOfType<BlackHolePoint>();
         casters_ = world.findObjectsOfType<LaserCaster>();
+        for (AObstacle* element : world.findObjectsOfType<AObstacle>())
+            if (AColorableObject* colour = element->ColorController.get()) meeting_.push_back(colour);
         // What each lamp may show and still please someone: its own colour when it wants one,
         // otherwise a colour some blob wants.
         std::vector<int16_t> blobColours;
@@ -85,6 +89,12 @@ public:
                 if (first == 6) first = c;
                 else if (c != first) seen.mix = true;
             }
+        }
+        // Beams of two colours that an element takes in together (a mirror or a prism where two
+        // beams meet) are mixed there, and the mix goes on down the beams it sends.
+        for (AColorableObject* colour : meeting_) {
+            const std::vector<int16_t>& taken = colour->countedColours();
+            if (std::adjacent_find(taken.begin(), taken.end(), std::not_equal_to<>()) != taken.end()) seen.mix = true;
         }
         for (ColoredLaserReceiver* receiver : receivers_) seen.colours.push_back(static_cast<char>(receiver->currentColorValue));
         for (LaserCaster* caster : casters_) seen.sources.push_back(static_cast<char>(colourOf(caster->ColorController.get())));
@@ -124,6 +134,7 @@ private:
     std::vector<ColoredLaserReceiver*> receivers_;
     std::vector<BlackHolePoint*> holes_;
     std::vector<LaserCaster*> casters_;
+    std::vector<AColorableObject*> meeting_;  // the colourables of the board's elements
     std::vector<std::vector<int16_t>> wanted_;
 };
 

@@ -65,6 +65,9 @@ public:
     void prune();
     // Drops every associated object added at run time, live or not.
     void dropRuntimeAssociations();
+    // The colours of the beams counted at the last recalculation (neutral ones left out), in
+    // arrival order; two different ones mean the element mixed them.
+    const std::vector<int16_t>& countedColours() const { return actualcoloredLasers; }
 
 protected:
     AColorableObject() = default;

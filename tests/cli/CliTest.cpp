@@ -524,8 +524,12 @@ TEST_F(CliTest, ValidateLayoutFindingsNameTheFileBothObjectsAndWhere) {
 TEST_F(CliTest, ValidatePassesTheShippedContentWithItsLayoutFindingsAsWarnings) {
     const Result r = cli("validate");
     EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("warning: scenes/levels/secret01.json: mirror-2: layout: the four-way dial of \"mirror-2\" "
-                                 "is drawn over \"mirror-6\""));
+    // Whichever levels still have findings (the remade ones have none), each is only a warning.
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": layout: ") != std::string::npos) {
+            EXPECT_EQ(line.rfind("warning: ", 0), 0u) << line;
+        }
 }
 
 }  // namespace

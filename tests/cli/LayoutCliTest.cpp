@@ -246,7 +246,7 @@ TEST(LevelTip, IsReadableAndClearOfTheButtonsAtEveryWindowShape) {
     fs::create_directories(dir);
     std::ofstream(dir / "s.txt") << "frames 5\ndump\n";
     const int sizes[][2] = {{540, 960}, {400, 1000}, {900, 900}, {1600, 900}};
-    for (const char* scene : {"level01", "level17", "level18", "level23"}) {
+    for (const char* scene : {"level01", "level17", "level18", "level22"}) {
         for (const auto& size : sizes) {
             const double w = size[0], h = size[1];
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]));

@@ -143,6 +143,18 @@ TEST_F(LevelAnalysisOnFixtures, RandomPlayIsTheSameForASeedAndABoundIsSaid) {
     EXPECT_EQ(bounded.states, 5u);
 }
 
+// Mixing is where an element takes in two colours at once: level 5's red and green beams meet at
+// its mirror, which sends the yellow on to the lamp; level 6's prism splits a single beam.
+TEST(LevelAnalysisOnCatalogue, BeamsOfTwoColoursMeetingAtAMirrorMix) {
+    const game::LevelAnalysisReport meeting = analyse("level05", HALFLIGHT_CONTENT_DIR);
+    ASSERT_TRUE(meeting.ok) << meeting.error;
+    EXPECT_TRUE(hasMechanic(meeting, "colourMixing"));
+    const game::LevelAnalysisReport split = analyse("level06", HALFLIGHT_CONTENT_DIR);
+    ASSERT_TRUE(split.ok) << split.error;
+    EXPECT_TRUE(hasMechanic(split, "prism"));
+    EXPECT_FALSE(hasMechanic(split, "colourMixing"));
+}
+
 TEST(LevelAnalysisErrors, AMissingSceneIsAnErrorNotAReport) {
     const game::LevelAnalysisReport r = analyse("no_such_scene", HALFLIGHT_CONTENT_DIR);
     EXPECT_FALSE(r.ok);
@@ -150,28 +162,21 @@ TEST(LevelAnalysisErrors, AMissingSceneIsAnErrorNotAReport) {
 }
 
 // Levels 12 and 16 have traps (fewer than half of the opening moves begin a shortest win);
-// level 30 is order-free: its 2,520 shortest wins are the 7!/2! orderings of its taps.
+// level 12 is also order-free: its 360 shortest wins are the 6!/2! orderings of its taps.
 TEST(LevelAnalysisOnCatalogue, TheLevelsTheDesignNotesSingleOut) {
     const game::LevelAnalysisReport twelve = analyse("level12", HALFLIGHT_CONTENT_DIR);
     ASSERT_TRUE(twelve.ok) << twelve.error;
     EXPECT_EQ(twelve.par, 6);
     EXPECT_LT(twelve.trapShare, 0.5);
+    EXPECT_TRUE(twelve.complete);
+    EXPECT_EQ(twelve.shortestWins, 360u);
+    EXPECT_EQ(twelve.orderings, 360u);
+    EXPECT_EQ(twelve.winningBoards, 1u);
+    EXPECT_FALSE(twelve.orderMatters);
     const game::LevelAnalysisReport sixteen = analyse("level16", HALFLIGHT_CONTENT_DIR);
     ASSERT_TRUE(sixteen.ok) << sixteen.error;
     EXPECT_EQ(sixteen.par, 4);
     EXPECT_LT(sixteen.trapShare, 0.5);
-#ifndef HALFLIGHT_SANITIZED_BUILD
-    // Some six thousand boards: a few seconds under the sanitizers' fifty-fold slowdown, left to
-    // the normal build.
-    const game::LevelAnalysisReport thirty = analyse("level30", HALFLIGHT_CONTENT_DIR);
-    ASSERT_TRUE(thirty.ok) << thirty.error;
-    EXPECT_TRUE(thirty.complete);
-    EXPECT_EQ(thirty.par, 7);
-    EXPECT_EQ(thirty.shortestWins, 2520u);
-    EXPECT_EQ(thirty.orderings, 2520u);
-    EXPECT_EQ(thirty.winningBoards, 1u);
-    EXPECT_FALSE(thirty.orderMatters);
-#endif
 }
 
 }  // namespace
