@@ -18,6 +18,13 @@ import targets  # noqa: E402
 
 HEADER = "| level | name | idea | par | order matters | trap share | random median | dead (tempting) | route colours | mechanics |"
 TARGETS_HEADING = "## Targets"
+INTRO = """Written by `tools/levelgen/targets.py` from the analysis above (it exits non-zero while a target
+fails). A mechanic's *first level* is the lowest-numbered regular level whose analysed mechanics
+include it, where a player going up the path meets it (every mechanic the analyser names counts,
+turning and rail too; secret levels are never first levels). The *later levels* are all the others,
+secret levels included. *Levels 20 on* are the regular levels from 20 and every secret level.
+Black hole counts either kind (bend or tint). A level the analyser could not analyse fails every
+per-level target it falls under."""
 
 
 def ideas(page):
@@ -53,16 +60,15 @@ def table(analysis, known):
 
 
 def rewrite(page_text, table_lines, targets_text):
-    """The page with its table and its Targets section replaced (the section goes after the table
-    the first time)."""
+    """The page with its table and its Targets section replaced (the first time, the section goes
+    in after the table and its curve)."""
     lines = page_text.split("\n")
     start = lines.index(HEADER)
     end = start
     while end < len(lines) and lines[end].startswith("|"):
         end += 1
     lines[start:end] = table_lines
-    section = [TARGETS_HEADING, "", "Measured by `tools/levelgen/targets.py` over the analysis above (it exits non-zero "
-               "while a target fails; its docstring defines each word below)."] + [""] + targets_text.rstrip("\n").split("\n")
+    section = [TARGETS_HEADING, "", INTRO, ""] + targets_text.rstrip("\n").split("\n")
     if TARGETS_HEADING in lines:
         at = lines.index(TARGETS_HEADING)
         stop = at + 1
@@ -70,8 +76,11 @@ def rewrite(page_text, table_lines, targets_text):
             stop += 1
         lines[at:stop] = section + [""]
     else:
+        # After the table and the curve below it, before the next section.
         after = start + len(table_lines)
-        lines[after:after] = [""] + section
+        while after < len(lines) and not lines[after].startswith("## "):
+            after += 1
+        lines[after:after] = section + [""]
     return "\n".join(lines)
 
 

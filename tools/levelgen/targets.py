@@ -139,7 +139,8 @@ def measure(levels):
 
     for family in FAMILIES:
         holders = [label(lv) for lv in levels if analysed(lv) and family in families(lv)]
-        targets.append(("%s in at least 8 levels" % family, "%d levels" % len(holders), len(holders) >= 8,
+        targets.append(("%s in at least 8 levels" % family, "%d level%s" % (len(holders), "" if len(holders) == 1 else "s"),
+                        len(holders) >= 8,
                         ("in " + short_list(holders)) if holders else ""))
 
     shared = []
