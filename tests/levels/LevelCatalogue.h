@@ -23,7 +23,7 @@ struct CatalogueLevel {
 
 // The tests' share of the catalogue is dealt round the shards in catalogue order, so each gets
 // early and late (quick and deep) levels alike.
-constexpr int kShards = 4;
+constexpr int kShards = 8;
 
 inline std::string read(const fs::path& p) { return testsupport::readFile(p); }
 
