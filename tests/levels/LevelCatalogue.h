@@ -73,14 +73,16 @@ inline std::set<std::string> kindsIn(const fs::path& sceneFile) {
     return kinds;
 }
 
-// Under the sanitizers a search runs some fifty times slower, so that build proves a share of the
-// catalogue, chosen from the catalogue itself: every level that is the first to carry a kind of
-// piece, control or machine (so every element and control is met), and every tenth level besides
-// (so the share follows the catalogue as it grows: about twenty levels of a hundred). A level of
-// the share whose search outgrows kSanitizedStates is left to the normal build, which proves every
-// level; the bound keeps the sanitized run's time bounded whatever the levels become.
+// Under the sanitizers a level's search and replay run several times slower (level 47's search:
+// 1.8 s in the normal build, 8 s sanitized), so that build proves a share of the catalogue, chosen
+// from the catalogue itself: every level that is the first to carry a kind of piece, control or
+// machine (so every element and control is met), and every tenth level besides (so the share
+// follows the catalogue as it grows: about twenty levels of a hundred). A level of the share whose
+// search outgrows kSanitizedStates (some five seconds there) is left to the normal build, which
+// proves every level; the bound keeps the sanitized run's time bounded whatever the levels become.
+// Every level's hint is followed in both builds.
 constexpr int kSanitizedEvery = 10;
-constexpr int kSanitizedStates = 1500;
+constexpr int kSanitizedStates = 20000;
 
 inline std::vector<CatalogueLevel> sanitizedShare(const std::vector<CatalogueLevel>& levels, const fs::path& content = CONTENT_DIR) {
     std::vector<CatalogueLevel> share;
