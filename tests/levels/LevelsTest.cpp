@@ -1,6 +1,7 @@
 // Every level of the catalogue is solved by `halflight-cli solve`, at the par the catalogue gives
 // it, and every solution is replayed with `halflight-cli run`: the replay must reach the end screen
-// and save the level's results, exactly as a player's win does. The catalogue is dealt into shards
+// and save the level's results, exactly as a player's win does, and win again in a run whose
+// random draws differ. The catalogue is dealt into shards
 // that CTest runs side by side; each solution is kept for the play-through of the whole game
 // (LevelPathTest.cpp). The solver's own answers: what it refuses, that par can be written back,
 // that several jobs agree with one.
@@ -78,6 +79,13 @@ TEST_P(LevelShard, EveryLevelIsSolvedAtItsParAndItsSolutionWinsOnReplay) {
         EXPECT_TRUE(last["store"]["int"].contains("LevelCompleted" + n)) << last["store"].dump();
         EXPECT_GT(last["store"]["int"].value("Level", 0), level.index);
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
+        // The solver plays one run's chances (the order in which a prism sends its two hues is
+        // drawn at random); a player who makes the same moves in another run wins too.
+        const fs::path other = dir / (level.scene + "-seed2.json");
+        const Result again = cli("run " + level.scene + " --seed 2 --script " + script.string() + " --dump " + other.string(), dir);
+        ASSERT_EQ(again.code, 0) << again.err;
+        EXPECT_TRUE(nlohmann::json::parse(read(other)).back()["store"]["int"].contains("LevelCompleted" + n))
+            << "the solution wins this level with one run's random draws and not with another's";
         fs::copy_file(script, kept, fs::copy_options::overwrite_existing);
     }
 }
