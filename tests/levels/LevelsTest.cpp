@@ -79,13 +79,19 @@ TEST_P(LevelShard, EveryLevelIsSolvedAtItsParAndItsSolutionWinsOnReplay) {
         EXPECT_TRUE(last["store"]["int"].contains("LevelCompleted" + n)) << last["store"].dump();
         EXPECT_GT(last["store"]["int"].value("Level", 0), level.index);
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
-        // The solver plays one run's chances (the order in which a prism sends its two hues is
-        // drawn at random); a player who makes the same moves in another run wins too.
-        const fs::path other = dir / (level.scene + "-seed2.json");
-        const Result again = cli("run " + level.scene + " --seed 2 --script " + script.string() + " --dump " + other.string(), dir);
-        ASSERT_EQ(again.code, 0) << again.err;
-        EXPECT_TRUE(nlohmann::json::parse(read(other)).back()["store"]["int"].contains("LevelCompleted" + n))
-            << "the solution wins this level with one run's random draws and not with another's";
+        // A prism sends its two hues down its beams in an order drawn at random each time its
+        // colour is set, so a level must not be won only by a lucky draw: the same moves win
+        // whatever the seed (the play-through reaches each level with the draws of all the levels
+        // before it).
+        for (const char* seed : {"2", "3"}) {
+            const fs::path other = dir / (level.scene + "-seed" + seed + ".json");
+            const Result again = cli("run " + level.scene + " --seed " + seed + " --script " + script.string() + " --dump " +
+                                         other.string(),
+                                     dir);
+            ASSERT_EQ(again.code, 0) << again.err;
+            EXPECT_TRUE(nlohmann::json::parse(read(other)).back()["store"]["int"].contains("LevelCompleted" + n))
+                << "the solution does not win with seed " << seed << ": the win hangs on the random order of a prism's two hues";
+        }
         fs::copy_file(script, kept, fs::copy_options::overwrite_existing);
     }
 }
