@@ -265,14 +265,17 @@ def retoken(catalogue_path, analysis_path=None):
     for e in sorted((e for e in entries if e["LevelIndex"] >= 1), key=lambda e: e["LevelIndex"]):
         offered[e["LevelIndex"]] = before
         before += len(e.get("levelTasks", []))
-    problems = []
+    problems, raised = [], []
     out, at = [], 0
     for begin, end, chunk in entry_chunks(text):
         e = json.loads(chunk)
         n = e["LevelIndex"]
         new = chunk
         if n >= 1:
-            new = set_number(new, "TokensTreshold", tokens_needed(n, offered[n]))
+            needed = tokens_needed(n, offered[n])
+            if needed > e.get("TokensTreshold", 0):
+                raised.append("%s %d -> %d" % (e.get("SceneName", n), e.get("TokensTreshold", 0), needed))
+            new = set_number(new, "TokensTreshold", needed)
         else:
             new = set_number(new, "TokensTreshold", 0)
             keys = [int(m) for m in re.findall(r'"LevelMoves(\d+)"', json.dumps(e.get("requiredAchievments", [])))]
@@ -296,6 +299,9 @@ def retoken(catalogue_path, analysis_path=None):
     json.loads(result)
     with open(catalogue_path, "w", encoding="utf-8") as f:
         f.write(result)
+    if raised:
+        # A level that asks for more tokens than it did may close on a saved game that had it open.
+        sys.stderr.write("finish.py --retoken: more tokens asked of %s\n" % ", ".join(raised))
 
 
 def main():
