@@ -145,6 +145,6 @@ printf '%-50s | %-52s | %s\n' "run MainMenu --frames 1" "$start_menu" "<= 100 ms
 printf '%-50s | %-52s | %s\n' "window: process start to first frame (MainMenu)" "$first_frame" "<= 150 ms (own part <= 50 ms)"
 printf '%-50s | %-52s | %s\n' "full recalculation, dense 6x11 board (bench/beams)" "$recalc us of work" "<= 167 us (1 % of a frame)"
 printf '%-50s | %-52s | %s\n' "worst single frame of that recalculation" "$worst us" "<= 100 us"
-printf '%-50s | %-52s | %s\n' "solver, level 58 (bench/solver BM_SolveDeepLevel)" "$solver" ">= 20,000 states/s; 13 jobs >= 8x one"
+printf '%-50s | %-52s | %s\n' "solver, deep search (bench/solver BM_SolveDeepLevel)" "$solver" ">= 20,000 states/s; 13 jobs >= 8x one"
 printf '%-50s | %-52s | %s\n' "registry lookup per lattice cell" "$cell ns" "-"
 printf '%-50s | %-52s | %s\n' "engine frame, 1,000 hooks + 1,000 waiting routines" "$frame $unit (floor $floor $unit)" "<= 2x the floor"

@@ -25,8 +25,9 @@
 
 namespace {
 
-// One of the deepest searches among the shipped levels (see `halflight-cli solve --all`).
-constexpr const char* kDeepLevel = "level58";
+// A deep search kept for this bench: the board level 58 had before the crossing levels replaced it
+// (content/scenes/samples/sample_deep_search.json, 43,918 states, 13 moves).
+constexpr const char* kDeepLevel = "sample_deep_search";
 
 void quiet() {
     engine::Log::setQuiet(true);
