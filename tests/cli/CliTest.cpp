@@ -527,7 +527,9 @@ TEST_F(CliTest, ValidatePassesTheShippedContentWithItsLayoutFindingsAsWarnings) 
     // Whichever levels still have findings (the remade ones have none), each is only a warning.
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
-        if (line.find(": layout: ") != std::string::npos) EXPECT_EQ(line.rfind("warning: ", 0), 0u) << line;
+        if (line.find(": layout: ") != std::string::npos) {
+            EXPECT_EQ(line.rfind("warning: ", 0), 0u) << line;
+        }
 }
 
 }  // namespace

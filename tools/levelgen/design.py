@@ -33,8 +33,10 @@ import threading
 
 sys.path.insert(0, os.path.dirname(__file__))
 import finish  # noqa: E402
+import grow  # noqa: E402
 import propose  # noqa: E402
 import scene  # noqa: E402
+import trace  # noqa: E402
 
 FOUR = [(1, 0), (1, 1), (0, 1), (-1, 1)]
 
@@ -103,11 +105,468 @@ def wait_for(rng, size, base, carried):
     return base
 
 
-def crossing_colours(rng, size):
-    """Two beams of two colours whose mirrors can send either beam to either lamp."""
-    return propose.propose(size, rng, casters=2, mirrors=(1, 2), decoys=0, pickers=0, rails=1, switches=0, steps=(2, 4))
+def lay_across(b, cell, d, turns, steps):
+    """Lays a beam of the win like `Board.lay`, but it may cross beams already laid (never turning
+    or ending on one); returns (path, turning cells and lines, lamp cell, lamp facing, crossings)
+    or None."""
+    path, placed, crossings = [], [], []
+    c = cell
+    for turn in range(turns + 1):
+        for _ in range(b.rng.randint(*steps)):
+            c = (c[0] + d[0], c[1] + d[1])
+            if not b.inside(c) or c in b.used or c in path:
+                return None
+            path.append(c)
+        if c in b.beam:
+            return None  # a mirror or the lamp may not stand on the other beam
+        if turn < turns:
+            options = [o for o in ((d[1], -d[0]), (-d[1], d[0]))
+                       if b.inside((c[0] + o[0], c[1] + o[1])) and (c[0] + o[0], c[1] + o[1]) not in b.used]
+            if not options:
+                return None
+            nd = b.rng.choice(options)
+            placed.append((c, propose.line_for(d, nd)))
+            path.pop()
+            d = nd
+    lamp = path.pop()
+    crossings = [p for p in path if p in b.beam]
+    return path, placed, lamp, d, crossings
 
 
+def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
+    """Two beams of two colours, and their mirrors can send either beam to either lamp; where
+    beams cross they mix, and both go on in the mix.
+
+    Mode "apart": the win keeps the beams apart, and any lamp may take either colour (two blobs,
+    one per colour) -- the pairing the board suggests crosses them and spoils both. Mode "meet":
+    the win crosses them on purpose and both lamps want the mix. The mirrors start scrambled. A
+    twist or two makes the crossing a decision: a win mirror that moves freely off its cell, a
+    switched wall on a beam of the win, a picker on one caster, a decoy mirror beside the beams,
+    or a black hole on a rail to slide off a beam.
+    """
+    b = propose.Board(size, rng)
+    xs, ys = b.xs, b.ys
+    colours = rng.sample(propose.HUES, 2)
+    mixed = propose.mix(*colours)
+    mode = mode or rng.choice(["apart", "apart", "meet"])
+    wants = rng.random() < 0.3
+    lamps = []
+    for k, colour in enumerate(colours):
+        for _attempt in range(60):
+            side = rng.choice(["left", "right", "bottom"])
+            if side == "left":
+                cell, d = (xs[0], rng.choice(ys[:-2])), (1, 0)
+            elif side == "right":
+                cell, d = (xs[-1], rng.choice(ys[:-2])), (-1, 0)
+            else:
+                cell, d = (rng.choice(xs), ys[0]), (0, 1)
+            if cell in b.used or cell in b.beam:
+                continue
+            laid = lay_across(b, cell, d, rng.randint(*turns), (2, 4))
+            if not laid:
+                continue
+            path, placed, lamp, ld, crossings = laid
+            if k == 1 and bool(crossings) != (mode == "meet"):
+                continue
+            b.add({"kind": "caster", "name": b.name("caster"), "pos": cell, "dir": d, "color": colour}, [cell])
+            b.beam.update(path)
+            for c, line in placed:
+                b.add({"kind": "mirror", "name": b.name("mirror"), "pos": c, "line": line, "solution": line,
+                       "options": FOUR[:], "solution_line": line}, [c])
+            lit = mixed if mode == "meet" else colour
+            b.add(dict({"kind": "lamp", "name": b.name("lamp"), "pos": lamp, "dir": ld, "color": lit},
+                       **({"want": lit} if mode == "meet" or wants else {})), [lamp])
+            lamps.append(lamp)
+            break
+        else:
+            return None
+    crossing = sorted(b.beam & set(crossings))
+    mirrors = [e for e in b.elements if e["kind"] == "mirror"]
+    for m in mirrors:
+        m["solution"] = m["options"].index(tuple(m.pop("solution_line")))
+    twists = twists or ["wait"] + rng.sample(["switch", "picker", "decoy", "hole"], rng.randint(0, 1))
+    level = {"size": size, "elements": b.elements}
+    beams = finish.solution_cells(level)
+    cells = b.cells
+    def spare(c):
+        return c in cells and c not in b.used and c not in beams
+    for twist in twists:
+        if twist == "wait":
+            # The free mirror's good cell is held by a railed mirror that must slide aside first.
+            carried = rng.choice(mirrors)
+            good = tuple(carried["pos"])
+            axis = rng.choice([(1, 0), (0, 1)])
+            frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
+                     if c in cells]
+            starts = [c for c in frame if c != good and spare(c)]
+            side = (axis[1], axis[0])
+            away = [c for c in ((good[0] + side[0], good[1] + side[1]), (good[0] - side[0], good[1] - side[1])) if spare(c)]
+            if not starts or not away:
+                return None
+            carried["line"] = carried["options"][carried["solution"]]
+            for key in ("options", "solution"):
+                carried.pop(key)
+            carried["pos"] = rng.choice(starts)
+            b.used[carried["pos"]] = carried["name"]
+            carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
+                               (max(c[0] for c in frame), max(c[1] for c in frame))]
+            rail = sorted([good, rng.choice(away)])
+            b.add({"kind": "mirror", "name": b.name("blocker"), "rail": rail, "at": rail.index(good),
+                   "line": rng.choice(FOUR)}, rail)
+        elif twist == "doors":
+            # One switch, two doors: the switch holds a beam of the win back, and flipping it
+            # closes a door beside the beams that a tempting route needs open.
+            route = [c for c in sorted(beams) if c not in crossing and c not in b.used]
+            near = [c for c in sorted(cells) if spare(c) and any(
+                (c[0] + dx, c[1] + dy) in b.used and b.used[(c[0] + dx, c[1] + dy)].startswith("mirror")
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+            if not route or not near:
+                return None
+            door = b.name("door")
+            b.add({"kind": "wall", "name": b.name("switch"), "pos": rng.choice(route), "switch": True, "doors": [door]},
+                  [])
+            b.used[b.elements[-1]["pos"]] = b.elements[-1]["name"]
+            c = rng.choice(near)
+            b.add({"kind": "wall", "name": door, "pos": c, "switch": False, "by": b.elements[-1]["name"]}, [c])
+        elif twist == "free":
+            carried = rng.choice(mirrors)
+            good = tuple(carried["pos"])
+            axis = rng.choice([(1, 0), (0, 1)])
+            frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
+                     if c in cells]
+            starts = [c for c in frame if c != good and spare(c)]
+            if not starts:
+                return None
+            carried["line"] = carried["options"][carried["solution"]]
+            for key in ("options", "solution"):
+                carried.pop(key)
+            carried["pos"] = rng.choice(starts)
+            b.used[carried["pos"]] = carried["name"]
+            carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
+                               (max(c[0] for c in frame), max(c[1] for c in frame))]
+        elif twist == "switch":
+            # On the crossing route, off the crossing itself: the wall only the right pairing needs off.
+            route = [c for c in sorted(beams) if c not in crossing and c not in b.used]
+            if not route:
+                return None
+            c = rng.choice(route)
+            b.add({"kind": "wall", "name": b.name("switch"), "pos": c, "switch": True}, [c])
+        elif twist == "picker":
+            caster = rng.choice([e for e in b.elements if e["kind"] == "caster"])
+            others = [h for h in propose.HUES if h != caster["color"]]
+            caster["picker"] = [caster["color"]] + rng.sample(others, rng.randint(1, 2))
+            rng.shuffle(caster["picker"])
+            caster["solution"] = caster["picker"].index(caster["color"])
+            caster["pick"] = rng.choice([i for i in range(len(caster["picker"])) if i != caster["solution"]])
+        elif twist == "decoy":
+            # Beside a beam, so a beam turned the wrong way meets it.
+            near = [c for c in sorted(cells) if spare(c) and any(
+                (c[0] + dx, c[1] + dy) in beams for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+            if not near:
+                return None
+            c = rng.choice(near)
+            b.add({"kind": "mirror", "name": b.name("mirror"), "pos": c, "options": FOUR[:], "turn": rng.randrange(4),
+                   "line": FOUR[0]}, [c])
+        elif twist == "hole":
+            def clear(c):
+                return all(spare(p) for p in (c, (c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))
+            starts = [c for c in sorted(beams) if c not in b.used and c not in crossing and all(
+                p not in b.used for p in ((c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))]
+            rng.shuffle(starts)
+            for start in starts:
+                axis = rng.choice([(1, 0), (0, 1)])
+                stops = [s for s in ((start[0] + axis[0] * k, start[1] + axis[1] * k) for k in (-2, -1, 1, 2)) if clear(s)]
+                if stops:
+                    end = rng.choice(stops)
+                    rail = sorted({start, end})
+                    b.elements.append({"kind": "hole", "name": b.name("hole"), "rail": rail, "at": rail.index(start)})
+                    for c in rail:
+                        b.used[c] = "hole"
+                    break
+            else:
+                return None
+    # Some turning mirrors already stand right (turning one is a trap); the others are a turn off.
+    for m in mirrors:
+        if "options" in m:
+            m["turn"] = m["solution"] if rng.random() < 0.5 else (m["solution"] + rng.choice([1, 3])) % 4
+    for colour, count in ([(mixed, 2)] if mode == "meet" else [(c, 1) for c in colours]):
+        b.elements.append({"kind": "blob", "name": b.name("blob"), "pos": (0, 0), "color": colour, "count": count})
+    finish.place_blobs(level)
+    return level
+
+
+def one_switch_two_doors(rng, size):
+    """One switch changes two walls at once: it holds a beam of the win back, and flipping it
+    closes a door that the route the board suggests for the other beam runs through, so the
+    other beam must find the way round (where beams cross, they mix)."""
+    extra = rng.sample(["picker", "decoy", "hole"], rng.randint(0, 1))
+    return crossing_colours(rng, size, twists=["wait", "doors"] + extra, mode="apart", turns=(2, 2))
+
+
+def add_pieces(g, beam, kinds, past_bend=False):
+    """Puts one piece of each kind on beam `beam` of the win, tracing again after each; past the
+    place where a hole first bends the beam when `past_bend`, so the piece routes tinted light."""
+    for kind in kinds:
+        result = g.traced()
+        skip = result["bent"][beam] + 1 if past_bend and beam in result["bent"] else 1
+        if kind == "prism":
+            placed = g.prism_on(result, beam, skip)
+        elif kind in ("turn", "turn2", "rail", "free"):
+            placed = g.mirror_on(result, "turn" if kind == "turn2" else kind, beam, four=kind != "turn2", skip=skip)
+        else:
+            raise ValueError(kind)
+        if not placed:
+            return False
+    return True
+
+
+def near_wins(level):
+    """The boards one piece away from the win: every piece won but one, left where it starts."""
+    boards = []
+    for e in level["elements"]:
+        if "solution" not in e and "goal" not in e:
+            continue
+        back = dict(e)
+        if "goal" in back:
+            back["goal"] = back["pos"]
+        for field in ("turn", "at", "pick"):
+            if field in back and "solution" in back:
+                back["solution"] = back[field]
+        near = dict(level, elements=[back if x is e else x for x in level["elements"]])
+        boards.append(near)
+    return boards
+
+
+def tempters(g, count):
+    """Turning mirrors the win leaves alone, off the win's light, standing where a board one move
+    from the win sends light past them: some facing of one changes what a lamp shows, so it tempts."""
+    for _ in range(count):
+        level = g.level()
+        won = trace.trace(level, trace.board(level))["crossed"]
+        spots = []
+        for near in near_wins(level):
+            lit = trace.trace(near, trace.board(near))
+            for c in sorted({c for path in lit["beams"] for c, _d, _col in path}):
+                if c in won or not g.free(c) or not g.dial_ok(c):
+                    continue
+                for line in grow.LINES4:
+                    e = {"kind": "mirror", "name": "tempter", "pos": c, "line": line}
+                    tried = dict(near, elements=near["elements"] + [e])
+                    if trace.trace(tried, trace.board(tried))["lamps"] != lit["lamps"]:
+                        spots.append(c)
+                        break
+        if not spots:
+            return True  # none found: a board without them is still worth analysing
+        c = g.rng.choice(sorted(set(spots)))
+        e = {"kind": "mirror", "name": g.name("mirror"), "pos": c, "options": grow.LINES4[:],
+             "turn": g.rng.randrange(4)}
+        g.elements.append(e)
+        g.reserve([c, (c[0] - 1, c[1]), (c[0] + 1, c[1]), (c[0], c[1] + 1)], e["name"])
+    return True
+
+
+def footprint(e, which):
+    """The cells an element takes in the start or the winning arrangement."""
+    if e["kind"] == "platform":
+        return set(trace.platform_cells(e, which))
+    c = trace.where(e, which)
+    if e["kind"] == "hole":
+        return {c} | set(trace.hole_points(c))
+    return {c}
+
+
+def blocker(g):
+    """A railed mirror that starts on the winning place of a piece that slides or is carried
+    there, and must step aside first: the order of the moves matters."""
+    level = g.level()
+    won = trace.trace(level, trace.board(level))["crossed"]
+    movers = [e for e in g.elements if ("rail" in e or "free" in e) and "solution" in e or "goal" in e]
+    g.rng.shuffle(movers)
+    for e in movers:
+        targets = sorted(footprint(e, "solution") - footprint(e, "start"))
+        g.rng.shuffle(targets)
+        for t in targets:
+            if any(t in footprint(o, "start") for o in g.elements if o is not e and o["kind"] != "blob"):
+                continue
+            away = [trace.add(t, s) for s in grow.STRAIGHT]
+            away = [a for a in away if g.free(a) and a not in won]
+            if not away:
+                continue
+            other = g.rng.choice(away)
+            rail = sorted([t, other])
+            m = {"kind": "mirror", "name": g.name("blocker"), "rail": rail, "at": rail.index(t),
+                 "solution": rail.index(other), "line": g.rng.choice(grow.LINES4)}
+            g.elements.append(m)
+            g.reserve([other], m["name"])
+            return True
+    return False
+
+
+def finish_board(g, lamp_beams, want_tint=True, decoys=0, blockers=1):
+    """Lamps where the beams of the win end, blobs for their colours, every piece scrambled, and
+    `decoys` tempting mirrors. Returns the level, or None when the light of the win does not make
+    a puzzle of this idea."""
+    result = g.traced()
+    lamps = g.lamps(result, lamp_beams)
+    if not lamps:
+        return None
+    result = g.traced()
+    if not g.blobs(result):
+        return None
+    casters = {trace.caster_colour(e) for e in g.elements if e["kind"] == "caster"}
+    if want_tint and not any(l["color"] not in casters for l in lamps):
+        return None
+    if not g.scramble() or blockers and not blocker(g) or not tempters(g, decoys):
+        return None
+    level = g.level()
+    start = trace.trace(level, trace.board(level, "start"), "start")
+    # A board that starts won, or that shows the win's colours on its lamps, teaches nothing.
+    if all(start["lamps"].get(l["name"]) == l["color"] for l in lamps):
+        return None
+    finish.place_blobs(level)
+    return level
+
+
+def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoys=0):
+    """Only the black hole's tint makes the colour: one beam bends round a hole that swallows a
+    beam of another colour, and the lamp at its end wants the mix neither caster shines. Routed
+    past the hole, or the hole left untinted, the lamp shows a caster's own colour and loses."""
+    g = grow.Grower(size, rng)
+    colours = rng.sample(propose.HUES, 3 if third else 2)
+    if not g.caster(colours[0]):
+        return None
+    if not add_pieces(g, 0, before):
+        return None
+    hole = g.hole_beside(g.traced(), hole_control, beam=0)
+    if not hole:
+        return None
+    if 0 not in g.traced()["bent"] or not caster_into_hole(g, hole, colours[1]):
+        return None
+    if third and not g.caster(colours[2]):
+        return None
+    if not add_pieces(g, 0, after, past_bend=True):
+        return None
+    result = g.traced()
+    if 0 not in result["bent"]:
+        return None
+    return finish_board(g, [0, 2] if third else [0], decoys=decoys)
+
+
+def shielded(rng, size, control="rail", before=(), after=(), decoys=0):
+    """The shield must pass at the right time: a caster shines straight into the tinting hole and
+    would spoil its tint, so a platform must stand on its beam; the platform starts on the win's
+    own light and a piece of the win stands on its way, so its moves interleave with the others'."""
+    g = grow.Grower(size, rng)
+    colours = rng.sample(propose.HUES, 3)
+    if not g.caster(colours[0]) or not add_pieces(g, 0, before):
+        return None
+    h = g.hole_beside(g.traced(), None, beam=0)
+    if not h or 0 not in g.traced()["bent"]:
+        return None
+    spoiler = caster_straight_into(g, h, colours[2])
+    if not spoiler or not caster_into_hole(g, h, colours[1]) or not add_pieces(g, 0, after, past_bend=True):
+        return None
+    result = g.traced()
+    index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
+    win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
+    platform = g.platform_on(result, index, win, control)
+    if not platform:
+        return None
+    # The platform's start stands on a beam of the win where it can, so it must move, and when it
+    # goes away too soon the spoiler's light gets through.
+    if "rail" in platform:
+        crossing = [i for i, s in enumerate(platform["rail"])
+                    if i != platform["solution"] and any(trace.add(s, o) in win for o in [(0, 0)] + platform["cells"])]
+        if crossing:
+            platform["at"] = rng.choice(crossing)
+    level = finish_board(g, [0], decoys=decoys)
+    if not level:
+        return None
+    if "rail" in platform and platform["at"] == platform["solution"]:
+        return None
+    # The shield matters: without it, the spoiler changes what the lamps show.
+    won = trace.trace(level, trace.board(level))
+    bare = dict(level, elements=[e for e in level["elements"] if e is not platform])
+    unshielded = trace.trace(bare, trace.board(bare))
+    if all(unshielded["lamps"].get(n) == c for n, c in won["lamps"].items()):
+        return None
+    return level
+
+
+def retried(recipe, attempts=40):
+    """A recipe that lays boards until one holds together (each try is cheap next to analysing it)."""
+    def laid(rng, size):
+        for _ in range(attempts):
+            level = recipe(rng, size)
+            if level:
+                return level
+        return None
+    laid.__doc__ = recipe.__doc__
+    return laid
+
+
+def caster_into_hole(g, hole, colour):
+    """A caster of `colour` whose beam a turning mirror sends straight into `hole`, swallowed
+    there: it is what tints the hole. Returns the mirror, or None."""
+    centre = trace.where(hole)
+    rng = g.rng
+    spots = []
+    for towards in grow.STRAIGHT:
+        point = trace.add(centre, towards, -1)
+        m = point
+        for _ in range(8):
+            m = trace.add(m, towards, -1)
+            if m not in g.cells or not g.free(m):
+                break
+            spots.append((m, towards))
+    rng.shuffle(spots)
+    for m, towards in spots:
+        if not g.dial_ok(m):
+            continue
+        for side in ((towards[1], -towards[0]), (-towards[1], towards[0])):
+            # Walk from the mirror back to the board's edge; the caster stands there facing in.
+            c, ok = m, True
+            while True:
+                nxt = trace.add(c, side)
+                if nxt not in g.cells:
+                    break
+                if not g.free(nxt):
+                    ok = False
+                    break
+                c = nxt
+            d = (-side[0], -side[1])
+            if not ok or c == m or d == (0, -1):
+                continue
+            caster = {"kind": "caster", "name": g.name("caster"), "pos": c, "dir": d, "color": colour}
+            line = grow.mirror_line(d, towards)
+            mirror = {"kind": "mirror", "name": g.name("mirror"), "pos": m, "options": grow.LINES4[:],
+                      "solution": grow.LINES4.index(line)}
+            g.elements += [caster, mirror]
+            g.reserve([c], caster["name"])
+            g.reserve([m, (m[0] - 1, m[1]), (m[0] + 1, m[1]), (m[0], m[1] + 1)], mirror["name"])
+            return mirror
+    return None
+
+
+def caster_straight_into(g, hole, colour):
+    """A caster of `colour` on the board's edge shining straight into `hole`, nothing between."""
+    centre = trace.where(hole)
+    sides = grow.STRAIGHT[:]
+    g.rng.shuffle(sides)
+    for towards in sides:
+        c = trace.add(centre, towards, -2)
+        path = []
+        while c in g.cells and g.free(c):
+            path.append(c)
+            c = trace.add(c, towards, -1)
+        d = towards
+        if len(path) < 3 or c in g.cells or d == (0, -1):
+            continue
+        e = {"kind": "caster", "name": g.name("caster"), "pos": path[-1], "dir": d, "color": colour}
+        g.elements.append(e)
+        g.reserve([path[-1]], e["name"])
+        return e
+    return None
 def _edge_start(rng, b):
     """A free cell on the left, right or bottom edge, facing into the board."""
     side = rng.choice(["left", "right", "bottom"])
@@ -468,6 +927,32 @@ def split_ways(rng, size, twist="wait", wrong=0, picker=False, hole=False, facin
 WORKER = threading.local()
 
 IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours,
+         "one-switch-two-doors": one_switch_two_doors,
+         # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
+         "tint-makes-colour": retried(lambda rng, size: tinted(
+             rng, size, before=rng.choice([(), ("turn",)]), after=("turn",), decoys=rng.randint(1, 2))),
+         "tint-and-prism": retried(lambda rng, size: tinted(
+             rng, size, before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
+         "tint-free-move": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("free",), decoys=rng.randint(1, 2))),
+         "tint-on-rails": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("turn",), hole_control="rail", decoys=rng.randint(0, 2))),
+         "tint-free-hole": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("turn",), hole_control="free", decoys=rng.randint(0, 2))),
+         "tint-three-colours": retried(lambda rng, size: tinted(
+             rng, size, before=("turn",), after=("turn",), third=True, decoys=rng.randint(0, 2))),
+         # Platforms that shield: the platform stands on a spoiling beam, and its way there crosses
+         # the win's light, so its moves interleave with the others'.
+         "shield-in-time": retried(lambda rng, size: shielded(
+             rng, size, rng.choice(["rail", "free", "turn"]), before=("turn",), after=("turn",), decoys=rng.randint(1, 2))),
+         "shield-on-rail": retried(lambda rng, size: shielded(
+             rng, size, "rail", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
+         "shield-free": retried(lambda rng, size: shielded(
+             rng, size, "free", before=("turn",), after=("free",), decoys=rng.randint(1, 2))),
+         "shield-turning": retried(lambda rng, size: shielded(
+             rng, size, "turn", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
+         "shield-and-prism": retried(lambda rng, size: shielded(
+             rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
          "meet-for-the-mix": meet_for_the_mix,
          "meet-for-the-mix-rail": lambda rng, size: meet_for_the_mix(rng, size, "rail"),
          "meet-for-the-mix-picker": lambda rng, size: meet_for_the_mix(rng, size, "picker"),

@@ -18,6 +18,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import scene  # noqa: E402
+import trace  # noqa: E402
+
+NEW_KINDS = ("platform",)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
@@ -107,10 +110,29 @@ def place_blobs(p):
         if e["kind"] == "machine":
             taken.add(steam_cell(e))
         if e["kind"] == "hole":
-            for c in e["rail"]:
+            for c in e.get("rail", [e.get("pos")]):
                 for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                     taken.add((c[0] + dx, c[1] + dy))
-    beams = solution_cells(p)
+        if e["kind"] in NEW_KINDS or (e["kind"] == "hole" and "free" in e):
+            # Every cell a platform or a free hole may take: its frame or rail with its cells.
+            spots = [tuple(c) for c in e.get("rail", [])] or [tuple(e["pos"])]
+            if "free" in e:
+                (x0, y0), (x1, y1) = e["free"]
+                spots = [(x / 2, y) for x in range(int(x0 * 2), int(x1 * 2) + 1, 2) for y in range(int(y0), int(y1) + 1)]
+            offsets = [(0, 0)] + [tuple(o) for o in e.get("cells", [])]
+            if e["kind"] == "hole":
+                offsets += [(1, 0), (-1, 0), (0, 1), (0, -1)]
+            if "options" in e:
+                offsets += [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+            for c in spots:
+                for dx, dy in offsets:
+                    taken.add(trace.key((c[0] + dx, c[1] + dy)))
+    if any(e["kind"] in NEW_KINDS or e["kind"] in ("hole", "prism") for e in p["elements"]):
+        # Light that bends round holes, splits in prisms or stops at platforms: trace it as the
+        # game walks it (the plain walk knows only mirrors).
+        beams = trace.trace(p, trace.board(p))["crossed"]
+    else:
+        beams = solution_cells(p)
     size = {"_4x7": (1.5, 3), "_5x9": (2, 4), "_6x11": (2.5, 5)}[p["size"]]
     for blob in (e for e in p["elements"] if e["kind"] == "blob"):
         lamps = [tuple(e["pos"]) for e in p["elements"] if e["kind"] == "lamp" and e["color"] == blob["color"]]

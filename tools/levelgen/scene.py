@@ -1,8 +1,8 @@
 """Writes a Halflight level scene from a compact description of its board.
 
 A level is a dict: {"index": 23, "size": "_5x9", "tip": "...", "elements": [...]} where each
-element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, blob, machine, receiver,
-gate) and the fields below. A mirror or prism turns through "options" (from "turn"), slides along a
+element is a dict with a "kind" (caster, mirror, prism, lamp, wall, hole, platform, blob, machine,
+receiver, gate) and the fields below. A mirror or prism turns through "options" (from "turn"), slides along a
 "rail" (from "at"), or moves freely over the cells of a "free" rectangle given by two opposite
 corners. A prism faces "face" (or turns through "options") and, like a mirror, may ride a rail or
 move freely. A lamp wants the colour "want" (a colour value, see NEUTRAL; left out, it wants none
@@ -10,7 +10,9 @@ in particular); a blob wants "color", a mix (1 yellow, 3 cyan, 5 magenta) as rea
 hue, from "count" lamps. A steam machine faces "dir" (or turns through "options"), may slide along
 a "rail", and starts in "color" (6, none, unless given) until a beam reaches its front; its steam
 stands a cell ahead. A receiver "want"s a colour and opens the "gates" it names (walls that stand
-closed until it matches, and close again when it stops). The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
+closed until it matches, and close again when it stops). A switched wall ("switch": on
+or off at the start) may list "doors": other switched walls that its tap flips as well; such a
+door names its switch in "by" and has no button of its own. The scene written is the same shape as a hand-made level: Boot, LevelShell, the board
 panel, the elements, the tip, then the LevelManager; run `halflight-cli solve N --hints --write`
 afterwards to give it its hint.
 """
@@ -70,6 +72,56 @@ def free_move(name, target, frame):
             "DragHandlePrefab": "$FreeMoveHandle"}
 
 
+PLATFORM_CELLS = ("left", "right")
+
+
+def platform(e):
+    """A platform: a wall centre and two wall cells (`cells`, offsets from the centre, by default
+    one either side) moved together on a "rail" (from "at"), inside a "free" frame, or turned round
+    the centre through "options" facings. A turning platform starts at its first facing, drawn
+    unturned, so its cells stand where `cells` puts them; it turns by quarter turns."""
+    n = e["name"]
+    if e.get("turn", 0):
+        raise ValueError("platform %s: a turning platform starts at its first facing" % n)
+    offsets = [tuple(c) for c in e.get("cells", [(-1, 0), (1, 0)])]
+    p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
+    o = {"name": n, "template": "Platform", "position": pos(p)}
+    points = ["@%s/%s:PlatformPoint" % (n, c) for c in PLATFORM_CELLS]
+    if offsets != [(-1, 0), (1, 0)]:
+        children = {c: {"position": pos(off)} for c, off in zip(PLATFORM_CELLS, offsets)}
+        if all(off[0] == 0 for off in offsets):
+            children["bar"] = {"rotation": 90}
+        o["children"] = children
+    upright = all(off[0] == 0 for off in offsets)
+    collider = {"BoxCollider2D": {"size": [0.9, 2.9] if upright else [2.9, 0.9]}}
+    out = []
+    if "rail" in e:
+        o["components"] = dict(collider, **button(n, "PositionController", "Move"))
+        r = rail(n, "@%s:SolidObstacle" % n, e["rail"], e.get("at", 0))
+        r["ObjectsToUpdate"] = points
+        o["components"]["PositionController"] = r
+        o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+    elif "free" in e:
+        f = free_move(n, "@%s:SolidObstacle" % n, e["free"])
+        f["ObjectsToUpdate"] = points
+        o["components"] = {"FreeMoveController": f}
+        o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+    elif len(e.get("options", [])) > 1:
+        options = e["options"]
+        out.append({"name": n + "-arc", "position": pos(p) + [0.1]})
+        o["rotation"] = 0
+        o["components"] = {"SolidObstacle": {"Rotation": list(options[0])}, "BoxCollider2D": {"size": [0.9, 0.9]}}
+        o["components"].update(button(n, "RotationController", "Rotate"))
+        r = turns(n, "@%s:SolidObstacle" % n, options, 0)
+        # Rotations count from the first facing, which is drawn unturned.
+        first = angle(options[0])
+        for rot in r["possibleRotations"]:
+            rot["rotation"] = [0, 0, rot["rotation"][2] - first]
+        o["components"]["RotationController"] = r
+    out.append(o)
+    return out
+
+
 def element(e):
     """The scene objects of one element (an arc marker comes before a turning element)."""
     k, n = e["kind"], e["name"]
@@ -125,19 +177,35 @@ def element(e):
         o = {"name": n, "template": "Wall", "position": pos(e["pos"]), "components": {"SolidObstacle": {}}}
         # A switched wall starts on (True) or off (False).
         if "switch" in e:
-            o["components"].update(button(n, "ActiveStateController", "Toggle"))
+            if "by" not in e:
+                o["components"].update(button(n, "ActiveStateController", "Toggle"))
+                # A switch with "doors" flips those walls too, each from its own state.
+                for door in e.get("doors", []):
+                    o["components"]["Button"]["OnClick"].append(
+                        {"target": "@%s:ActiveStateController" % door, "method": "Toggle"})
             o["components"]["ActiveStateController"] = {
                 "controlledObject": "@%s:SolidObstacle" % n, "currentState": bool(e["switch"]), "fadingObjects": ["@" + n],
                 "FadeTo": 0.2, "Vizualize": True, "VizualizationSwitch": "$SwitchIndicator"}
+            if "by" in e:
+                # A door has no button: no power sign, so that it does not look like a switch.
+                o["components"]["ActiveStateController"]["Vizualize"] = False
         out.append(o)
     elif k == "hole":
+        # A hole standing still tints what it bends with what it swallows; one on a rail or in a
+        # free-move frame carries its four bending points along.
         p = e["rail"][e.get("at", 0)] if "rail" in e else e["pos"]
         o = {"name": n, "template": "BlackHole", "position": pos(p)}
+        points = ["@%s/%s:BlackHolePoint" % (n, s) for s in ("left", "right", "up", "down")]
         if "rail" in e:
             o["components"] = button(n, "PositionController", "Move")
             r = rail(n, "@%s:BlackHole" % n, e["rail"], e.get("at", 0))
-            r["ObjectsToUpdate"] = ["@%s/%s:BlackHolePoint" % (n, s) for s in ("left", "right", "up", "down")]
+            r["ObjectsToUpdate"] = points
             o["components"]["PositionController"] = r
+            o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
+        elif "free" in e:
+            f = free_move(n, "@%s:BlackHole" % n, e["free"])
+            f["ObjectsToUpdate"] = points
+            o["components"] = {"FreeMoveController": f}
             o["addChildren"] = [{"name": "icon", "position": [0.32, 0.32, -0.1]}]
         out.append(o)
     elif k == "machine":
@@ -168,6 +236,8 @@ def element(e):
             "SolidObstacle": {}, "ActiveStateController": {
                 "controlledObject": "@%s:SolidObstacle" % n, "currentState": True, "fadingObjects": ["@" + n],
                 "FadeTo": 0.2, "Vizualize": True, "VizualizationSwitch": "$GateIndicator"}}})
+    elif k == "platform":
+        out += platform(e)
     elif k == "blob":
         c = e["color"]
         out.append({"name": n, "position": pos(e["pos"]), "components": [
