@@ -43,6 +43,16 @@ NEW_KINDS = ("platform",)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 
+# A prism's three faces for each facing (the facing is the first).
+PRISM_FACES = {(0, -1): [(0, -1), (1, 1), (-1, 1)], (1, -1): [(1, -1), (-1, -1), (0, 1)],
+               (1, 0): [(1, 0), (-1, -1), (-1, 1)], (1, 1): [(1, 1), (-1, 0), (1, -1)],
+               (0, 1): [(0, 1), (-1, -1), (1, -1)], (-1, 1): [(-1, 1), (1, 1), (0, -1)],
+               (-1, 0): [(-1, 0), (1, 1), (1, -1)], (-1, -1): [(-1, -1), (1, 0), (-1, 1)]}
+
+
+def _sign(v):
+    return ((v[0] > 0) - (v[0] < 0), (v[1] > 0) - (v[1] < 0))
+
 
 def solution_cells(p):
     """The cells the beams of the win cross, traced over the board as the proposal solves it."""
@@ -55,9 +65,9 @@ def solution_cells(p):
             here = cells[e["solution"]] if "solution" in e else cells[e.get("at", 0)]
         else:
             here = tuple(e["pos"])
-        if e["kind"] == "mirror":
-            line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line")
-            at[here] = ("mirror", tuple(line))
+        if e["kind"] in ("mirror", "prism"):
+            line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line", e.get("face"))
+            at[here] = (e["kind"], tuple(line))
         elif e["kind"] == "wall" and "switch" in e or e["kind"] == "gate":
             continue  # switched off, or opened by its receiver, in the win
         else:
@@ -68,22 +78,32 @@ def solution_cells(p):
     for e in p["elements"]:
         if e["kind"] != "caster":
             continue
-        c, d = tuple(e["pos"]), tuple(e["dir"])
-        for _ in range(200):
-            c = (c[0] + d[0], c[1] + d[1])
-            if abs(c[0]) > size[0] or abs(c[1]) > size[1]:
-                break
-            crossed.add(c)
-            kind, line = at.get(c, (None, None))
-            if kind == "mirror":
-                # The beam turns by the quarter whose bisector is the mirror's line.
-                turned = [t for t in ((d[1], -d[0]), (-d[1], d[0]))
-                          if (d[0] + t[0], d[1] + t[1]) in (line, (-line[0], -line[1]))]
-                if not turned:
+        beams = [(tuple(e["pos"]), tuple(e["dir"]))]
+        split = set()
+        while beams:
+            c, d = beams.pop()
+            for _ in range(200):
+                c = (c[0] + d[0], c[1] + d[1])
+                if abs(c[0]) > size[0] or abs(c[1]) > size[1]:
                     break
-                d = turned[0]
-            elif kind is not None:
-                break
+                crossed.add(c)
+                kind, line = at.get(c, (None, None))
+                if kind == "mirror":
+                    # The beam turns by the quarter whose bisector is the mirror's line.
+                    turned = [t for t in ((d[1], -d[0]), (-d[1], d[0]))
+                              if _sign((d[0] + t[0], d[1] + t[1])) in (line, (-line[0], -line[1]))]
+                    if not turned:
+                        break
+                    d = turned[0]
+                elif kind == "prism":
+                    # Light entering a face leaves by the other two, once per prism.
+                    faces = PRISM_FACES.get(line, [])
+                    if (-d[0], -d[1]) in faces and c not in split:
+                        split.add(c)
+                        beams += [(c, f) for f in faces if f != (-d[0], -d[1])]
+                    break
+                elif kind is not None:
+                    break
     del xs
     return crossed
 
