@@ -1108,6 +1108,15 @@ def add_gate(rng, base):
     return True
 
 
+def gate_and_machine(rng, size):
+    """The steam machine makes way for the free mirror, and the free mirror's beam then meets a gate
+    that only a receiver lit in its colour opens."""
+    base = machine_makes_way(rng, size)
+    if not base or not add_gate(rng, base):
+        return None
+    return base if regroup_blobs(base) else None
+
+
 def gate_and_steam(rng, size):
     """The receiver's gate lets the second beam through, and steam colours one of the beams."""
     return gate_for_the_second_beam(rng, size, steam=True)
@@ -1214,7 +1223,7 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "machine-makes-way": machine_makes_way, "gate-for-the-second-beam": gate_for_the_second_beam,
          "gate-and-steam": gate_and_steam, "steam-after-the-free-mirror": steam_after_the_free_mirror,
          "steam-settles-the-prism": steam_settles_the_prism, "gate-and-prism": gate_and_prism,
-         "steam-and-the-picker": steam_and_the_picker,
+         "steam-and-the-picker": steam_and_the_picker, "gate-and-machine": gate_and_machine,
          "one-switch-two-doors": one_switch_two_doors,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(
