@@ -35,7 +35,8 @@ def solution_cells(p):
             cells = [tuple(c) for c in e["rail"]]
             here = cells[e["solution"]] if "solution" in e else cells[e.get("at", 0)]
         else:
-            here = tuple(e["pos"])
+            # A free piece stands on its goal in the win, when the proposal names one.
+            here = tuple(e.get("goal", e["pos"]))
         if e["kind"] == "mirror":
             line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line")
             at[here] = ("mirror", tuple(line))
