@@ -1,6 +1,7 @@
 // The analyser's speed: boards explored per second on a mid-sized level (level 30, some six
-// thousand boards) and on one of the largest (level 42, some two hundred thousand), the level's
-// start included; the random walks are timed alone on level 30's graph size.
+// thousand boards) and on one of the largest (level 90, some twenty-seven thousand: a free hole,
+// a free mirror, a railed shield and blocker), the level's start included; the random walks are
+// timed alone on level 30's graph size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -39,10 +40,10 @@ void analyseLevel(benchmark::State& state, const char* scene, int walks) {
 
 void BM_AnalyseLevel30(benchmark::State& state) { analyseLevel(state, "level30", 200); }
 void BM_AnalyseLevel30NoWalks(benchmark::State& state) { analyseLevel(state, "level30", 0); }
-void BM_AnalyseLevel42(benchmark::State& state) { analyseLevel(state, "level42", 200); }
+void BM_AnalyseLevel90(benchmark::State& state) { analyseLevel(state, "level90", 200); }
 
 BENCHMARK(BM_AnalyseLevel30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseLevel30NoWalks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnalyseLevel42)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AnalyseLevel90)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -90,10 +90,11 @@ TEST_F(ContentBoundsCli, SwollenScenesRunOrAreRefusedWithinTheirMemory) {
     for (auto& object : twelve["objects"])
         if (object.value("name", "").rfind("Managers", 0) == 0)
             for (int c = 0; c < 64; ++c) object["components"].push_back({{"type", "LevelManager"}});
-    // Level 49 with colour lists to the bound of every list of a scene: a swatch is drawn for each.
-    json fortyNine = readJson(scene("level49"));
+    // Level 14 (its painter picks a colour) with colour lists to the bound of every list of a
+    // scene: a swatch is drawn for each.
+    json painted = readJson(scene("level14"));
     std::string caster;
-    for (auto& object : fortyNine["objects"])
+    for (auto& object : painted["objects"])
         if (object.contains("components") && object["components"].is_object() && object["components"].contains("ColorController")) {
             json colours = json::array();
             for (int i = 0; i < 256; ++i) colours.push_back({{"color", i % 6}});
@@ -111,7 +112,7 @@ TEST_F(ContentBoundsCli, SwollenScenesRunOrAreRefusedWithinTheirMemory) {
         }
         json object = json::parse(copy);
         object["name"] = name + "-" + std::to_string(i);
-        fortyNine["objects"].push_back(object);
+        painted["objects"].push_back(object);
     }
     // Close to the size limit: as many bare objects as fit, and one list as long as fits.
     std::string manyObjects = R"({"objects": [)";
@@ -127,7 +128,7 @@ TEST_F(ContentBoundsCli, SwollenScenesRunOrAreRefusedWithinTheirMemory) {
         std::string text;
     } cases[] = {
         {"components to the bound", "level12", twelve.dump()},
-        {"colour lists to the bound", "level49", fortyNine.dump()},
+        {"colour lists to the bound", "level14", painted.dump()},
         {"objects past the bound", "level03", manyObjects},
         {"a list past the bound", "level04", longList},
     };

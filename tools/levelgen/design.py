@@ -417,6 +417,9 @@ def finish_board(g, lamp_beams, want_tint=True, decoys=0, blockers=1):
     casters = {trace.caster_colour(e) for e in g.elements if e["kind"] == "caster"}
     if want_tint and not any(l["color"] not in casters for l in lamps):
         return None
+    for lamp in lamps:
+        # The lamp shows the colour it wants, so the board says what the route must make.
+        lamp["want"] = lamp["color"]
     if not g.scramble() or blockers and not blocker(g) or not tempters(g, decoys):
         return None
     level = g.level()
@@ -448,12 +451,50 @@ def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoy
     if not add_pieces(g, 0, after, past_bend=True):
         return None
     result = g.traced()
-    if 0 not in result["bent"]:
+    if 0 not in result["bent"] or not tint_alone(g, result):
         return None
     return finish_board(g, [0, 2] if third else [0], decoys=decoys)
 
 
-def shielded(rng, size, control="rail", before=(), after=(), decoys=0):
+def double_tint(rng, size, after=("free",), decoys=0):
+    """A tint of a tint: the beam bends round a hole tinted by a second caster, then round a
+    second hole that a third caster tints, and the lamp wants what only both bends make."""
+    g = grow.Grower(size, rng)
+    colours = rng.sample(propose.HUES, 3)
+    if not g.caster(colours[0]):
+        return None
+    first = g.hole_beside(g.traced(), None, beam=0)
+    if not first or 0 not in g.traced()["bent"] or not caster_into_hole(g, first, colours[1]):
+        return None
+    result = g.traced()
+    second = g.hole_beside(result, None, beam=0)
+    if not second or not caster_into_hole(g, second, colours[2]):
+        return None
+    if not add_pieces(g, 0, after, past_bend=True):
+        return None
+    result = g.traced()
+    if 0 not in result["bent"]:
+        return None
+    path = result["beams"][0][result["bent"][0]:]
+    end = path[-1][2] if path else None
+    if end is None or end in colours or end != result["holes"].get(second["name"]) \
+            or end == result["holes"].get(first["name"]) or any(c in result["knees"] for c, _d, _x in path):
+        return None
+    return finish_board(g, [0], decoys=decoys)
+
+
+def tint_alone(g, result):
+    """Whether the bent beam reaches the board's edge in the hole's own tint, crossing no other
+    beam on the way: the colour its lamp will show is the tint's and nobody else's."""
+    path = result["beams"][0][result["bent"][0]:]
+    tints = set(result["holes"].values())
+    casters = {trace.caster_colour(e) for e in g.elements if e["kind"] == "caster"}
+    if not path or path[-1][2] not in tints or path[-1][2] in casters:
+        return False
+    return not any(c in result["knees"] for c, _d, _colour in path)
+
+
+def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_control=None):
     """The shield must pass at the right time: a caster shines straight into the tinting hole and
     would spoil its tint, so a platform must stand on its beam; the platform starts on the win's
     own light and a piece of the win stands on its way, so its moves interleave with the others'."""
@@ -461,16 +502,29 @@ def shielded(rng, size, control="rail", before=(), after=(), decoys=0):
     colours = rng.sample(propose.HUES, 3)
     if not g.caster(colours[0]) or not add_pieces(g, 0, before):
         return None
-    h = g.hole_beside(g.traced(), None, beam=0)
+    h = g.hole_beside(g.traced(), hole_control, beam=0)
     if not h or 0 not in g.traced()["bent"]:
         return None
-    spoiler = caster_straight_into(g, h, colours[2])
-    if not spoiler or not caster_into_hole(g, h, colours[1]) or not add_pieces(g, 0, after, past_bend=True):
+    # The spoiler shines straight into the hole, or anywhere its light meets the win's.
+    straight = rng.random() < 0.5
+    spoiler = caster_straight_into(g, h, colours[2]) if straight else None
+    if straight and not spoiler:
+        return None
+    if not caster_into_hole(g, h, colours[1]) or not add_pieces(g, 0, after, past_bend=True):
+        return None
+    spoiler = spoiler or g.caster(colours[2])
+    if not spoiler:
         return None
     result = g.traced()
     index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
     win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
-    platform = g.platform_on(result, index, win, control)
+    # The shield stands on the spoiler's light before it first meets the win's.
+    reach = 0
+    for c, _d, _colour in result["beams"][index]:
+        if c in win:
+            break
+        reach += 1
+    platform = g.platform_on(result, index, win, control, reach=reach)
     if not platform:
         return None
     # The platform's start stands on a beam of the win where it can, so it must move, and when it
@@ -485,13 +539,65 @@ def shielded(rng, size, control="rail", before=(), after=(), decoys=0):
         return None
     if "rail" in platform and platform["at"] == platform["solution"]:
         return None
-    # The shield matters: without it, the spoiler changes what the lamps show.
+    # The shield matters: without it, or where it starts, the spoiler changes what the lamps show.
     won = trace.trace(level, trace.board(level))
     bare = dict(level, elements=[e for e in level["elements"] if e is not platform])
-    unshielded = trace.trace(bare, trace.board(bare))
-    if all(unshielded["lamps"].get(n) == c for n, c in won["lamps"].items()):
-        return None
+    back = next(near for near in near_wins(level) if platform["name"] in
+                [e["name"] for e in near["elements"] if e not in level["elements"]])
+    for other in (bare, back):
+        lit = trace.trace(other, trace.board(other))
+        if all(lit["lamps"].get(n) == c for n, c in won["lamps"].items()):
+            return None
     return level
+
+
+def shield_over(rng, size, base, control=None, attempts=60):
+    """The shield must pass at the right time, laid over a finished board of another idea: a
+    caster whose light would spoil the win (crossing the win's light mixes it, reaching the hole
+    re-tints it) and a platform that must stand on that light, starting off it."""
+    level = base(rng, size)
+    if not level:
+        return None
+    elements = level["elements"]
+    for _ in range(attempts):
+        trial = json.loads(json.dumps(dict(level, elements=[e for e in elements if e["kind"] != "blob"])))
+        for e in trial["elements"]:
+            for k, v in list(e.items()):
+                if isinstance(v, list):
+                    e[k] = [tuple(x) for x in v] if v and isinstance(v[0], list) else tuple(v)
+        g = grow.Grower.around(trial, rng)
+        taken = set(propose.HUES)
+        spoiler = g.caster(rng.choice(sorted(taken)))
+        if not spoiler:
+            continue
+        result = g.traced()
+        index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
+        win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
+        reach = 0
+        for c, _d, _colour in result["beams"][index]:
+            if c in win:
+                break
+            reach += 1
+        platform = g.platform_on(result, index, win, control or rng.choice(["rail", "free", "turn"]), reach=reach)
+        if not platform:
+            continue
+        # The win the board had must still light its lamps as before.
+        lamps = {e["name"]: e["color"] for e in g.elements if e["kind"] == "lamp"}
+        won = trace.trace(g.level(), trace.board(g.level()))
+        if any(won["lamps"].get(n) != c for n, c in lamps.items()):
+            continue
+        if not g.scramble_one(platform):
+            continue
+        out = g.level()
+        bare = dict(out, elements=[e for e in out["elements"] if e is not platform])
+        back = [n for n in near_wins(out) if platform["name"] in [e["name"] for e in n["elements"] if e not in out["elements"]]]
+        if not back:
+            continue
+        if all(any(trace.trace(o, trace.board(o))["lamps"].get(n) != c for n, c in lamps.items()) for o in (bare, back[0])):
+            out["elements"] += [e for e in elements if e["kind"] == "blob"]
+            finish.place_blobs(out)
+            return out
+    return None
 
 
 def retried(recipe, attempts=40):
@@ -1227,9 +1333,9 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "one-switch-two-doors": one_switch_two_doors,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(
-             rng, size, before=rng.choice([(), ("turn",)]), after=("turn",), decoys=rng.randint(1, 2))),
+             rng, size, before=rng.choice([(), ("turn",)]), after=("rail",), decoys=rng.randint(1, 2))),
          "tint-and-prism": retried(lambda rng, size: tinted(
-             rng, size, before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
+             rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 2))),
          "tint-free-move": retried(lambda rng, size: tinted(
              rng, size, before=("turn",), after=("free",), decoys=rng.randint(1, 2))),
          "tint-on-rails": retried(lambda rng, size: tinted(
@@ -1237,18 +1343,38 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "tint-free-hole": retried(lambda rng, size: tinted(
              rng, size, before=("turn",), after=("turn",), hole_control="free", decoys=rng.randint(0, 2))),
          "tint-three-colours": retried(lambda rng, size: tinted(
-             rng, size, before=("turn",), after=("turn",), third=True, decoys=rng.randint(0, 2))),
+             rng, size, before=("turn",), after=("free",), third=True, decoys=rng.randint(0, 2))),
+         "tint-of-a-tint": retried(attempts=200, recipe=lambda rng, size: double_tint(
+             rng, size, after=rng.choice([("free",), ("turn", "free")]), decoys=rng.randint(0, 1))),
          # Platforms that shield: the platform stands on a spoiling beam, and its way there crosses
          # the win's light, so its moves interleave with the others'.
-         "shield-in-time": retried(lambda rng, size: shielded(
+         "shield-in-time": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, rng.choice(["rail", "free", "turn"]), before=("turn",), after=("turn",), decoys=rng.randint(1, 2))),
-         "shield-on-rail": retried(lambda rng, size: shielded(
+         "shield-on-rail": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, "rail", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
-         "shield-free": retried(lambda rng, size: shielded(
+         "shield-free": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, "free", before=("turn",), after=("free",), decoys=rng.randint(1, 2))),
-         "shield-turning": retried(lambda rng, size: shielded(
+         "shield-turning": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, "turn", before=("turn", "turn"), after=("turn",), decoys=rng.randint(1, 2))),
-         "shield-and-prism": retried(lambda rng, size: shielded(
+         "shield-free-hole": retried(attempts=200, recipe=lambda rng, size: shielded(
+             rng, size, rng.choice(["rail", "free", "turn"]), before=("turn",), after=("turn",), hole_control="free",
+             decoys=rng.randint(0, 1))),
+         "shield-railed-hole": retried(attempts=200, recipe=lambda rng, size: shielded(
+             rng, size, rng.choice(["rail", "free", "turn"]), before=("turn",), after=("turn",), hole_control="rail",
+             decoys=rng.randint(0, 1))),
+         "shield-over-free-hole": retried(attempts=5, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS["tint-free-hole"])),
+         "shield-over-free-move": retried(attempts=5, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS["tint-free-move"])),
+         "shield-over-prism": retried(attempts=5, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS["tint-and-prism"])),
+         "shield-over-double": retried(attempts=5, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS["tint-of-a-tint"])),
+         "two-shields": retried(attempts=3, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS["shield-over-free-move"])),
+         "shield-over-rails": retried(attempts=5, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS["tint-on-rails"])),
+         "shield-and-prism": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
          "meet-for-the-mix": meet_for_the_mix,
          "meet-for-the-mix-rail": lambda rng, size: meet_for_the_mix(rng, size, "rail"),
@@ -1354,7 +1480,21 @@ def candidate(task):
     v = run([cli, "validate", own, "--layout"])
     layout = [line.split(": layout: ", 1)[1] for line in v.stdout.splitlines() if ": layout: " in line]
     os.remove(path)
-    return {"name": name, "built": True, "level": level, "analysis": analysis, "rejected": reasons(analysis, layout, movable(level))}
+    why = reasons(analysis, layout, movable(level))
+    if not analysis.get("error") and analysis.get("par") is not None:
+        why += idea_reasons(idea, analysis)
+    return {"name": name, "built": True, "level": level, "analysis": analysis, "rejected": why}
+
+
+def idea_reasons(idea, a):
+    """Why a candidate does not show its idea: a tint idea whose winning boards show no tint,
+    a shield idea whose platform no shortest win moves."""
+    why = []
+    if idea.startswith(("tint-", "shield-")) and "blackHoleTint" not in a.get("mechanics", []):
+        why.append("no black hole tints a beam on the boards that win")
+    if idea.startswith("shield-") and any(p["name"].startswith("platform") for p in a["deadPieces"]):
+        why.append("the win never moves the platform")
+    return why
 
 
 def main():

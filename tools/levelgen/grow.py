@@ -40,6 +40,28 @@ class Grower:
         self.elements = []
         self.n = 0
 
+    @classmethod
+    def around(cls, level, rng):
+        """A grower over a finished board, every cell its pieces take or may take reserved."""
+        g = cls(level["size"], rng)
+        g.elements = level["elements"]
+        g.n = len(g.elements) + 1
+        for e in g.elements:
+            spots = [tuple(c) for c in e.get("rail", [])] or [tuple(e["pos"])]
+            if "free" in e:
+                spots = g.frame_cells(e["free"])
+            offsets = [(0, 0)]
+            if e["kind"] == "hole":
+                offsets += STRAIGHT
+            if e["kind"] == "platform":
+                offsets += [tuple(o) for o in e.get("cells", [])] + AROUND * ("options" in e)
+            if len(e.get("options", [])) > 1 and e["kind"] != "platform":
+                offsets += [(-1, 0), (1, 0), (0, 1)]
+            if e["kind"] == "caster":
+                offsets.append(tuple(e["dir"]))
+            g.reserve([trace.add(c, o) for c in spots for o in offsets], e["name"])
+        return g
+
     # -- the board --
     def level(self):
         return {"size": self.size, "elements": self.elements}
@@ -101,10 +123,21 @@ class Grower:
                     out.append((i, c, d, colour))
         return out
 
+    def past_pieces(self, result, beam):
+        """The step of beam `beam`'s path just past the last piece it meets: what is laid there
+        leaves the pieces before it on the light of the win."""
+        level = self.level()
+        cells = trace.board(level)
+        last = 0
+        for step, (c, _d, _colour) in enumerate(result["beams"][beam]):
+            if c in cells and cells[c][0] in ("mirror", "prism"):
+                last = step + 1
+        return last
+
     def hole_beside(self, result, control=None, beam=None):
         """A black hole whose point stands on a beam of the win, so the beam bends round it."""
         rng = self.rng
-        spots = self.beam_cells(result, beam, skip=2)
+        spots = self.beam_cells(result, beam, skip=max(2, self.past_pieces(result, beam)))
         rng.shuffle(spots)
         for _i, c, d, _colour in spots:
             side = rng.choice([(d[1], -d[0]), (-d[1], d[0])]) if 0 in d else rng.choice([(d[0], 0), (0, d[1])])
@@ -226,11 +259,12 @@ class Grower:
             return e
         return None
 
-    def platform_on(self, result, beam, avoid, control="rail"):
-        """A platform whose winning place shields beam `beam` (one of its cells stands on it) and
-        touches none of the cells in `avoid` (the other beams of the win)."""
+    def platform_on(self, result, beam, avoid, control="rail", reach=None):
+        """A platform whose winning place shields beam `beam` (one of its cells stands on it within
+        its first `reach` steps) and touches none of the cells in `avoid` (the other beams of the win)."""
         rng = self.rng
-        spots = self.beam_cells(result, beam, skip=0)
+        path = result["beams"][beam][:reach]
+        spots = [(beam, c, d, colour) for c, d, colour in path if self.free(c)]
         rng.shuffle(spots)
         for _i, c, d, _colour in spots * 3:
             shape = rng.choice([[(-1, 0), (1, 0)], [(0, -1), (0, 1)]])
@@ -311,6 +345,20 @@ class Grower:
             self.elements.append({"kind": "blob", "name": self.name("blob"), "pos": (0, 0), "color": colour,
                                   "count": count})
         return bool(counts)
+
+    def scramble_one(self, e):
+        """Starts one piece away from its winning place or facing, as scramble does."""
+        rng = self.rng
+        if e["kind"] == "platform" and "options" in e:
+            e["solution"], e["turn"] = 1, 0
+        elif "rail" in e:
+            e["at"] = rng.choice([i for i in range(len(e["rail"])) if i != e["solution"]])
+        elif "free" in e:
+            cells = [c for c in self.frame_cells(e["free"]) if c != tuple(e["goal"])]
+            if not cells:
+                return False
+            e["pos"] = rng.choice(cells)
+        return True
 
     def scramble(self):
         """Every piece the player moves starts away from its winning place or facing."""

@@ -167,7 +167,7 @@ def trace(level, cells, which="solution"):
 
     Returns {"beams": [[(cell, direction, colour), ...] per caster], "lamps": {name: colour},
     "holes": {name: colour}, "crossed": set of cells a beam crosses, "bent": {caster index: step
-    of its path where a hole first bent it}}."""
+    of its path where a hole first bent it}, "knees": the cells where beams cross and mix}."""
     bx, by = BOUNDS[level["size"]]
     casters = [e for e in level["elements"] if e["kind"] == "caster"]
     prisms = sorted({id(e): e for _k, e, _d in (v for v in cells.values() if v[0] == "prism")}.values(),
@@ -306,4 +306,4 @@ def trace(level, cells, which="solution"):
             crossed.add(p)
     lamps = {t[1]: colour.get(t) for t in colour if t[0] == "lamp"}
     holes = {t[1]: colour.get(t) for t in colour if t[0] == "hole"}
-    return {"beams": beams, "lamps": lamps, "holes": holes, "crossed": crossed, "bent": bent}
+    return {"beams": beams, "lamps": lamps, "holes": holes, "crossed": crossed, "bent": bent, "knees": set(knees)}
