@@ -1223,6 +1223,21 @@ def gate_and_machine(rng, size):
     return base if regroup_blobs(base) else None
 
 
+def gate_and_picker(rng, size):
+    """The receiver's gate lets the second beam through, and the key beam's colour is picked: only
+    the receiver's colour opens the gate."""
+    base = gate_for_the_second_beam(rng, size)
+    if not base:
+        return None
+    caster = next(e for e in base["elements"] if e["name"] == "key-caster")
+    options = [caster["color"]] + rng.sample([h for h in propose.HUES if h != caster["color"]], 2)
+    rng.shuffle(options)
+    caster["picker"] = options
+    caster["solution"] = options.index(caster["color"])
+    caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    return base
+
+
 def gate_and_steam(rng, size):
     """The receiver's gate lets the second beam through, and steam colours one of the beams."""
     return gate_for_the_second_beam(rng, size, steam=True)
@@ -1330,6 +1345,7 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "gate-and-steam": gate_and_steam, "steam-after-the-free-mirror": steam_after_the_free_mirror,
          "steam-settles-the-prism": steam_settles_the_prism, "gate-and-prism": gate_and_prism,
          "steam-and-the-picker": steam_and_the_picker, "gate-and-machine": gate_and_machine,
+         "gate-and-picker": gate_and_picker,
          "one-switch-two-doors": one_switch_two_doors,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(
