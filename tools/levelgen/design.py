@@ -1232,6 +1232,29 @@ def steam_after_the_free_mirror(rng, size):
     return base if regroup_blobs(base, want=True) else None
 
 
+def steam_and_the_picker(rng, size):
+    """Steam after the free mirror gives one lamp its colour; the other caster's colour is picked,
+    and only the colour its own lamp's blob wants wins (the machine's colour is among the wrong
+    ones, so picking it only looks like steam's work)."""
+    base = steam_after_the_free_mirror(rng, size)
+    if not base:
+        return None
+    _, walks = win_beams(base)
+    machine = next(e for e in base["elements"] if e["kind"] == "machine")
+    steam = finish.steam_cell(machine)
+    plain = [caster for caster, walk in walks if steam not in [c for c, _, _ in walk]]
+    if not plain:
+        return None
+    caster = rng.choice(plain)
+    others = [h for h in propose.HUES if h != caster["color"]]
+    options = [caster["color"]] + rng.sample(others, 2)
+    rng.shuffle(options)
+    caster["picker"] = options
+    caster["solution"] = options.index(caster["color"])
+    caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    return base
+
+
 def steam_waits_for_the_rail(rng, size):
     """The free mirror's place is where a railed mirror stands, and the beam it turns meets steam
     on its way: the rail must move first, and the lamp wants the steam's colour."""
@@ -1373,6 +1396,30 @@ def add_gate(rng, base):
     return True
 
 
+def gate_and_machine(rng, size):
+    """The steam machine makes way for the free mirror, and the free mirror's beam then meets a gate
+    that only a receiver lit in its colour opens."""
+    base = machine_makes_way(rng, size)
+    if not base or not add_gate(rng, base):
+        return None
+    return base if regroup_blobs(base) else None
+
+
+def gate_and_picker(rng, size):
+    """The receiver's gate lets the second beam through, and the key beam's colour is picked: only
+    the receiver's colour opens the gate."""
+    base = gate_for_the_second_beam(rng, size)
+    if not base:
+        return None
+    caster = next(e for e in base["elements"] if e["name"] == "key-caster")
+    options = [caster["color"]] + rng.sample([h for h in propose.HUES if h != caster["color"]], 2)
+    rng.shuffle(options)
+    caster["picker"] = options
+    caster["solution"] = options.index(caster["color"])
+    caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    return base
+
+
 def gate_and_steam(rng, size):
     """The receiver's gate lets the second beam through, and steam colours one of the beams."""
     return gate_for_the_second_beam(rng, size, steam=True)
@@ -1485,6 +1532,8 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "machine-makes-way": machine_makes_way, "gate-for-the-second-beam": gate_for_the_second_beam,
          "gate-and-steam": gate_and_steam, "steam-after-the-free-mirror": steam_after_the_free_mirror,
          "steam-settles-the-prism": steam_settles_the_prism, "gate-and-prism": gate_and_prism,
+         "steam-and-the-picker": steam_and_the_picker, "gate-and-machine": gate_and_machine,
+         "gate-and-picker": gate_and_picker,
          "one-switch-two-doors": one_switch_two_doors, "two-meet-one-apart": two_meet_one_apart,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(

@@ -64,7 +64,8 @@ def solution_cells(p):
             cells = [tuple(c) for c in e["rail"]]
             here = cells[e["solution"]] if "solution" in e else cells[e.get("at", 0)]
         else:
-            here = tuple(e["pos"])
+            # A free piece stands on its goal in the win, when the proposal names one.
+            here = tuple(e.get("goal", e["pos"]))
         if e["kind"] in ("mirror", "prism"):
             line = e["options"][e["solution"]] if "options" in e and "solution" in e else e.get("line", e.get("face"))
             at[here] = (e["kind"], tuple(line))
