@@ -17,6 +17,7 @@
 #include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/PoolingManager.h"
 #include "game/colour/GameData.h"
+#include "game/colour/ReceiverMark.h"
 #include "game/manipulation/Button.h"
 #include "game/manipulation/FreeMoveController.h"
 #include "game/manipulation/ITouchReceiver.h"
@@ -78,6 +79,7 @@ void Board::collect(engine::GameObject& object, const engine::GameObject* pool) 
         if (auto* mover = dynamic_cast<FreeMoveController*>(component.get())) movers_.push_back({mover, object.path()});
         if (auto* transition = dynamic_cast<engine::TransitionPlayer*>(component.get())) transitions_.emplace_back(transition);
         if (auto* blob = dynamic_cast<Blob*>(component.get())) blobs_.emplace_back(blob);
+        if (auto* mark = dynamic_cast<ReceiverMark*>(component.get())) marks_.emplace_back(mark);
     }
     for (const auto& child : object.children()) collect(*child, pool);
 }
@@ -250,6 +252,9 @@ bool Board::settle() {
     // condition that fails; a fast board passes no time, so every face is brought up to date here.
     for (const auto& blob : blobs_)
         if (Blob* b = blob.get()) b->IsMet();
+    // A receiver's mark looks at its match once a frame, so it is brought up to date here too.
+    for (const auto& mark : marks_)
+        if (ReceiverMark* m = mark.get()) m->show();
     return settled();
 }
 

@@ -44,6 +44,7 @@ class Blob;
 class Button;
 class FreeMoveController;
 class IBoardPiece;
+class ReceiverMark;
 
 class Board {
 public:
@@ -104,6 +105,7 @@ private:
     std::vector<Mover> movers_;
     std::vector<engine::Ref<engine::TransitionPlayer>> transitions_;
     std::vector<engine::Ref<Blob>> blobs_;
+    std::vector<engine::Ref<ReceiverMark>> marks_;
     size_t stateSize_ = 0;
     mutable std::vector<IBoardPiece*> changed_;
 };

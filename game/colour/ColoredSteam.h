@@ -25,7 +25,9 @@ public:
 
     void CalculateColor(const std::vector<engine::Ref<Laser>>&) override { currentColor(parentColour()); }
     void UpdateColor() override {}
-    void FallbackToDefaultColor() override {}
+    // What arrived is forgotten at every recalculation, as every element's colour is, so a board
+    // restored to one where no beam crosses the steam holds what it held the first time.
+    void FallbackToDefaultColor() override { currentColorValue = 6; }
     int16_t currentColor() override { return parentColour(); }
     void currentColor(int16_t value) override {
         currentColorValue = value;

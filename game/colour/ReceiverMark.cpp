@@ -15,7 +15,7 @@ HL_REGISTER_OBJECT(ReceiverMark, engine::Component) {
 
 // The receiver's match state changes only inside a recalculation, so looking once a frame is
 // enough and needs no hook into the receiver's authored OnMatch / OnUnMatch lists.
-void ReceiverMark::onLateUpdate() {
+void ReceiverMark::show() {
     ColoredLaserReceiver* r = receiver.get();
     engine::ShapeRenderer* m = mark.get();
     if (!r || !m) return;

@@ -22,8 +22,10 @@ public:
     std::string OpenShape = "Cross";
     std::string MatchedShape = "Check";
 
-    void onStart() override { onLateUpdate(); }
-    void onLateUpdate() override;
+    void onStart() override { show(); }
+    void onLateUpdate() override { show(); }
+    // Brings the mark up to the receiver's match state now (a fast board passes no frames).
+    void show();
 };
 
 }  // namespace game

@@ -183,8 +183,9 @@ std::string LevelDesign::problem(bool complete) const {
         if (!validColour(p.colour)) return who + ": its colour is not between 0 and 6";
         if (static_cast<int>(p.control) >= kPieceControls) return who + ": its control is of no known kind";
         if (!allows(p.kind, p.control)) return who + ": a " + pieceKindName(p.kind) + " cannot have a " + pieceControlName(p.control) + " control";
-        if (p.kind != PieceKind::Caster && p.kind != PieceKind::Lamp && p.kind != PieceKind::Receiver && p.colour != 6)
-            return who + ": only casters, lamps and receivers carry a colour";
+        if (p.kind != PieceKind::Caster && p.kind != PieceKind::Lamp && p.kind != PieceKind::Receiver &&
+            p.kind != PieceKind::SteamMachine && p.colour != 6)
+            return who + ": only casters, steam machines, lamps and receivers carry a colour";
         if (p.kind == PieceKind::Receiver && !validHue(p.colour)) return who + ": a receiver must want one of the six colours";
 
         // Every cell the piece can ever take: where it stands, each rail stop and each facing, the

@@ -52,7 +52,8 @@ struct DesignPiece {
     PieceKind kind = PieceKind::Wall;
     Cell cell;           // where it stands now (a rail's current stop)
     int facing = 0;      // 0..7 (a turning piece's current facing)
-    int colour = 6;      // caster: its colour; lamp and receiver: the colour wanted (6: any/none)
+    int colour = 6;      // caster: its colour; steam machine: its colour until a beam reaches its
+                         // front; lamp and receiver: the colour wanted (6: any/none)
     PieceControl control = PieceControl::None;
     std::vector<int> facings;  // Turn: the facings in turn order; facing is facings[current]
     std::vector<Cell> stops;   // Rail: the stops in order; cell is stops[current]

@@ -93,7 +93,7 @@ bool LevelDesignReader::read(engine::World& world, LevelDesign& out, std::string
         p.cell = cellAt({at.x, at.y});
         p.facing = kind == PieceKind::BlackHole ? 0 : facingOf(element->Rotation);
         if (p.facing < 0) return refuse(object, "it faces none of the eight directions");
-        if (kind == PieceKind::Caster) {
+        if (kind == PieceKind::Caster || kind == PieceKind::SteamMachine) {
             auto* colour = element->ColorController.get();
             auto* coloured = dynamic_cast<ColoredObject*>(colour);
             p.colour = coloured ? coloured->defaultColor : 6;

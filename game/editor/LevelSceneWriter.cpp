@@ -165,6 +165,11 @@ nlohmann::ordered_json LevelSceneWriter::scene(const LevelDesign& design) {
                 components["ColoredLaserReceiver"] = {{"requiredColor", p.colour}, {"OnMatch", onMatch}, {"OnUnMatch", onMatch}};
                 break;
             }
+            case PieceKind::SteamMachine:
+                // The colour it puffs until a beam reaches its front.
+                components["ColoredObject"] = {{"defaultColor", p.colour}};
+                components[element] = {{"Rotation", direction(p.facing)}};
+                break;
             case PieceKind::BlackHole: break;
             default: components[element] = {{"Rotation", direction(p.facing)}}; break;
         }

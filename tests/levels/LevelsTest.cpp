@@ -115,6 +115,20 @@ TEST(Levels, EveryCatalogueLevelIsSolvedAndItsSolutionWinsOnReplay) {
         EXPECT_TRUE(last["store"]["int"].contains("LevelCompleted" + n)) << last["store"].dump();
         EXPECT_GT(last["store"]["int"].value("Level", 0), level.index);
         EXPECT_TRUE(endScreenShown(last)) << "the end screen did not show";
+
+        // A prism sends its two hues down its beams in an order drawn at random each time its
+        // colour is set, so a level must not be won only by a lucky draw: the same moves win
+        // whatever the seed (the play-through below reaches each level with the draws of all
+        // the levels before it).
+        for (const char* seed : {"2", "3"}) {
+            const Result again = cli("run " + level.scene + " --seed " + seed + " --script " + script.string() + " --dump " +
+                                         dump.string(),
+                                     dir);
+            ASSERT_EQ(again.code, 0) << again.err;
+            EXPECT_TRUE(nlohmann::json::parse(read(dump)).back()["store"]["int"].contains("LevelCompleted" + n))
+                << "the solution does not win with seed " << seed
+                << ": the win hangs on the random order of a prism's two hues";
+        }
     }
 
     // The play-through below needs every level's solution; the sanitized run has the shorter ones.
