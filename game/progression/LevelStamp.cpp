@@ -84,6 +84,10 @@ void LevelStamp::DeselectLevel() {
     if (SelectTransition) SelectTransition->StartReverseTransition();
 }
 
+void LevelStamp::ShowLastPlayed(bool shown) {
+    if (LastPlayedMark) LastPlayedMark->SetActive(shown);
+}
+
 void LevelStamp::InitializeAchievments() {
     const size_t n = Achievments.size();
     if (!TokenPrefab || !TokenParent) return;
@@ -123,6 +127,7 @@ HL_REGISTER_OBJECT(LevelStamp, engine::Component) {
     type.field<&LevelStamp::TokensThresholdGroup>("TokensThresholdGroup");
     type.field<&LevelStamp::ParText>("ParText");
     type.field<&LevelStamp::ParMark>("ParMark");
+    type.field<&LevelStamp::LastPlayedMark>("LastPlayedMark");
     type.field<&LevelStamp::ColorControllers>("ColorControllers");
     type.field<&LevelStamp::OnInactive>("OnInactive");
     type.field<&LevelStamp::OnActive>("OnActive");
@@ -139,6 +144,7 @@ HL_REGISTER_OBJECT(LevelStamp, engine::Component) {
     type.method<&LevelStamp::SelectLevel>("SelectLevel");
     type.method<&LevelStamp::PlayLevel>("PlayLevel");
     type.method<&LevelStamp::DeselectLevel>("DeselectLevel");
+    type.method<&LevelStamp::ShowLastPlayed>("ShowLastPlayed");
     type.method<&LevelStamp::EndOfPath>("EndOfPath");
 }
 

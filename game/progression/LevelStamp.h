@@ -29,6 +29,9 @@ public:
     // The level's par, and after a win the fewest moves against it; the mark shows a win at par.
     engine::Ref<engine::Text> ParText;
     engine::Ref<engine::GameObject> ParMark;
+    // Optional: the mark of the level played last, for a map that opens on it while Play offers
+    // the newest level.
+    engine::Ref<engine::GameObject> LastPlayedMark;
     std::vector<engine::Ref<AColorableObject>> ColorControllers;
     engine::Event OnInactive;
     engine::Event OnActive;
@@ -55,6 +58,7 @@ public:
     // it is closed.
     void PlayLevel();
     void DeselectLevel();
+    void ShowLastPlayed(bool shown);
     // The end stamp's tap.
     void EndOfPath();
     void InitializeAchievments();

@@ -69,17 +69,27 @@ void MenuManager::onStart() {
     drawLasers();
     buildPath();
     applyDecorations();
-    if (catalogue && catalogue->getSceneData(catalogue->currentLevelIndex) && !catalogue->IsAccessible(catalogue->currentLevelIndex)) {
+    if (!catalogue) return;
+    int offered = catalogue->currentLevelIndex;
+    if (catalogue->getSceneData(offered) && !catalogue->IsAccessible(offered)) {
         // The frontier may still want tokens: the play button offers the highest open level.
         int open = 0;
         for (const LevelAndScene& entry : catalogue->LevelNames)
-            if (entry.LevelIndex >= 1 && entry.LevelIndex < catalogue->currentLevelIndex && catalogue->IsAccessible(entry.LevelIndex))
+            if (entry.LevelIndex >= 1 && entry.LevelIndex < offered && catalogue->IsAccessible(entry.LevelIndex))
                 open = std::max(open, entry.LevelIndex);
         if (open >= 1) {
+            offered = open;
             for (const auto& stamp : LevelStampsList)
                 if (stamp && stamp->levelToLoad == open) stamp->SelectLevel();
         }
     }
+    // Back from a replay the view opens on the level just played, while Play goes on with the
+    // newest level (a tap on the stamp in view replays it): the stamp says it was played last,
+    // so the view and the play panel do not seem to disagree.
+    const int played = catalogue->lastPlayedLevel;
+    if (played != 0 && played != offered)
+        for (const auto& stamp : LevelStampsList)
+            if (stamp && stamp->levelToLoad == played) stamp->ShowLastPlayed(true);
 }
 
 void MenuManager::drawLasers() {

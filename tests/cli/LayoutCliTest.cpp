@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/render/gl/PngFile.h"
 #include "tests/support/CliRun.h"
+#include "tests/support/DumpBox.h"
 #include "tests/support/TempFolder.h"
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,25 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Box {
-    double x0, y0, x1, y1;
-    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool contains(double x, double y, double slack = 0.0) const {
-        return x >= x0 - slack && x <= x1 + slack && y >= y0 - slack && y <= y1 + slack;
-    }
-};
-
-std::string describe(const Box& b) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", b.x0, b.y0, b.x1, b.y1);
-    return text;
-}
-
-const json* component(const json& object, const std::string& type) {
-    for (const json& c : object["components"])
-        if (c["type"] == type) return &c["fields"];
-    return nullptr;
-}
+using testsupport::Box;
+using testsupport::component;
+using testsupport::describe;
 
 const json* objectAt(const json& dump, const std::string& path) {
     for (const json& o : dump["objects"])

@@ -166,11 +166,30 @@ TEST_F(MapCli, WithOnlyTheSecondLevelOpenTheMapCanBeDraggedToTheLevelsAhead) {
     EXPECT_GT(dragged - entered, 2.0f * 285 * 13.0f / 1920) << "at least two rows up";
 }
 
-TEST_F(MapCli, BackFromALevelTheMapOpensOnTheLevelJustPlayed) {
+TEST_F(MapCli, BackFromALevelTheMapOpensOnItAndPlayGoesOnWithTheNewestLevel) {
     const float row = 285 * 13.0f / 1920;
-    auto dumps = run(won(20) + "load level05\nframes 10\nload MainMenu\nframes 60\ndump back\n");
-    EXPECT_NEAR(object(dumps["back"], "ScrollSpace/Handle")["position"][1].get<float>(), 4 * row, 0.01f) << "level 5's row";
-    EXPECT_EQ(dumps["back"]["store"]["int"]["Level"], 21);
+    const struct {
+        const char* name;
+        const char* played;
+        int level;
+        bool marked;  // the stamp says it was played last, as the selection stands elsewhere
+    } cases[] = {
+        {"a replay of level 5", "level05", 5, true},
+        {"the newest level, left unsolved", "level21", 21, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dumps = run(won(20) + "load " + c.played + "\nframes 10\nload MainMenu\nframes 60\ndump back\n" +
+                         "tap-ui Interface/PlayPanel/Play\nframes 30\ndump play\n");
+        EXPECT_NEAR(object(dumps["back"], "ScrollSpace/Handle")["position"][1].get<float>(), static_cast<float>(c.level - 1) * row, 0.01f)
+            << "the row of the level just played";
+        const std::string stamp = "Map/Stamps/Stamp" + std::to_string(c.level);
+        EXPECT_EQ(object(dumps["back"], stamp + "/Face/LastPlayed")["activeInHierarchy"], c.marked);
+        EXPECT_EQ(object(dumps["back"], "Map/Stamps/Stamp21/Selected")["activeInHierarchy"], true);
+        EXPECT_EQ(text(dumps["back"], "Interface/PlayPanel/Selected/Name"), text(dumps["back"], "Map/Stamps/Stamp21/Face/Name"));
+        EXPECT_EQ(dumps["play"]["scene"], "level21");
+        EXPECT_EQ(dumps["back"]["store"]["int"]["Level"], 21);
+    }
 }
 
 TEST_F(MapCli, SecretsWaitingPastTheLastLevelStandClearOfItAndOfEachOther) {

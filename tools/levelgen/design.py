@@ -134,7 +134,7 @@ def lay_across(b, cell, d, turns, steps):
     return path, placed, lamp, d, crossings
 
 
-def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
+def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3), third=False):
     """Two beams of two colours, and their mirrors can send either beam to either lamp; where
     beams cross they mix, and both go on in the mix.
 
@@ -143,13 +143,14 @@ def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
     the win crosses them on purpose and both lamps want the mix. The mirrors start scrambled. A
     twist or two makes the crossing a decision: a win mirror that moves freely off its cell, a
     switched wall on a beam of the win, a picker on one caster, a decoy mirror beside the beams,
-    or a black hole on a rail to slide off a beam.
+    or a black hole on a rail to slide off a beam. With `third`, the two beams meet for the mix
+    and a beam of a third colour must keep clear of both: a crossing that helps and one that spoils.
     """
     b = propose.Board(size, rng)
     xs, ys = b.xs, b.ys
-    colours = rng.sample(propose.HUES, 2)
-    mixed = propose.mix(*colours)
-    mode = mode or rng.choice(["apart", "apart", "meet"])
+    colours = rng.sample(propose.HUES, 3 if third else 2)
+    mixed = propose.mix(*colours[:2])
+    mode = "meet" if third else mode or rng.choice(["apart", "apart", "meet"])
     wants = rng.random() < 0.3
     lamps = []
     for k, colour in enumerate(colours):
@@ -167,21 +168,22 @@ def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
             if not laid:
                 continue
             path, placed, lamp, ld, crossings = laid
-            if k == 1 and bool(crossings) != (mode == "meet"):
+            if k == 1 and bool(crossings) != (mode == "meet") or k == 2 and crossings:
                 continue
+            if k == 1:
+                crossing = sorted(crossings)
             b.add({"kind": "caster", "name": b.name("caster"), "pos": cell, "dir": d, "color": colour}, [cell])
             b.beam.update(path)
             for c, line in placed:
                 b.add({"kind": "mirror", "name": b.name("mirror"), "pos": c, "line": line, "solution": line,
                        "options": FOUR[:], "solution_line": line}, [c])
-            lit = mixed if mode == "meet" else colour
+            lit = mixed if mode == "meet" and k < 2 else colour
             b.add(dict({"kind": "lamp", "name": b.name("lamp"), "pos": lamp, "dir": ld, "color": lit},
                        **({"want": lit} if mode == "meet" or wants else {})), [lamp])
             lamps.append(lamp)
             break
         else:
             return None
-    crossing = sorted(b.beam & set(crossings))
     mirrors = [e for e in b.elements if e["kind"] == "mirror"]
     for m in mirrors:
         m["solution"] = m["options"].index(tuple(m.pop("solution_line")))
@@ -290,7 +292,7 @@ def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3)):
     for m in mirrors:
         if "options" in m:
             m["turn"] = m["solution"] if rng.random() < 0.5 else (m["solution"] + rng.choice([1, 3])) % 4
-    for colour, count in ([(mixed, 2)] if mode == "meet" else [(c, 1) for c in colours]):
+    for colour, count in ([(mixed, 2)] + [(c, 1) for c in colours[2:]] if mode == "meet" else [(c, 1) for c in colours]):
         b.elements.append({"kind": "blob", "name": b.name("blob"), "pos": (0, 0), "color": colour, "count": count})
     finish.place_blobs(level)
     return level
@@ -1290,6 +1292,12 @@ def win_cells(level):
     return {c for _, walk in walks for c, _, _ in walk}
 
 
+def two_meet_one_apart(rng, size):
+    """Three colours: two beams must cross for the mix their lamps want, and the third must reach
+    its lamp without meeting either (a crossing that helps and one that spoils)."""
+    return crossing_colours(rng, size, twists=["wait"], third=True, turns=(1, 2))
+
+
 WORKER = threading.local()
 
 IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_colours,
@@ -1297,7 +1305,7 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "machine-makes-way": machine_makes_way, "gate-for-the-second-beam": gate_for_the_second_beam,
          "gate-and-steam": gate_and_steam, "steam-after-the-free-mirror": steam_after_the_free_mirror,
          "steam-settles-the-prism": steam_settles_the_prism, "gate-and-prism": gate_and_prism,
-         "one-switch-two-doors": one_switch_two_doors,
+         "one-switch-two-doors": one_switch_two_doors, "two-meet-one-apart": two_meet_one_apart,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(
              rng, size, before=rng.choice([(), ("turn",)]), after=("rail",), decoys=rng.randint(1, 2))),
@@ -1387,8 +1395,10 @@ def dials_clear(level, size):
 
 def movable(level):
     """The pieces the player moves: turning, railed, free, switched or colour-picking elements."""
+    # A door that another wall's switch flips ("by") has no button of its own.
     return sum(1 for e in level["elements"]
-               if len(e.get("options", [])) > 1 or "rail" in e or "free" in e or "picker" in e or "switch" in e)
+               if len(e.get("options", [])) > 1 or "rail" in e or "free" in e or "picker" in e
+               or "switch" in e and "by" not in e)
 
 
 def reasons(a, layout, pieces=None):
