@@ -1574,6 +1574,8 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, size, IDEAS["tint-and-prism"])),
          "shield-over-double": retried(attempts=5, recipe=lambda rng, size: shield_over(
              rng, size, IDEAS["tint-of-a-tint"])),
+         "shield-over-turning": retried(attempts=8, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS[rng.choice(["tint-free-move", "tint-free-hole"])], control="turn")),
          "two-shields": retried(attempts=3, recipe=lambda rng, size: shield_over(
              rng, size, IDEAS["shield-over-free-move"])),
          "shield-over-rails": retried(attempts=5, recipe=lambda rng, size: shield_over(
