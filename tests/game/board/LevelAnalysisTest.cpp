@@ -25,7 +25,7 @@ public:
         fs::create_directories(dir_ / "scenes");
         fs::copy(fs::path(HALFLIGHT_CONTENT_DIR) / "templates", dir_ / "templates", fs::copy_options::recursive);
         fs::copy(fs::path(HALFLIGHT_CONTENT_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
-        for (const char* board : {"order_free", "order_matters", "decoys"})
+        for (const char* board : {"order_free", "order_matters", "decoys", "crossing_mix"})
             fs::copy_file(fs::path(FIXTURE_DIR) / (std::string(board) + ".json"), dir_ / "scenes" / (std::string(board) + ".json"));
     }
     ~FixtureContent() { fs::remove_all(dir_); }
@@ -153,6 +153,16 @@ TEST(LevelAnalysisOnCatalogue, BeamsOfTwoColoursMeetingAtAMirrorMix) {
     ASSERT_TRUE(split.ok) << split.error;
     EXPECT_TRUE(hasMechanic(split, "prism"));
     EXPECT_FALSE(hasMechanic(split, "colourMixing"));
+}
+
+// Beams of two colours crossing in open space both go on in the mix: the crossing is a mix as
+// much as a mirror where they meet. The board wins at par only with the beams crossed.
+TEST_F(LevelAnalysisOnFixtures, BeamsOfTwoColoursCrossingInOpenSpaceMix) {
+    const game::LevelAnalysisReport r = analyse("crossing_mix", content->path());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.par, 1);
+    EXPECT_TRUE(hasMechanic(r, "colourMixing"));
+    EXPECT_TRUE(r.routeColours);
 }
 
 TEST(LevelAnalysisErrors, AMissingSceneIsAnErrorNotAReport) {
