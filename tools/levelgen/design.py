@@ -433,11 +433,13 @@ def finish_board(g, lamp_beams, want_tint=True, decoys=0, blockers=1):
     return level
 
 
-def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoys=0, steam=None):
+def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoys=0, steam=None, shield=False):
     """Only the black hole's tint makes the colour: one beam bends round a hole that swallows a
     beam of another colour, and the lamp at its end wants the mix neither caster shines. Routed
     past the hole, or the hole left untinted, the lamp shows a caster's own colour and loses.
-    With `steam`, steam recolours the swallowed beam on its way in (see `steam_into_hole`)."""
+    With `steam`, steam recolours the swallowed beam on its way in (see `steam_into_hole`); with
+    `shield`, a spoiling caster and a platform that must stand on its light go over the board
+    (`shield_over`, while the board is still traced in the steam's colour)."""
     g = grow.Grower(size, rng)
     colours = rng.sample(propose.HUES, 3 if third else 2)
     if not g.caster(colours[0]):
@@ -461,6 +463,8 @@ def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoy
     if 0 not in result["bent"] or not tint_alone(g, result):
         return None
     level = finish_board(g, [0, 2] if third else [0], decoys=decoys)
+    if level and shield:
+        level = shield_over(rng, size, lambda _rng, _size: level)
     if level and machine:
         recolour_tinter(rng, level, machine, tinter)
     return level
@@ -1259,7 +1263,7 @@ def gate_over(rng, level):
     if not level:
         return None
     elements = level["elements"]
-    carried = next((e for e in elements if "free" in e and "goal" in e), None)
+    carried = next((e for e in elements if "free" in e and "goal" in e and e["kind"] == "mirror"), None)
     if carried is None:
         return None
     result = trace.trace(level, trace.board(level))
@@ -1271,8 +1275,11 @@ def gate_over(rng, level):
     for beam in result["beams"]:
         cells = [c for c, _d, _colour in beam]
         if goal in cells:
-            spots += [c for c in cells[cells.index(goal) + 1:-1]
-                      if c not in taken and c[0] in xs and c[1] in ys and cells.count(c) == 1]
+            # Past the free mirror where there is room, else on the way to it.
+            k = cells.index(goal)
+            for part in (cells[k + 1:-1], cells[1:k]):
+                spots = spots or [c for c in part
+                                  if c not in taken and c[0] in xs and c[1] in ys and cells.count(c) == 1]
     if not spots:
         return None
     elements.append({"kind": "gate", "name": "gate", "pos": rng.choice(spots)})
@@ -1463,8 +1470,16 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              steam=rng.choice(["fixed", "turn"]))),
          "shield-over-gate": retried(attempts=5, recipe=lambda rng, size: shield_over(
              rng, size, IDEAS["gate-past-the-hole"])),
-         "shield-over-steam": retried(attempts=5, recipe=lambda rng, size: shield_over(
-             rng, size, IDEAS["steam-in-the-tint"])),
+         "shield-over-steam": retried(attempts=200, recipe=lambda rng, size: tinted(
+             rng, size, before=("turn",), after=rng.choice([("free",), ("rail",)]), decoys=rng.randint(0, 1),
+             steam=rng.choice(["fixed", "turn"]), shield=True)),
+         "shield-over-steam-prism": retried(attempts=200, recipe=lambda rng, size: tinted(
+             rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 1),
+             steam=rng.choice(["fixed", "turn"]), shield=True)),
+         "gate-over-the-shield": retried(attempts=5, recipe=lambda rng, size: gate_over(
+             rng, IDEAS["shield-over-free-move"](rng, size))),
+         "gate-over-the-shield-prism": retried(attempts=5, recipe=lambda rng, size: gate_over(
+             rng, IDEAS["shield-over-prism"](rng, size))),
          "steam-tints-the-prism": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",),
              decoys=rng.randint(0, 2), steam=rng.choice(["fixed", "turn"]))),
