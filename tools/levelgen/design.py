@@ -1457,6 +1457,9 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, size, before=("turn",), after=("free",), decoys=rng.randint(0, 1)))),
          "gate-and-tint-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, tinted(
              rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 1)))),
+         "gate-past-the-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, tinted(
+             rng, size, before=rng.choice([("prism", "turn"), ("turn", "prism")]), after=("free",),
+             decoys=rng.randint(0, 1)))),
          "gate-and-shield": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, shielded(
              rng, size, rng.choice(["rail", "free"]), before=("turn",), after=("free",), decoys=rng.randint(0, 1)))),
          "steam-tints-the-hole": retried(attempts=200, recipe=lambda rng, size: shielded(
@@ -1474,7 +1477,7 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, size, before=("turn",), after=rng.choice([("free",), ("rail",)]), decoys=rng.randint(0, 1),
              steam=rng.choice(["fixed", "turn"]), shield=True)),
          "shield-over-steam-prism": retried(attempts=200, recipe=lambda rng, size: tinted(
-             rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 1),
+             rng, size, before=("prism",), after=("free",), decoys=rng.randint(1, 2),
              steam=rng.choice(["fixed", "turn"]), shield=True)),
          "gate-over-the-shield": retried(attempts=5, recipe=lambda rng, size: gate_over(
              rng, IDEAS["shield-over-free-move"](rng, size))),
