@@ -1295,6 +1295,54 @@ def gate_over(rng, level):
     return level
 
 
+def steam_both_hues(rng, level, one=False):
+    """A lit prism sends its two hues down its beams in an order chance draws each time its colour
+    is set, so a win that needs one order wins only now and then. Steam across each of its beams,
+    close to the prism, in the colour the board was laid with there, settles both: the board wins
+    whatever the draw (`one`: steam on one beam only, the other keeps chance's hue). Returns the
+    level, or None when a beam has no room for a machine."""
+    if not level:
+        return None
+    xs, ys = propose.GRID[level["size"]]
+    result = trace.trace(level, trace.board(level))
+    lit, heading = {}, {}
+    for beam in result["beams"]:
+        for c, d, colour in beam:
+            lit.setdefault(c, colour)
+            heading.setdefault(c, set()).add(tuple(d))
+    taken = cells_of(level)
+    machines = 0
+    for prism in [e for e in level["elements"] if e["kind"] == "prism"]:
+        at, faces = where(prism), PRISM_FACES[facing(prism)][:]
+        rng.shuffle(faces)
+        for face in faces:
+            if one and machines:
+                break
+            if face not in heading.get(trace.add(at, face, 0.5), ()):
+                continue  # the face the light comes in by, or one no light leaves by
+            steps = [trace.add(at, face, 0.5 * n) for n in range(1, 5)]
+            steps = [c for c in steps if c in lit and c not in taken]
+            if not steps:
+                continue  # a face the light does not leave by, or one that leaves the board at once
+            spots = []
+            for c in steps:
+                for side in PRISM_FACES:
+                    if side in (face, (-face[0], -face[1])):
+                        continue
+                    step = 0.5 if side[0] and side[1] else 1
+                    m = (c[0] - side[0] * step, c[1] - side[1] * step)
+                    if m[0] in xs and m[1] in ys and m not in taken and m not in lit:
+                        spots.append((m, side, lit[c]))
+            if not spots:
+                return None
+            m, side, colour = rng.choice(spots)
+            machines += 1
+            level["elements"].append({"kind": "machine", "name": "settler-%d" % machines, "pos": m,
+                                      "dir": side, "color": colour})
+            taken = cells_of(level)
+    return level
+
+
 def gate_and_steam(rng, size):
     """The receiver's gate lets the second beam through, and steam colours one of the beams."""
     return gate_for_the_second_beam(rng, size, steam=True)
@@ -1457,9 +1505,12 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, size, before=("turn",), after=("free",), decoys=rng.randint(0, 1)))),
          "gate-and-tint-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, tinted(
              rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 1)))),
-         "gate-past-the-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, tinted(
+         "gate-past-the-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, steam_both_hues(rng, tinted(
              rng, size, before=rng.choice([("prism", "turn"), ("turn", "prism")]), after=("free",),
-             decoys=rng.randint(0, 1)))),
+             decoys=rng.randint(0, 1))))),
+         "gate-past-the-settled-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, steam_both_hues(rng, tinted(
+             rng, size, before=rng.choice([("prism", "turn"), ("turn", "prism")]), after=("free",),
+             decoys=rng.randint(0, 1)), one=True))),
          "gate-and-shield": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, shielded(
              rng, size, rng.choice(["rail", "free"]), before=("turn",), after=("free",), decoys=rng.randint(0, 1)))),
          "steam-tints-the-hole": retried(attempts=200, recipe=lambda rng, size: shielded(
