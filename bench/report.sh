@@ -83,13 +83,17 @@ if command -v xvfb-run >/dev/null 2>&1 && [ -x "$game" ]; then
   echo "report: idle window (level01 with its clock, then the map; 8 s each under Xvfb)"
   idle_level=$(idle level01)
   idle_map=$(idle MainMenu)
-  echo "report: window start (process start to the first frame, median of 3)"
+  echo "report: window start (process start to the first frame, median of 3; wall and processor)"
   for _ in 1 2 3; do
     xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
       "$1" --scene MainMenu --store "$2/store.json" --screenshot-after 2 --screenshot "$2/shot.png" > "$2/start.log" 2>&1 || true
-      grep -o "first frame drawn [0-9]* ms" "$2/start.log" | grep -o "[0-9]*"' _ "$game" "$tmp" || true
+      line=$(grep -o "first frame drawn [0-9]* ms after the process started (processor [0-9]* ms)" "$2/start.log")
+      shaders=$(grep -o "linked in [0-9]* processor ms" "$2/start.log" | grep -o "[0-9]*")
+      echo "$(echo "$line" | grep -o "drawn [0-9]*" | grep -o "[0-9]*") $(echo "$line" | grep -o "processor [0-9]*" | grep -o "[0-9]*") ${shaders:-?}"' _ "$game" "$tmp" || true
   done | sort -n > "$tmp/first"
-  first_frame="$(sed -n 2p "$tmp/first") ms"
+  read -r wall cpu shaders < <(sed -n 2p "$tmp/first")
+  # On a machine shared with other work the processor time is the figure that compares.
+  first_frame="${wall:-?} ms (processor ${cpu:-?} ms, linking shaders ${shaders:-?} ms)"
 fi
 
 web_idle="not measured (needs build-web and headless Chromium)"
@@ -113,7 +117,7 @@ start_menu=$(split_start MainMenu)
 echo "report: bench/solver"
 solver="not measured (no bench/solver)"
 if [ -x "$build/bench/solver/halflight_bench_solver" ]; then
-  "$build/bench/solver/halflight_bench_solver" --benchmark_filter='BM_SolveDeepLevel' --benchmark_format=json \
+  "$build/bench/solver/halflight_bench_solver" --benchmark_filter='BM_SolveDeepLevel/jobs:(1|13)/|BM_LevelWorldSetUp' --benchmark_format=json \
     --benchmark_min_time=0.1 > "$tmp/solver.json" 2>/dev/null || true
   solver=$(python3 - "$tmp/solver.json" <<'PY'
 import json, sys
@@ -121,7 +125,7 @@ try:
     data = json.load(open(sys.argv[1]))
 except Exception:
     print("not measured"); sys.exit()
-# Level 58 searched with one worker and with thirteen; the speed-up is the ratio of the two.
+# The deep level fixture searched with one worker and with thirteen; the speed-up is the ratio of the two.
 rows = {b["name"]: b for b in data.get("benchmarks", []) if "search states/s" in b}
 one = next((b for n, b in rows.items() if "jobs:1/" in n), None)
 many = next((b for n, b in rows.items() if "jobs:13/" in n), None)
@@ -130,6 +134,12 @@ if not one:
 text = "one job %.0f states/s" % one["search states/s"]
 if many:
     text += "; 13 jobs %.1fx" % (many["search states/s"] / one["search states/s"])
+# A worker's world set-up, alone and thirteen at once (processor ms per world).
+setup = {b["name"]: b for b in data.get("benchmarks", []) if b["name"].startswith("BM_LevelWorldSetUp")}
+alone = next((b for n, b in setup.items() if n.endswith("threads:1")), None)
+many_setup = next((b for n, b in setup.items() if n.endswith("threads:13")), None)
+if alone and many_setup:
+    text += "; set-up %.0f ms (13 at once %.0f ms each)" % (alone["cpu_time"], many_setup["cpu_time"])
 print(text)
 PY
 )
@@ -145,6 +155,6 @@ printf '%-50s | %-52s | %s\n' "run MainMenu --frames 1" "$start_menu" "<= 100 ms
 printf '%-50s | %-52s | %s\n' "window: process start to first frame (MainMenu)" "$first_frame" "<= 150 ms (own part <= 50 ms)"
 printf '%-50s | %-52s | %s\n' "full recalculation, dense 6x11 board (bench/beams)" "$recalc us of work" "<= 167 us (1 % of a frame)"
 printf '%-50s | %-52s | %s\n' "worst single frame of that recalculation" "$worst us" "<= 100 us"
-printf '%-50s | %-52s | %s\n' "solver, deep search (bench/solver BM_SolveDeepLevel)" "$solver" ">= 20,000 states/s; 13 jobs >= 8x one"
+printf '%-50s | %-52s | %s\n' "solver, deep level fixture (BM_SolveDeepLevel)" "$solver" ">= 20,000 states/s; 13 jobs >= 8x one"
 printf '%-50s | %-52s | %s\n' "registry lookup per lattice cell" "$cell ns" "-"
 printf '%-50s | %-52s | %s\n' "engine frame, 1,000 hooks + 1,000 waiting routines" "$frame $unit (floor $floor $unit)" "<= 2x the floor"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
@@ -108,8 +109,10 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
 
     // The editor proves a level in worlds of its own, set up like this one from the same content
     // but silent and with their saved data in memory. Set by the program's first world, before
-    // any proof can start.
-    if (!game::LevelProver::worldSetUp())
+    // any proof can start; once only, as the solver sets worlds up on several threads at once.
+    static std::once_flag proverSetUp;
+    std::call_once(proverSetUp, [&contentDir] {
+        if (game::LevelProver::worldSetUp()) return;
         game::LevelProver::worldSetUp() = [contentDir](engine::World& proving, std::string& why) {
             WorldSetupOptions quiet;
             quiet.contentDir = contentDir;
@@ -117,6 +120,7 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
             quiet.sounds = false;
             return setUpWorld(proving, quiet, &why) != nullptr;
         };
+    });
 
     auto library = std::make_shared<engine::ContentLibrary>(contentDir);
     for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);

@@ -1,5 +1,5 @@
 // level encode SCENE|FILE: the shareable code of a level; level decode CODE --out FILE: the level
-// scene a code holds, written in the content format.
+// scene a code holds, written in the content format, with its hint when the code is proven.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -81,9 +81,10 @@ int encode(const std::vector<std::string>& args) {
 
 int decode(const std::vector<std::string>& args) {
     OptionReader reader(args);
-    std::string code, out;
+    std::string code, out, contentDir = HALFLIGHT_CONTENT_DIR;
     while (const std::string* a = reader.next()) {
         if (*a == "--out") reader.value(out);
+        else if (*a == "--content") reader.value(contentDir);
         else if (!reader.positional(code)) reader.unexpected();
     }
     if (reader.ok() && code.empty()) reader.fail("which code? (level decode CODE --out FILE)");
@@ -94,7 +95,20 @@ int decode(const std::vector<std::string>& args) {
     if (!game::LevelCode::decode(code, design, error)) return fail(error, kExitUsage);
     if (const std::string kind = engine::nonRegularKind(out); !kind.empty())
         return fail(out + " is " + kind + ", not a file to write the level to", kExitFailed);
-    const std::string text = game::LevelSceneWriter::scene(design).dump(1) + "\n";
+    // A proven code's hint is made as `solve --hints` makes a shipped level's, by playing its
+    // winning moves on a world set up as the game's are.
+    nlohmann::ordered_json scene;
+    if (!design.solution.empty()) {
+        engine::Log::setQuiet(true);
+        engine::World world;
+        app::WorldSetupOptions setup;
+        setup.contentDir = contentDir;
+        setup.memoryStore = true;
+        setup.sounds = false;
+        if (!app::setUpWorld(world, setup, &error)) return fail(error, kExitFailed);
+    }
+    if (!game::LevelSceneWriter::playableScene(design, scene, error)) return fail(error, kExitProblems);
+    const std::string text = scene.dump(1) + "\n";
     // A new file renamed over the old one: an interrupted write leaves no half level.
     const std::string temporary = out + ".new";
     {
@@ -105,8 +119,8 @@ int decode(const std::vector<std::string>& args) {
     std::error_code renamed;
     std::filesystem::rename(temporary, out, renamed);
     if (renamed) return fail("cannot write " + out + ": " + renamed.message(), kExitFailed);
-    std::fprintf(stderr, "level decode: %s, %zu pieces, %zu blobs, par %d -> %s\n", game::boardSizeName(design.size),
-                 design.pieces.size(), design.blobs.size(), design.par, out.c_str());
+    std::fprintf(stderr, "level decode: %s, %zu pieces, %zu blobs, par %d%s -> %s\n", game::boardSizeName(design.size),
+                 design.pieces.size(), design.blobs.size(), design.par, design.solution.empty() ? "" : ", with its hint", out.c_str());
     return kExitOk;
 }
 
@@ -119,7 +133,7 @@ int levelCommand(const std::vector<std::string>& args) {
 }
 
 const RegisterCommand kRegistered{
-    {"level", "level encode SCENE|FILE [--name TEXT] [--content DIR] | level decode CODE --out FILE", &levelCommand}};
+    {"level", "level encode SCENE|FILE [--name TEXT] [--content DIR] | level decode CODE --out FILE [--content DIR]", &levelCommand}};
 
 }  // namespace
 }  // namespace cli

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -163,14 +162,8 @@ LevelStartOptions startOptionsFor(const SolveOptions& o, const std::string& scen
 game::SearchResult search(const SolveOptions& o, const std::string& scene) {
     const LevelStartOptions start = startOptionsFor(o, scene);
     return game::BoardSearch::shortest(
-        [&](std::string& error) {
-            // Worlds are set up one at a time, then search side by side: two levels started on two
-            // threads at once were seen to lose the soundtrack's clip ("has no clip named Music"),
-            // so setting up is kept to one thread until that is understood.
-            static std::mutex setUp;
-            const std::lock_guard<std::mutex> lock(setUp);
-            return startLevel(start, error);
-        },
+        // The workers set their worlds up side by side, each on its own thread.
+        [&](std::string& error) { return startLevel(start, error); },
         o.limits, [&](const game::SearchProgress& p) {
             std::fprintf(stderr, "solve %s: %zu states, %.0f states/s, depth %zu\n", scene.c_str(), p.states,
                          p.seconds > 0 ? static_cast<double>(p.states) / p.seconds : 0.0, p.depth);

@@ -24,6 +24,10 @@ struct LevelStartOptions {
     uint64_t seed = 1;
     // Set: the level is this made level (a decoded code), loaded from memory; `scene` is ignored.
     const game::LevelDesign* design = nullptr;
+    // Set: the level is the scene in this file (a copy kept beside a benchmark or a test, so its
+    // figures stay comparable while the shipped level changes), loaded from memory under the
+    // name `scene`, which no content file may have.
+    std::string sceneFile;
 };
 
 // The level loaded and settled, in normal mode; nullptr with `error`.

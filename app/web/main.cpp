@@ -26,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiPointerHandler.h"
 #include "engine/ui/UiRect.h"
@@ -99,7 +100,7 @@ void fail(const std::string& message) {
 // "point X Y" where the board point (X, Y) is on the canvas; "targets" every interface element a
 // finger can press now (its path, the centre and size of the area that reaches it); any other text is an object's path
 // and gives whether it is active, its position and where it is on the canvas (an interface
-// element's centre, and its width and height there), or {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
+// element's centre, and its width and height there; a label's text), or {"found": false}. Canvas places are drawing-buffer pixels from the top-left.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) {
     static std::string answer;
     nlohmann::json out = {{"found", false}};
@@ -139,6 +140,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* halflight_inspect(const char* what) 
                 out["screen"] = {centre.x, static_cast<float>(pageWorld->service<engine::Screen>().height) - centre.y};
                 out["size"] = {std::abs(corners[2].x - corners[0].x), std::abs(corners[2].y - corners[0].y)};
             }
+            if (const auto* label = object->GetComponent<engine::Text>()) out["text"] = label->text;
         }
     }
     answer = out.dump();

@@ -1,4 +1,6 @@
-// The solver's speed on a deep level (level 58: some 44,000 states, 13 moves): states per second
+// The solver's speed on a deep level (a copy of level 58 as it was when these figures began, kept
+// in fixtures/ so they stay comparable however the shipped level changes: some 44,000 states,
+// 13 moves): states per second
 // of the fast-mode search on the board API, with one worker and with 13 (BM_SolveDeepLevel), the
 // search's own step alone (BM_FastStep), beside the way the solver used to reach each state
 // (reload the level and replay the state's path frame by frame); and the wall time of solving
@@ -25,9 +27,8 @@
 
 namespace {
 
-// A deep search kept for this bench: the board level 58 had before the crossing levels replaced it
-// (content/scenes/samples/sample_deep_search.json, 43,918 states, 13 moves).
-constexpr const char* kDeepLevel = "sample_deep_search";
+// Once one of the deepest searches among the shipped levels (see `halflight-cli solve --all`).
+constexpr const char* kDeepLevel = "deep-level";
 
 void quiet() {
     engine::Log::setQuiet(true);
@@ -38,6 +39,7 @@ game::LevelWorldMaker maker(const std::string& scene) {
     return [scene](std::string& error) {
         cli::LevelStartOptions options;
         options.scene = scene;
+        if (scene == kDeepLevel) options.sceneFile = HALFLIGHT_SOLVER_FIXTURES "/deep-level.json";
         return cli::startLevel(options, error);
     };
 }
@@ -101,6 +103,24 @@ BENCHMARK(BM_SolveDeepLevel)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One solver world set up (and taken down): the deep level started as `run` starts it, as each
+// worker of a search does on its own thread. With 13 threads at once the time per world shows
+// whether setting worlds up side by side holds any of them back.
+void BM_LevelWorldSetUp(benchmark::State& state) {
+    if (state.thread_index() == 0) quiet();
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<engine::World> world = maker(kDeepLevel)(error);
+        if (!world) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(world.get());
+    }
+    state.counters["worlds/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelWorldSetUp)->Unit(benchmark::kMillisecond)->Threads(1)->Threads(13)->MeasureProcessCPUTime()->UseRealTime();
 
 // The search's own step alone, on a world already started: restore a state, apply one move,
 // settle and capture. The steps are the (state, move) pairs of the first few thousand states of

@@ -53,4 +53,13 @@ long long millisecondsSinceProcessStart() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kEngineLoaded).count();
 }
 
+long long processorMilliseconds() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    timespec used{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) == 0)
+        return static_cast<long long>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+#endif
+    return -1;
+}
+
 }  // namespace engine

@@ -6,5 +6,9 @@
 namespace engine {
 
 long long millisecondsSinceProcessStart();
+// Processor milliseconds this process has used so far, all its threads together (a GL driver's
+// included): on a loaded machine what a start costs, where wall time says what it waited. -1
+// where the platform does not tell.
+long long processorMilliseconds();
 
 }  // namespace engine

@@ -413,7 +413,14 @@ void World::resumeRoutine(size_t index) {
     const auto kind = static_cast<size_t>(entry.wait.kind);
     waiters_[kind].push_back({index, ++entry.waitSerial});
     if (entry.wait.kind == WaitKind::ScaledSeconds || entry.wait.kind == WaitKind::UnscaledSeconds)
-        earliestDue_[kind] = waiters_[kind].size() == 1 ? entry.resumeAt : std::min(earliestDue_[kind], entry.resumeAt);
+        noteTimedWaiter(kind, entry);
+}
+
+void World::noteTimedWaiter(size_t kind, const RoutineEntry& entry) {
+    const bool first = waiters_[kind].size() == 1;
+    earliestDue_[kind] = first ? entry.resumeAt : std::min(earliestDue_[kind], entry.resumeAt);
+    if (first) earliestAsking_[kind] = std::numeric_limits<double>::infinity();
+    if (!entry.wait.passive) earliestAsking_[kind] = std::min(earliestAsking_[kind], entry.resumeAt);
 }
 
 void World::recordWait(RoutineEntry& entry) {
@@ -465,6 +472,7 @@ void World::runRoutines(WaitKind kind) {
         std::vector<Waiter>& kept = keptScratch_;
         kept.clear();
         double earliest = 0.0;
+        double asking = std::numeric_limits<double>::infinity();
         for (const Waiter& w : waiters_[k]) {
             const RoutineEntry& e = routines_[w.index];
             if (e.dead || e.cancelled || e.waitSerial != w.serial || e.wait.kind != list) continue;
@@ -473,10 +481,12 @@ void World::runRoutines(WaitKind kind) {
                 continue;
             }
             earliest = kept.empty() ? e.resumeAt : std::min(earliest, e.resumeAt);
+            if (!e.wait.passive) asking = std::min(asking, e.resumeAt);
             kept.push_back(w);
         }
         waiters_[k].swap(kept);
         earliestDue_[k] = earliest;
+        earliestAsking_[k] = asking;
     };
     if (kind == WaitKind::NextFrame) {
         collect(WaitKind::NextFrame);
@@ -510,8 +520,7 @@ void World::compactRoutines() {
         if (e.running || e.cancelled || e.wait.kind == WaitKind::None) continue;
         const auto kind = static_cast<size_t>(e.wait.kind);
         waiters_[kind].push_back({i, e.waitSerial});
-        if (e.wait.kind == WaitKind::ScaledSeconds || e.wait.kind == WaitKind::UnscaledSeconds)
-            earliestDue_[kind] = waiters_[kind].size() == 1 ? e.resumeAt : std::min(earliestDue_[kind], e.resumeAt);
+        if (e.wait.kind == WaitKind::ScaledSeconds || e.wait.kind == WaitKind::UnscaledSeconds) noteTimedWaiter(kind, e);
     }
 }
 
@@ -575,13 +584,29 @@ double World::secondsUntilDue() const {
         return 0.0;
     double due = std::numeric_limits<double>::infinity();
     // A waiting list may still hold entries of routines that have moved on; its earliest time is
-    // then early, and the world only wakes once for nothing.
+    // then early, and the world only wakes once for nothing. Timed polls ask for nothing.
     const auto scaled = static_cast<size_t>(WaitKind::ScaledSeconds);
-    if (!waiters_[scaled].empty() && time_.timeScale > 0.0f)
-        due = (earliestDue_[scaled] - time_.time) / static_cast<double>(time_.timeScale);
+    if (time_.timeScale > 0.0f) {
+        double at = std::numeric_limits<double>::infinity();
+        if (!waiters_[scaled].empty()) at = earliestAsking_[scaled];
+        for (const double t : frameTimes_) at = std::min(at, t);
+        due = (at - time_.time) / static_cast<double>(time_.timeScale);
+    }
     const auto unscaled = static_cast<size_t>(WaitKind::UnscaledSeconds);
-    if (!waiters_[unscaled].empty()) due = std::min(due, earliestDue_[unscaled] - time_.unscaledTime);
+    if (!waiters_[unscaled].empty()) due = std::min(due, earliestAsking_[unscaled] - time_.unscaledTime);
     return std::max(due, 0.0);
+}
+
+void World::requestFrameAt(double scaledTime) {
+    if (scaledTime <= time_.time) {
+        requestFrame();
+        return;
+    }
+    // Asked again for about the same moment (a clock asks at every pass): kept once.
+    constexpr double kSameMoment = 1e-4;
+    for (const double t : frameTimes_)
+        if (std::fabs(t - scaledTime) < kSameMoment) return;
+    frameTimes_.push_back(scaledTime);
 }
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -595,6 +620,9 @@ void World::frame(float unscaledDeltaSeconds) {
     t.unscaledTime += unscaledDeltaSeconds;
     ++t.frameCount;
     frameRequested_ = false;
+    if (!frameTimes_.empty())
+        frameTimes_.erase(std::remove_if(frameTimes_.begin(), frameTimes_.end(), [&](double at) { return at <= t.time; }),
+                          frameTimes_.end());
 
     // 1. input
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->onFrameBegin(*this);

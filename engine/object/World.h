@@ -138,6 +138,10 @@ public:
     // Asks for the next frame. What changes the picture by itself (a tween, a transition,
     // particles, a fade, a glide) asks in each frame it is still changing, and when it starts.
     void requestFrame() { frameRequested_ = true; }
+    // Asks for a frame once the scaled time reaches `scaledTime` (never while the time scale is
+    // 0): for what polls (PollSeconds) but must still be seen at a moment of its own, such as a
+    // level clock that counts on while the window sleeps. Several may be pending at once.
+    void requestFrameAt(double scaledTime);
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -196,6 +200,8 @@ private:
     void resumeRoutine(size_t index);
     void recordWait(RoutineEntry& entry);
     void forgetWait(RoutineEntry& entry);
+    // Keeps the earliest times of a timed waiting list up to date as `entry` joins it.
+    void noteTimedWaiter(size_t kind, const RoutineEntry& entry);
     void endRoutine(RoutineEntry& entry);
     void runRoutines(WaitKind kind);
     bool isDue(const RoutineEntry& entry, WaitKind pass) const;
@@ -250,6 +256,9 @@ private:
     std::vector<Waiter> dueScratch_;
     std::vector<Waiter> keptScratch_;
     double earliestDue_[6] = {};
+    // The earliest of the timed waits that ask for a frame (PollSeconds do not), by WaitKind.
+    double earliestAsking_[6] = {};
+    std::vector<double> frameTimes_;  // requestFrameAt, not yet reached
     size_t deadRoutines_ = 0;      // ended entries not yet compacted away
     int routineDepth_ = 0;
     std::vector<ObjectHandle> destroyQueue_;

@@ -268,7 +268,8 @@ int DesktopShell::run(World& world) {
             world.frame(dt);
             ++frames;
             if (frames == 1)
-                Log::info("first frame drawn " + std::to_string(millisecondsSinceProcessStart()) + " ms after the process started");
+                Log::info("first frame drawn " + std::to_string(millisecondsSinceProcessStart()) +
+                          " ms after the process started (processor " + std::to_string(processorMilliseconds()) + " ms)");
             // The backend swapped in the frame; read back before the next frame draws over it. A
             // double-buffered window keeps the back buffer's content only until the next draw, so
             // the frame is drawn once more for the read.

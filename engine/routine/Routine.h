@@ -106,5 +106,15 @@ struct Seconds : detail::WaitAwaitable {
 struct SecondsRealtime : detail::WaitAwaitable {
     explicit SecondsRealtime(float seconds) : WaitAwaitable{{WaitKind::UnscaledSeconds, seconds}} {}
 };
+// Resume as Seconds and SecondsRealtime do, but ask for no frame: for timed checks of state that
+// only other work changes (a level's check of its lamps, a blob's mood). A stepped frame runs
+// them once the time has passed, as it runs a Seconds wait; a window with nothing else to do
+// sleeps through them.
+struct PollSeconds : detail::WaitAwaitable {
+    explicit PollSeconds(float seconds) : WaitAwaitable{{WaitKind::ScaledSeconds, seconds, true}} {}
+};
+struct PollSecondsRealtime : detail::WaitAwaitable {
+    explicit PollSecondsRealtime(float seconds) : WaitAwaitable{{WaitKind::UnscaledSeconds, seconds, true}} {}
+};
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "game/beams/LasersMath.h"
 #include "game/beams/ModifiableObjectsContainer.h"
 #include "game/beams/ObstacleContainer.h"
+#include "game/beams/ObstacleLattice.h"
 #include "game/beams/PoolingManager.h"
 #include "game/beams/Prism.h"
 #include "game/beams/SteamObstacle.h"
@@ -95,7 +96,7 @@ bool LasersManager::withinGuards(int steps) {
     return false;
 }
 
-void LasersManager::castLaser(AObstacle& origin, Vec2 originPosition, Vec2 direction, int curDepth) {
+void LasersManager::castLaser(Vec2 originPosition, Vec2 direction, int curDepth) {
     ObstacleContainer* container = ObstacleContainer::instance;
     PoolingManager* pool = PoolingManager::instance;
     if (!container || !pool) return;
@@ -103,35 +104,65 @@ void LasersManager::castLaser(AObstacle& origin, Vec2 originPosition, Vec2 direc
         if (!withinGuards(n)) return;
         const Vec2 p = originPosition + direction * 0.5f * static_cast<float>(n);
         AObstacle* e = nullptr;
-        if (container->checkIfObstacle(p, e)) {
+        const bool found = container->checkIfObstacle(p, e);
+        if (const RehearsalKnee* knee = rehearsalKneeAt(p, e)) {
+            // A crossing marked earlier in this pass: the beam passes straight through it.
+            ++rehearsalSegments;
+            ++chainLength;
+            castLaser(knee->position, direction, curDepth);
+            --chainLength;
+            return;
+        }
+        if (found) {
             const HitDirections out = e->Hit(direction, curDepth);
-            if (Laser* segment = takeSegment()) {
-                segment->DrawLaser(origin.GetVisualOriginPosition(direction, originPosition), e->GetHitPosition(direction));
-                lasers.push_back(segment);
-            }
+            ++rehearsalSegments;
             ++chainLength;
             for (Vec2 o : out) {
                 if (LasersMath::isZero(o)) continue;
-                castLaser(*e, e->GetOriginPosition(direction), o, curDepth);
+                castLaser(e->GetOriginPosition(direction), o, curDepth);
             }
             --chainLength;
             return;
         }
         if (checkIfLaser(p)) {
             const bool opposite = checkIfLaser(p, -direction);
-            if (engine::GameObject* marker = pool->Inst(tangibleKneePool, Vec3{p.x, p.y, 0.0f}))
-                InstantiatedObjects.push_back(marker);
+            markCrossing(p);
             if (opposite) {
-                if (Laser* segment = takeSegment()) {
-                    segment->DrawLaser(origin.GetVisualOriginPosition(direction, originPosition), p);
-                    lasers.push_back(segment);
-                }
+                ++rehearsalSegments;
                 return;
             }
             continue;
         }
         laserPositions.add(p, direction);
     }
+}
+
+void LasersManager::markCrossing(Vec2 p) {
+    PoolingManager* pool = PoolingManager::instance;
+    if (rehearsalKeepsMarkers) {
+        if (engine::GameObject* marker = pool->Inst(tangibleKneePool, Vec3{p.x, p.y, 0.0f})) InstantiatedObjects.push_back(marker);
+        return;
+    }
+    // The marker the pool would hand out, standing where a placed one would stand.
+    const size_t n = rehearsalKnees.size();
+    if (n >= rehearsalKneeRoom) return;
+    const engine::GameObject* clone = pool->freeClone(tangibleKneePool, n);
+    rehearsalKnees.push_back({{LasersMath::RoundPosition(p.x), LasersMath::RoundPosition(p.y)},
+                              clone ? clone->GetComponent<AObstacle>() : nullptr});
+}
+
+const LasersManager::RehearsalKnee* LasersManager::rehearsalKneeAt(Vec2 p, const AObstacle* element) const {
+    // As the registry would choose between the markers placed there and the element it found
+    // (an inactive one: an active one would have stopped the beam before any marker): markers
+    // are alike, so the earliest registered decides; one the pool would have made is the newest
+    // of all.
+    const RehearsalKnee* best = nullptr;
+    for (const RehearsalKnee& knee : rehearsalKnees) {
+        if (!LasersMath::areEqual(knee.position, p)) continue;
+        if (!best || (knee.clone && (!best->clone || ObstacleLattice::decidesOver(*knee.clone, *best->clone)))) best = &knee;
+    }
+    if (!best || !element) return best;
+    return best->clone && ObstacleLattice::decidesOver(*best->clone, *element) ? best : nullptr;
 }
 
 void LasersManager::castLaser2(AObstacle& origin, Vec2 originPosition, Vec2 direction, int curDepth) {
@@ -268,13 +299,31 @@ void LasersManager::releasePicture() {
     laserPositions.clear();
 }
 
-void LasersManager::castRehearsal(int depth) {
-    ObstacleContainer::Walk walk;
-    const std::vector<LaserCaster*>& casters = laserCasters;
-    for (size_t i = 0; i < casters.size(); ++i) {
-        LaserCaster* caster = casters[i];
-        if (caster->isActive && !caster->isDisabled()) castLaser(*caster, caster->Position, caster->Rotation, depth);
+void LasersManager::castRehearsal(int depth, bool last) {
+    // A rehearsal draws nothing: it teaches the prisms their lit faces, and its last pass leaves
+    // the crossing markers the final pass meets. Its segments, and the markers of the passes
+    // before the last, are only counted, and the pools are left as taking and releasing them
+    // would leave them.
+    rehearsalSegments = 0;
+    rehearsalKnees.clear();
+    rehearsalKeepsMarkers = last;
+    PoolingManager* pool = PoolingManager::instance;
+    rehearsalKneeRoom = pool ? pool->takeRoom(tangibleKneePool) : 0;
+    {
+        ObstacleContainer::Walk walk;
+        const std::vector<LaserCaster*>& casters = laserCasters;
+        for (size_t i = 0; i < casters.size(); ++i) {
+            LaserCaster* caster = casters[i];
+            if (caster->isActive && !caster->isDisabled()) castLaser(caster->Position, caster->Rotation, depth);
+        }
     }
+    if (pool) {
+        // A segment's reset matters to a later copy of it (a fading copy keeps its links); a
+        // marker's would file it among the elements where it last stood.
+        pool->skipTakes(laserPool, rehearsalSegments, true);
+        pool->skipTakes(tangibleKneePool, rehearsalKnees.size(), false);
+    }
+    rehearsalKnees.clear();
 }
 
 void LasersManager::Recalculate() {
@@ -301,11 +350,7 @@ void LasersManager::beginRecalculation() {
 }
 
 // The last rehearsal pass keeps its crossing markers: they are elements of the final pass.
-void LasersManager::endRehearsal(bool last) {
-    releaseSegments();
-    laserPositions.clear();
-    if (!last) releaseMarkers();
-}
+void LasersManager::endRehearsal() { laserPositions.clear(); }
 
 void LasersManager::castFinalPicture(int depth) {
     ObstacleContainer::Walk walk;
@@ -351,8 +396,8 @@ engine::Routine LasersManager::RecalculateRoutine() {
     int depth = 0;
     for (;;) {
         const bool last = depth >= static_cast<int>(Prisms->size());
-        castRehearsal(depth);
-        endRehearsal(last);
+        castRehearsal(depth, last);
+        endRehearsal();
         co_await engine::NextFrame{};
         if (last) break;
         ++depth;
@@ -369,8 +414,8 @@ void LasersManager::FinishRecalculation() {
     int depth = 0;
     for (;;) {
         const bool last = depth >= static_cast<int>(Prisms->size());
-        castRehearsal(depth);
-        endRehearsal(last);
+        castRehearsal(depth, last);
+        endRehearsal();
         if (last) break;
         ++depth;
     }

@@ -63,7 +63,8 @@ public:
     bool checkIfLaser(engine::Vec2 pos) const;
     bool checkIfLaser(engine::Vec2 pos, engine::Vec2 RequiredDirection) const;
     bool checkIfInstantiated(engine::Vec2 pos) const;
-    void castLaser(AObstacle& origin, engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
+    // A rehearsal beam (see castRehearsal).
+    void castLaser(engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
     void castLaser2(AObstacle& origin, engine::Vec2 originPosition, engine::Vec2 direction, int curDepth);
     // The full colour walk from one element (see ColourWalk, which colours most boards with one
     // visit per element instead).
@@ -88,11 +89,22 @@ public:
 private:
     engine::Routine RecalculateRoutine();
     void beginRecalculation();
-    void endRehearsal(bool last);
+    void endRehearsal();
     void castFinalPicture(int depth);
     void colourFinalPicture();
     void releasePicture();
-    void castRehearsal(int depth);
+    void castRehearsal(int depth, bool last);
+    // A crossing of two rehearsal beams: a pooled marker in the last pass, counted before it.
+    void markCrossing(engine::Vec2 p);
+    // A crossing marked in a rehearsal pass that places no markers: where its marker would
+    // stand, and the pooled marker that would stand there (nullptr: one the pool would make).
+    struct RehearsalKnee {
+        engine::Vec2 position;
+        const AObstacle* clone = nullptr;
+    };
+    // The counted marker at `p` a beam would meet there instead of `element` (what the registry
+    // found at `p`, or nullptr), if any.
+    const RehearsalKnee* rehearsalKneeAt(engine::Vec2 p, const AObstacle* element) const;
     void releaseSegments();
     void releaseMarkers();
     Laser* takeSegment();
@@ -114,6 +126,10 @@ private:
     bool guardLogged = false;
     bool colourGuardLogged = false;
     std::vector<std::vector<engine::Vec2>> linkingStack;
+    size_t rehearsalSegments = 0;
+    std::vector<RehearsalKnee> rehearsalKnees;
+    size_t rehearsalKneeRoom = 0;
+    bool rehearsalKeepsMarkers = false;
     ColourWalk colourWalk;
     // The pools' numbers, found when they are registered.
     int laserPool = -1;

@@ -44,6 +44,8 @@ void ObstacleLattice::file(AObstacle& element) {
     element.latticeCell_ = key(cellOf(p.x), cellOf(p.y));
     element.latticeFiled_ = true;
     cells_[element.latticeCell_].push_back(&element);
+    const size_t mark = markOf(element.latticeCell_);
+    marks_[mark / 64] |= uint64_t{1} << (mark % 64);
 }
 
 void ObstacleLattice::unfile(AObstacle& element) {
@@ -78,6 +80,10 @@ void ObstacleLattice::refresh(const std::vector<AObstacle*>& elements) {
     }
 }
 
+bool ObstacleLattice::decidesOver(const AObstacle& a, const AObstacle& b) {
+    return a.priority > b.priority || (a.priority == b.priority && a.latticeOrder_ < b.latticeOrder_);
+}
+
 AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<AObstacle* const> exceptions) const {
     if (!std::isfinite(pos.x) || !std::isfinite(pos.y)) return nullptr;
     const int32_t x0 = cellOf(pos.x - kSearchReach), x1 = cellOf(pos.x + kSearchReach);
@@ -85,7 +91,9 @@ AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<
     AObstacle* result = nullptr;
     for (int32_t x = x0; x <= x1; ++x)
         for (int32_t y = y0; y <= y1; ++y) {
-            auto it = cells_.find(key(x, y));
+            const uint64_t cell = key(x, y);
+            if (!mayHold(cell)) continue;
+            auto it = cells_.find(cell);
             if (it == cells_.end()) continue;
             for (AObstacle* e : it->second) {
                 // Every kind's own answer: a deactivated mirror or prism is off the board.
@@ -93,9 +101,7 @@ AObstacle* ObstacleLattice::find(engine::Vec2 pos, bool ignoreLasers, std::span<
                 if (!LasersMath::areEqual(e->Position, pos)) continue;
                 if (!exceptions.empty() && std::find(exceptions.begin(), exceptions.end(), e) != exceptions.end()) continue;
                 if (ignoreLasers && (e->type().isA(LaserKnee::staticType()) || e->isSteamElement())) continue;
-                if (!result || e->priority > result->priority ||
-                    (e->priority == result->priority && e->latticeOrder_ < result->latticeOrder_))
-                    result = e;
+                if (!result || decidesOver(*e, *result)) result = e;
             }
         }
     return result;

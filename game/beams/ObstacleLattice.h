@@ -31,6 +31,9 @@ public:
     // The deciding element at `pos`, enabled and not among `exceptions` (nor, with
     // `ignoreLasers`, a beam marker or steam): the highest priority, ties to the first registered.
     AObstacle* find(engine::Vec2 pos, bool ignoreLasers, std::span<AObstacle* const> exceptions) const;
+    // Whether `a` decides over `b` where both stand: the higher priority, ties to the first
+    // registered.
+    static bool decidesOver(const AObstacle& a, const AObstacle& b);
 
     // Beam walks in progress: lookups trust the index instead of refreshing it.
     int walking = 0;
@@ -44,8 +47,14 @@ private:
     }
     void file(AObstacle& element);
     void unfile(AObstacle& element);
+    // A bit per group of cells that ever held an element: most steps of a beam walk cross empty
+    // cells, and a clear bit answers those without a lookup. (Bits stay set when cells empty.)
+    static size_t markOf(uint64_t cellKey) { return static_cast<size_t>((cellKey >> 32) * 61 + (cellKey & 0xffffffffu)) & (kMarks - 1); }
+    bool mayHold(uint64_t cellKey) const { return (marks_[markOf(cellKey) / 64] >> (markOf(cellKey) % 64)) & 1u; }
+    static constexpr size_t kMarks = 4096;
 
     std::unordered_map<uint64_t, std::vector<AObstacle*>> cells_;
+    uint64_t marks_[kMarks / 64] = {};
     uint64_t nextOrder_ = 1;
 };
 

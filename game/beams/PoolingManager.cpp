@@ -154,6 +154,46 @@ engine::GameObject* PoolingManager::Duplicate(engine::GameObject& CopyFrom, int 
     return clone;
 }
 
+engine::GameObject* PoolingManager::freeClone(int number, size_t n) const {
+    if (number < 0 || number >= static_cast<int>(poolingPrefabs.size())) return nullptr;
+    const PoolingPrefab& pool = poolingPrefabs[static_cast<size_t>(number)];
+    return n < pool.FreePrefabs.size() ? pool.Prefabs[static_cast<size_t>(pool.FreePrefabs[n])] : nullptr;
+}
+
+size_t PoolingManager::takeRoom(int number) const {
+    if (number < 0 || number >= static_cast<int>(poolingPrefabs.size())) return 0;
+    const PoolingPrefab& pool = poolingPrefabs[static_cast<size_t>(number)];
+    const size_t growth = pool.Template && pool.Prefabs.size() < pool.growthLimit ? pool.growthLimit - pool.Prefabs.size() : 0;
+    return pool.FreePrefabs.size() + growth;
+}
+
+void PoolingManager::skipTakes(int number, size_t count, bool respawn) {
+    if (number < 0 || number >= static_cast<int>(poolingPrefabs.size()) || count == 0) return;
+    PoolingPrefab& pool = poolingPrefabs[static_cast<size_t>(number)];
+    auto respawned = [&](int index) {
+        if (respawn)
+            for (IRespawnable* r : pool.parts[static_cast<size_t>(index)].respawnables) r->Respawn();
+    };
+    if (count <= pool.FreePrefabs.size()) {
+        for (size_t n = 0; n < count; ++n) respawned(pool.FreePrefabs[n]);
+        std::rotate(pool.FreePrefabs.begin(), pool.FreePrefabs.begin() + static_cast<std::ptrdiff_t>(count), pool.FreePrefabs.end());
+        return;
+    }
+    std::vector<int>& taken = scratchTaken;
+    taken.clear();
+    for (size_t n = 0; n < count; ++n) {
+        const int index = takeIndex(pool);
+        if (index < 0) break;
+        respawned(index);
+        taken.push_back(index);
+    }
+    // Released as release() does, but none of them was ever shown.
+    for (const int index : taken) {
+        pool.parts[static_cast<size_t>(index)].free = true;
+        pool.FreePrefabs.push_back(index);
+    }
+}
+
 void PoolingManager::release(PoolingPrefab& pool, int index) {
     PoolingPrefab::CloneParts& parts = pool.parts[static_cast<size_t>(index)];
     // Releasing a clone twice would hand it out twice later; one destroyed by other code is gone.
@@ -209,7 +249,8 @@ engine::Routine PoolingManager::ReleaseIn(engine::ObjectHandle clone, float sec)
 }
 
 engine::Routine PoolingManager::syncDestroyedObjects() {
-    co_await engine::Seconds{kPostDestroySeconds};
+    // Housekeeping of clones nobody sees: done in frames stepped for another reason.
+    co_await engine::PollSeconds{kPostDestroySeconds};
     for (PoolingPrefab& pool : poolingPrefabs)
         for (int index : pool.FreePrefabs) {
             const PoolingPrefab::CloneParts& parts = pool.parts[static_cast<size_t>(index)];

@@ -41,6 +41,17 @@ public:
     // Releases the clone after `sec` seconds of game time.
     void Destroy(engine::GameObject& obj, float sec);
 
+    // For a walk that only counts the clones it would take and give back before anything looks
+    // (the beams' rehearsal passes): the clone the n-th take from now would hand out while the
+    // free list lasts (nullptr after it); how many takes from now would get a clone at all; and
+    // the pool as `count` takes followed by their release in the same order leave it (the free
+    // list turned, grown where taking would have grown it), with no clone shown or hidden;
+    // with `respawn`, each clone skipped is reset as a take resets it (IRespawnable::Respawn),
+    // so that what a clone keeps from its last use is what the takes would have left.
+    engine::GameObject* freeClone(int pool, size_t n) const;
+    size_t takeRoom(int pool) const;
+    void skipTakes(int pool, size_t count, bool respawn);
+
     const PoolingPrefab* pool(const std::string& PrefabIndex) const;
     // Clones out of the pool now (for tests and the benchmark).
     size_t inUse(const std::string& PrefabIndex) const;
@@ -69,6 +80,7 @@ private:
     // Every clone by identity.
     std::unordered_map<const engine::GameObject*, Slot> slots;
     std::vector<IRespawnable*> scratchSource;
+    std::vector<int> scratchTaken;
 };
 
 }  // namespace game

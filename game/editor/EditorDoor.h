@@ -1,5 +1,6 @@
 #pragma once
-// The map's way into the editor ("Create"): a hook that loads the editor scene.
+// The map's ways into the editor ("Create") and to the list of the player's own levels ("My
+// levels"): hooks that load those scenes.
 #include "engine/object/Component.h"
 
 namespace game {
@@ -9,6 +10,7 @@ class EditorDoor : public engine::Component {
 public:
     static constexpr const char* kEditorScene = "Editor";
     void Open();
+    void OpenMyLevels();
 };
 
 }  // namespace game

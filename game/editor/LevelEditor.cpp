@@ -18,6 +18,7 @@
 #include "game/editor/LevelCode.h"
 #include "game/editor/LevelProver.h"
 #include "game/editor/LevelSceneWriter.h"
+#include "game/editor/MyLevelsList.h"
 #include "game/progression/SceneContainer.h"
 
 namespace game {
@@ -36,7 +37,6 @@ public:
     int selected = -1;  // a piece index, or -2 - blob index, or -1
     LevelProver prover;
     std::string provenCode;  // the code of the design as last proven
-    size_t myLevelCursor = 0;
     std::string onOpen;  // said when the editor next opens
     static constexpr size_t kMaxUndo = 100;
 };
@@ -141,19 +141,57 @@ int LevelEditor::blobAt(engine::Vec2 at) const {
     return -1;
 }
 
-// Each receiver opens every gate on the board: the one link the palette offers.
-void LevelEditor::linkGates(LevelDesign& d) const {
-    std::vector<int> gates;
-    for (size_t i = 0; i < d.pieces.size(); ++i)
-        if (d.pieces[i].control == PieceControl::Switch && !d.pieces[i].byHand) gates.push_back(static_cast<int>(i));
-    if (gates.size() > static_cast<size_t>(LevelDesign::kMaxGates)) gates.resize(LevelDesign::kMaxGates);
-    for (DesignPiece& p : d.pieces) p.gates = p.kind == PieceKind::Receiver ? gates : std::vector<int>{};
+namespace {
+
+bool isGate(const DesignPiece& p) { return p.control == PieceControl::Switch && !p.byHand; }
+
+// A receiver opens only switched walls, each once: a wall that lost its switch drops out of the
+// links that named it.
+void keepLinksSound(LevelDesign& d) {
+    for (DesignPiece& p : d.pieces) {
+        if (p.kind != PieceKind::Receiver) {
+            p.gates.clear();
+            continue;
+        }
+        std::vector<int> kept;
+        for (const int g : p.gates)
+            if (g >= 0 && static_cast<size_t>(g) < d.pieces.size() && d.pieces[static_cast<size_t>(g)].control == PieceControl::Switch &&
+                std::find(kept.begin(), kept.end(), g) == kept.end() && kept.size() < static_cast<size_t>(LevelDesign::kMaxGates))
+                kept.push_back(g);
+        p.gates = std::move(kept);
+    }
 }
+
+// A piece just placed is linked with everything of the other side: a new receiver opens every
+// gate on the board, a new gate is opened by every receiver. Taps change the links from there.
+void linkNewPiece(LevelDesign& d, int placed) {
+    DesignPiece& p = d.pieces[static_cast<size_t>(placed)];
+    if (p.kind == PieceKind::Receiver) {
+        for (size_t i = 0; i < d.pieces.size(); ++i)
+            if (isGate(d.pieces[i])) p.gates.push_back(static_cast<int>(i));
+    } else if (isGate(p)) {
+        for (DesignPiece& r : d.pieces)
+            if (r.kind == PieceKind::Receiver) r.gates.push_back(placed);
+    }
+    keepLinksSound(d);
+}
+
+// Removes a piece; the links that named pieces after it follow them down by one.
+void erasePiece(LevelDesign& d, int gone) {
+    d.pieces.erase(d.pieces.begin() + gone);
+    for (DesignPiece& p : d.pieces) {
+        p.gates.erase(std::remove(p.gates.begin(), p.gates.end(), gone), p.gates.end());
+        for (int& g : p.gates)
+            if (g > gone) --g;
+    }
+}
+
+}  // namespace
 
 bool LevelEditor::edit(const LevelDesign& changed, const std::string& done) {
     EditorSession& s = world().service<EditorSession>();
     LevelDesign next = changed;
-    linkGates(next);
+    keepLinksSound(next);
     next.par = 0;  // a changed board is unproven
     next.solution.clear();
     if (const std::string problem = next.problem(false); !problem.empty()) {
@@ -176,6 +214,8 @@ std::string LevelEditor::selectionText() const {
         std::string text = std::string(pieceKindName(p.kind));
         if (p.control != PieceControl::None) text += std::string(" (") + pieceControlName(p.control) + ")";
         if (p.colour != 6 || p.kind == PieceKind::Caster) text += std::string(", ") + kColourNames[std::clamp(p.colour, 0, 6)];
+        if (p.kind == PieceKind::Receiver)
+            text += ", opening " + std::to_string(p.gates.size()) + (p.gates.size() == 1 ? " gate" : " gates") + " (tap a gate to link it)";
         return text;
     }
     if (s.selected <= -2 && static_cast<size_t>(-2 - s.selected) < s.design.blobs.size())
@@ -203,6 +243,28 @@ void LevelEditor::TapBoard(engine::Vec2 at) {
     }
     if (!onPanel) return say("That is off the board.");
     const int hit = pieceAt(cell);
+    if (hit >= 0 && s.palette < 0 && hit == s.selected) {
+        s.selected = -1;
+        redraw();
+        return say("Put down: tap a piece to select it.");
+    }
+    // A receiver in hand links and unlinks the switched walls it opens, tap by tap.
+    if (hit >= 0 && s.palette < 0 && s.selected >= 0 && static_cast<size_t>(s.selected) < s.design.pieces.size() &&
+        s.design.pieces[static_cast<size_t>(s.selected)].kind == PieceKind::Receiver &&
+        s.design.pieces[static_cast<size_t>(hit)].control == PieceControl::Switch) {
+        LevelDesign d = s.design;
+        std::vector<int>& gates = d.pieces[static_cast<size_t>(s.selected)].gates;
+        if (const auto linked = std::find(gates.begin(), gates.end(), hit); linked != gates.end()) {
+            gates.erase(linked);
+            edit(d, "Unlinked: the receiver no longer opens that gate.");
+        } else if (gates.size() >= static_cast<size_t>(LevelDesign::kMaxGates)) {
+            say("A receiver opens at most " + std::to_string(LevelDesign::kMaxGates) + " gates.");
+        } else {
+            gates.push_back(hit);
+            edit(d, "Linked: the receiver opens that gate while it sees its colour.");
+        }
+        return;
+    }
     if (hit >= 0) {
         s.selected = hit;
         s.palette = -1;
@@ -213,6 +275,7 @@ void LevelEditor::TapBoard(engine::Vec2 at) {
         LevelDesign d = s.design;
         if (d.pieces.size() >= static_cast<size_t>(LevelDesign::kMaxPieces)) return say("A board holds at most 48 pieces.");
         d.pieces.push_back(newPiece(s.palette, cell));
+        linkNewPiece(d, static_cast<int>(d.pieces.size() - 1));
         if (edit(d, std::string("Placed a ") + paletteName(s.palette) + ".")) s.selected = static_cast<int>(d.pieces.size() - 1);
         redraw();
         return;
@@ -300,7 +363,7 @@ void LevelEditor::CycleControl() {
         }
         LevelDesign probe = d;
         probe.pieces[static_cast<size_t>(s.selected)] = next;
-        linkGates(probe);
+        keepLinksSound(probe);
         if (!probe.problem(false).empty()) continue;
         d.pieces[static_cast<size_t>(s.selected)] = next;
         edit(d, std::string("Control: ") + pieceControlName(control) + ".");
@@ -334,8 +397,7 @@ void LevelEditor::Delete() {
     if (s.selected <= -2) {
         d.blobs.erase(d.blobs.begin() + (-2 - s.selected));
     } else if (s.selected >= 0) {
-        const int gone = s.selected;
-        d.pieces.erase(d.pieces.begin() + gone);
+        erasePiece(d, s.selected);
     } else {
         return say("Select a piece to delete it.");
     }
@@ -444,27 +506,45 @@ void LevelEditor::Share() {
     engine::Log::info("level code: " + text);
 }
 
-void LevelEditor::OpenMyLevel() {
-    EditorSession& s = world().service<EditorSession>();
-    const std::vector<std::string> mine = myLevels(world());
-    if (mine.empty()) return say("No levels of yours yet: share one and it is kept here.");
-    s.myLevelCursor %= mine.size();
-    LevelDesign d;
-    std::string error;
-    const std::string& chosen = mine[s.myLevelCursor++];
-    if (!LevelCode::decode(chosen, d, error)) return say(error);
-    d.par = 0;
-    d.solution.clear();
+void LevelEditor::OpenMyLevels() {
+    world().service<EditorSession>().prover.cancel();
+    if (SceneContainer::instance) SceneContainer::instance->LoadScene(MyLevelsList::kScene, 0.0f);
+    else world().loadSceneAsync(MyLevelsList::kScene);
+}
+
+void LevelEditor::openForEditing(engine::World& world, const LevelDesign& design) {
+    EditorSession& s = world.service<EditorSession>();
+    s.undo.push_back(s.design);
+    if (s.undo.size() > EditorSession::kMaxUndo) s.undo.erase(s.undo.begin());
+    s.redo.clear();
+    s.design = design;
+    // The board is edited as unproven: a proof of it is one Prove away.
+    s.design.par = 0;
+    s.design.solution.clear();
     s.selected = -1;
-    if (edit(d, "Opened my level " + std::to_string(s.myLevelCursor) + " of " + std::to_string(mine.size()) + ".") && code)
-        code->text = "?play=" + chosen;
+    s.onOpen = "Your level is on the board: Undo brings back the one you were making.";
 }
 
 void LevelEditor::OpenCode() {
     engine::Clipboard* clipboard = world().findService<engine::Clipboard>();
     if (!clipboard) return say("There is no clipboard to paste from here: open the level's link (?play=CODE) instead.");
-    std::string text;
-    if (!clipboard->readText(text) || text.empty()) return say("The clipboard holds no level code: copy one first.");
+    say("Reading the clipboard...");
+    // A browser answers in a later frame, when this editor may be gone: the answer goes to the
+    // editor of that moment, if there is one.
+    engine::World& w = world();
+    clipboard->requestText([&w](bool ok, const std::string& text) {
+        if (LevelEditor* editor = w.findObjectOfType<LevelEditor>()) editor->openPasted(ok, text);
+    });
+}
+
+void LevelEditor::openPasted(bool read, const std::string& text) {
+    if (!read) {
+        // The browser's reason, kept to one short line.
+        std::string why = text.substr(0, 120);
+        std::replace_if(why.begin(), why.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+        return say("No level code to paste: " + why + ".");
+    }
+    if (text.empty()) return say("The clipboard holds no level code: copy one first.");
     // The same checks as a link's code; a refused code changes nothing, here or in saved data.
     LevelDesign d;
     std::string error;
@@ -496,14 +576,26 @@ std::vector<std::string> LevelEditor::myLevels(engine::World& world) {
     return codes;
 }
 
+void LevelEditor::forgetMyLevel(engine::World& world, const std::string& levelCode) {
+    std::vector<std::string> codes = myLevels(world);
+    codes.erase(std::remove(codes.begin(), codes.end(), levelCode), codes.end());
+    writeMyLevels(world, codes);
+}
+
+void LevelEditor::writeMyLevels(engine::World& world, const std::vector<std::string>& codes) {
+    std::string all;
+    for (const std::string& c : codes) all += (all.empty() ? "" : "\n") + c;
+    // Written even when empty: saved data shared with another copy of the game then merges it
+    // line by line, a removed level staying removed.
+    world.service<engine::Store>().setString(kMyLevelsKey, all);
+}
+
 void LevelEditor::keepMyLevel(engine::World& world, const std::string& levelCode) {
     std::vector<std::string> codes = myLevels(world);
     codes.erase(std::remove(codes.begin(), codes.end(), levelCode), codes.end());
     codes.insert(codes.begin(), levelCode);
     if (codes.size() > static_cast<size_t>(kMaxMyLevels)) codes.resize(kMaxMyLevels);
-    std::string all;
-    for (const std::string& c : codes) all += (all.empty() ? "" : "\n") + c;
-    world.service<engine::Store>().setString(kMyLevelsKey, all);
+    writeMyLevels(world, codes);
 }
 
 void LevelEditor::showOnOpen(engine::World& world, const std::string& line) { world.service<EditorSession>().onOpen = line; }
@@ -548,9 +640,10 @@ void LevelEditor::redraw() {
     const PanelBounds bounds = panelBounds(s.design.size);
     if (panel) panel->size = bounds.panelSize();
     // The camera frames the board between the status line and the palette: the board's half
-    // height is at most 0.62 of the camera's.
+    // height is at most 0.56 of the camera's (the three rows of the toolbar take the bottom 402
+    // of the interface's 1920 units, the buttons and two lines of text above it about as much).
     if (engine::Camera* camera = engine::Camera::main(world()))
-        camera->orthographicSize = std::max(6.0f, (bounds.panelSize().y * 0.5f) / 0.62f);
+        camera->orthographicSize = std::max(6.0f, (bounds.panelSize().y * 0.5f) / 0.56f);
     engine::GameObject* root = pieces.get();
     if (!root) return;
     while (root->childCount() > 0) world().DestroyImmediate(*root->child(root->childCount() - 1));
@@ -611,6 +704,20 @@ void LevelEditor::redraw() {
             for (size_t k = 0; k < p.colours.size(); ++k) part("Dot", {0.18f, 0.18f}, hue(p.colours[k]), 0, {-0.3f + 0.2f * static_cast<float>(k), -0.42f});
         if (s.selected == static_cast<int>(i)) part("Ring", {1.1f, 1.1f}, {1.0f, 1.0f, 1.0f, 0.9f}, 0);
     }
+    // A receiver's links: a line to each gate it opens, in the colour it waits for; the links of
+    // the receiver in hand stand out.
+    for (size_t i = 0; i < s.design.pieces.size(); ++i) {
+        const DesignPiece& r = s.design.pieces[i];
+        for (const int g : r.gates) {
+            if (g < 0 || static_cast<size_t>(g) >= s.design.pieces.size()) continue;
+            const engine::Vec2 from = cellPosition(r.cell), to = cellPosition(s.design.pieces[static_cast<size_t>(g)].cell);
+            const engine::Vec2 along = to - from;
+            const float length = std::sqrt(along.x * along.x + along.y * along.y);
+            const float angle = static_cast<float>(std::atan2(along.y, along.x) * 180.0 / 3.14159265358979);
+            const bool inHand = s.selected == static_cast<int>(i);
+            sprite(*root, "link", "Square", (from + to) * 0.5f, {length, inHand ? 0.07f : 0.04f}, hue(r.colour, inHand ? 0.9f : 0.45f), angle, 1);
+        }
+    }
     for (size_t i = 0; i < s.design.blobs.size(); ++i) {
         const DesignBlob& b = s.design.blobs[i];
         const engine::Vec2 at{static_cast<float>(b.x) / 10.0f, static_cast<float>(b.y) / 10.0f};
@@ -637,7 +744,7 @@ HL_REGISTER_OBJECT(LevelEditor, engine::Component) {
     type.method<&LevelEditor::CancelProof>("CancelProof");
     type.method<&LevelEditor::OpenCode>("OpenCode");
     type.method<&LevelEditor::Share>("Share");
-    type.method<&LevelEditor::OpenMyLevel>("OpenMyLevel");
+    type.method<&LevelEditor::OpenMyLevels>("OpenMyLevels");
     type.method<&LevelEditor::BackToMap>("BackToMap");
 }
 

@@ -54,10 +54,13 @@ public:
     void Play();
     void Prove();
     void CancelProof();
-    // Opens the level code on the system's clipboard, where there is one (the desktop).
+    // Opens the level code on the system's clipboard, where there is one (the desktop at once,
+    // the browser when it answers, if it lets the page read it).
     void OpenCode();
+    // What the clipboard answered: its text, or (not read) why there is none.
+    void openPasted(bool read, const std::string& text);
     void Share();
-    void OpenMyLevel();  // the next of my levels, in turn
+    void OpenMyLevels();  // the list of my levels
     void BackToMap();
 
     // For tools and tests: a tap on the board at a world position.
@@ -70,16 +73,20 @@ public:
     // My levels: the codes kept in the store, newest first.
     static std::vector<std::string> myLevels(engine::World& world);
     static void keepMyLevel(engine::World& world, const std::string& code);
+    static void forgetMyLevel(engine::World& world, const std::string& code);
+    // Puts `design` on the board the editor shows when it next opens (unproven), the board
+    // being made before kept one Undo away.
+    static void openForEditing(engine::World& world, const LevelDesign& design);
     // The line the editor shows when it next opens (a link that held no level).
     static void showOnOpen(engine::World& world, const std::string& line);
 
 private:
+    static void writeMyLevels(engine::World& world, const std::vector<std::string>& codes);
     bool edit(const LevelDesign& changed, const std::string& done);
     void redraw();
     void say(const std::string& line);
     int pieceAt(const Cell& cell) const;
     int blobAt(engine::Vec2 world) const;
-    void linkGates(LevelDesign& design) const;
     std::string selectionText() const;
     bool provenNow() const;
     int shownProofState_ = -1;

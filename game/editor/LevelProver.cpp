@@ -42,32 +42,82 @@ bool& LevelProver::steppedProofs() {
     return stepped;
 }
 
+// The world of a level being proven, made a stage at a time so that a program that must keep
+// its frames short (the browser's) spreads it over frames: the program's own set-up; the level's
+// scene put into the world's content; the scene prepared (its objects read from their
+// templates); the scene put in place; then its frames until the board settles (the start a
+// replay of the answer has).
+struct LevelProver::WorldBuild {
+    enum class Stage { SetUp, Install, Prepare, Replace, Settle, Ready, Failed };
+
+    explicit WorldBuild(const LevelDesign& level) : design(level) {}
+
+    // Runs the next stage; true once the world is ready or the build has failed.
+    bool next() {
+        constexpr float kFrame = 1.0f / 60.0f;
+        switch (stage) {
+            case Stage::SetUp: {
+                const WorldSetUp setUp = worldSetUp();
+                if (!setUp) return fail("this program sets up no worlds to prove levels in");
+                world = std::make_unique<engine::World>();
+                // One world is set up at a time, as `solve` does.
+                static std::mutex settingUp;
+                const std::lock_guard<std::mutex> lock(settingUp);
+                if (!setUp(*world, error)) return fail(error);
+                stage = Stage::Install;
+                return false;
+            }
+            case Stage::Install:
+                if (!LevelSceneWriter::install(*world, design, error)) return fail(error);
+                load = world->loadSceneAsync(LevelSceneWriter::kSceneName);
+                stage = Stage::Prepare;
+                return false;
+            case Stage::Prepare:
+            case Stage::Replace:
+                // A frame prepares the scene, the next one puts it in place at its end.
+                world->frame(kFrame);
+                if (load->failed) return fail(load->error);
+                stage = stage == Stage::Prepare ? Stage::Replace : Stage::Settle;
+                if (stage == Stage::Settle && !load->isDone) return fail("the level's scene was not loaded");
+                return false;
+            case Stage::Settle:
+                // The scene's first frame, then frames until the board has settled.
+                if (frames > 0 && Board(*world).settled()) {
+                    stage = Stage::Ready;
+                    return true;
+                }
+                if (++frames > 600) return fail("the level does not settle at its start");
+                world->frame(kFrame);
+                return false;
+            case Stage::Ready:
+            case Stage::Failed: return true;
+        }
+        return true;
+    }
+    bool fail(const std::string& why) {
+        error = why;
+        world.reset();
+        stage = Stage::Failed;
+        return true;
+    }
+
+    LevelDesign design;
+    Stage stage = Stage::SetUp;
+    int frames = 0;
+    std::unique_ptr<engine::World> world;
+    std::shared_ptr<const engine::SceneLoad> load;
+    std::string error;
+};
+
 std::unique_ptr<engine::World> LevelProver::levelWorld(const LevelDesign& design, std::string& error) {
-    const WorldSetUp setUp = worldSetUp();
-    if (!setUp) {
-        error = "this program sets up no worlds to prove levels in";
+    WorldBuild build(design);
+    while (!build.next()) {
+    }
+    if (build.stage != WorldBuild::Stage::Ready) {
+        error = build.error;
         return nullptr;
     }
-    auto world = std::make_unique<engine::World>();
-    {
-        // One world is set up at a time, as `solve` does.
-        static std::mutex settingUp;
-        const std::lock_guard<std::mutex> lock(settingUp);
-        if (!setUp(*world, error)) return nullptr;
-    }
-    if (!LevelSceneWriter::install(*world, design, error) || !world->loadSceneNow(LevelSceneWriter::kSceneName, &error)) return nullptr;
-    // One frame, then frames until the board has settled: the start a replay of the answer has.
-    constexpr float kFrame = 1.0f / 60.0f;
-    world->frame(kFrame);
-    Board board(*world);
-    for (int frames = 0; !board.settled(); ++frames) {
-        if (frames >= 600) {
-            error = "the level does not settle at its start";
-            return nullptr;
-        }
-        world->frame(kFrame);
-    }
-    return world;
+    return std::move(build.world);
 }
 
 bool LevelProver::hintOf(const LevelDesign& design, nlohmann::ordered_json& hints, std::string& error) {
@@ -109,6 +159,8 @@ bool LevelProver::hintOf(const LevelDesign& design, nlohmann::ordered_json& hint
     return true;
 }
 
+LevelProver::LevelProver() = default;
+
 LevelProver::~LevelProver() {
     cancel();
     join();
@@ -122,6 +174,7 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     cancel();
     join();
     stepped_.reset();
+    building_.reset();
     if (!worldSetUp()) return false;
     design_ = design;
     cancelled_ = false;
@@ -133,10 +186,10 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
     SearchLimits one = limits;
     one.jobs = 1;
     if (steppedProofs()) {
-        const LevelDesign proving = design_;
-        stepped_ = std::make_unique<SteppedSearch>([proving](std::string& error) { return levelWorld(proving, error); }, one);
-        // Its first slice, the level's world, is set up in the frame that asks for the proof.
-        advance(0.0);
+        // The level's world is made in the frames that follow, a stage a frame, before the
+        // search's first slice.
+        building_ = std::make_unique<WorldBuild>(design_);
+        steppedLimits_ = one;
     } else if (inlineProofs()) {
         run(one);
     } else {
@@ -151,22 +204,42 @@ bool LevelProver::start(const LevelDesign& design, const SearchLimits& limits) {
 
 void LevelProver::cancel() {
     cancelled_ = true;
-    if (!stepped_) return;
+    if (!stepped_ && !building_) return;
     stepped_.reset();
+    building_.reset();
     const std::lock_guard<std::mutex> lock(mutex_);
     if (report_.state == State::Running) report_.state = State::Cancelled;
 }
 
 void LevelProver::advance(double seconds) {
+    const auto begin = std::chrono::steady_clock::now();
+    const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
+    if (building_) {
+        // One stage of the world's making a frame: the costly ones cost a frame each.
+        if (!building_->next()) return;
+        std::unique_ptr<WorldBuild> build = std::move(building_);
+        if (build->stage != WorldBuild::Stage::Ready) {
+            SearchResult failed;
+            failed.outcome = SearchOutcome::Failed;
+            failed.error = build->error;
+            finish(failed);
+            return;
+        }
+        // The search takes the world made; any further world it asks for is made at once.
+        auto made = std::make_shared<std::unique_ptr<engine::World>>(std::move(build->world));
+        const LevelDesign proving = design_;
+        stepped_ = std::make_unique<SteppedSearch>(
+            [made, proving](std::string& error) { return *made ? std::move(*made) : levelWorld(proving, error); }, steppedLimits_);
+        return;  // the search's first slice comes in the next frame
+    }
     if (!stepped_) return;
     // Slices of a few states, until this frame's share of time is spent: a state costs from a
     // few microseconds to a millisecond or so, so a slice never runs far past the share.
     constexpr size_t kStatesPerSlice = 16;
-    const auto begin = std::chrono::steady_clock::now();
     bool ended = false;
     do {
         ended = stepped_->step(kStatesPerSlice);
-    } while (!ended && std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < seconds);
+    } while (!ended && spent() < seconds);
     if (ended) {
         const SearchResult result = stepped_->result();
         stepped_.reset();

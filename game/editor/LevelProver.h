@@ -2,8 +2,10 @@
 // Proves a made level in the background: the shortest-win search of `halflight-cli solve` on a
 // world of its own, so the editor stays live while it runs. On the desktop the search runs on a
 // worker thread; where there are no threads (the browser build) it runs a slice in every frame
-// (advance()). Progress is read with progress(); cancel() abandons the search. Each search world is set up by the program (it alone knows how its worlds
-// are set up: store, content, art) through worldSetUp, then given the level, loaded and settled.
+// (advance()), its level's world made over the first frames so that no frame runs long.
+// Progress is read with progress(); cancel() abandons the search. Each search world is set up by
+// the program (it alone knows how its worlds are set up: store, content, art) through
+// worldSetUp, then given the level, loaded and settled.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -57,7 +59,7 @@ public:
         std::string error;
     };
 
-    LevelProver() = default;
+    LevelProver();
     LevelProver(const LevelProver&) = delete;
     LevelProver& operator=(const LevelProver&) = delete;
     ~LevelProver();
@@ -67,7 +69,9 @@ public:
     bool start(const LevelDesign& design, const SearchLimits& limits);
     // At once for a stepped proof; a worker's search ends at its next depth.
     void cancel();
-    // Runs a stepped proof for about `seconds` of this frame; nothing for the other kinds.
+    // Runs a stepped proof for about `seconds` of this frame: first the stages of making its
+    // level's world (the program's set-up, the scene, the frames until it settles), then slices
+    // of the search; nothing for the other kinds of proof.
     void advance(double seconds);
     Report progress() const;
     // The design the latest search proved, to tell whether the board has changed since.
@@ -83,6 +87,9 @@ private:
     Report report_;
     std::atomic<bool> cancelled_{false};
     std::thread worker_;
+    struct WorldBuild;
+    std::unique_ptr<WorldBuild> building_;  // a stepped proof's world, being made
+    SearchLimits steppedLimits_;
     std::unique_ptr<SteppedSearch> stepped_;
 };
 

@@ -287,18 +287,12 @@ nlohmann::ordered_json LevelSceneWriter::scene(const LevelDesign& design) {
     return {{"objects", objects}};
 }
 
-bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, std::string& error, const std::string& menuScene) {
+bool LevelSceneWriter::playableScene(const LevelDesign& design, nlohmann::ordered_json& written, std::string& error) {
     if (const std::string problem = design.problem(); !problem.empty()) {
         error = problem;
         return false;
     }
-    auto* source = dynamic_cast<engine::ContentSceneSource*>(world.sceneSource());
-    if (!source) {
-        error = "this world reads no content to add a level to";
-        return false;
-    }
-    json written = scene(design);
-    written["objects"].back()["components"][0]["menuScene"] = menuScene;
+    written = scene(design);
     // A proven level's hint, from its winning moves; the level manager reads it when it is made,
     // so it goes before the manager.
     if (!design.solution.empty()) {
@@ -307,6 +301,18 @@ bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, 
         json& objects = written["objects"];
         objects.insert(objects.end() - 1, std::move(hints));
     }
+    return true;
+}
+
+bool LevelSceneWriter::install(engine::World& world, const LevelDesign& design, std::string& error, const std::string& menuScene) {
+    auto* source = dynamic_cast<engine::ContentSceneSource*>(world.sceneSource());
+    if (!source) {
+        error = "this world reads no content to add a level to";
+        return false;
+    }
+    json written;
+    if (!playableScene(design, written, error)) return false;
+    written["objects"].back()["components"][0]["menuScene"] = menuScene;
     return source->library().addMemoryScene(kSceneName, nlohmann::json(written), error);
 }
 

@@ -20,6 +20,10 @@ public:
     // The scene's objects ({"objects": [...]}). The design must be sound (design.problem() empty).
     // A made level keeps no progress of the catalogue: its LevelManager has `savesProgress` off.
     static nlohmann::ordered_json scene(const LevelDesign& design);
+    // The scene as a player gets it: scene() and, for a proven design, its hint made from its
+    // winning moves (LevelProver::hintOf, on a world the program's LevelProver::worldSetUp
+    // prepares). False with `error` when the design is not sound or its moves do not win it.
+    static bool playableScene(const LevelDesign& design, nlohmann::ordered_json& written, std::string& error);
     // The name of each piece's object in the scene ("mirror-3" for the third piece, a mirror).
     static std::string pieceName(const LevelDesign& design, size_t index);
 

@@ -3,6 +3,7 @@
 #include "engine/object/World.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/beams/AObstacle.h"
+#include "game/beams/LasersManager.h"
 #include "game/colour/ColorSymbol.h"
 #include "game/colour/GameData.h"
 #include "game/presentation/animation/sprite_container.h"
@@ -43,8 +44,20 @@ engine::Routine Blob::check() {
         OnWin.invoke();
     }
     syncMood();
-    co_await engine::Seconds{0.2f};
+    seenRecalculation_ = latestRecalculation();
+    // A poll: the mood follows the lamps, which only a recalculation changes, and onUpdate asks
+    // for the frames up to the pass that sees one.
+    co_await engine::PollSeconds{kCheckSeconds};
     StartRoutine(check());
+}
+
+int Blob::latestRecalculation() const {
+    return LasersManager::instance ? LasersManager::instance->completedRecalculations() : 0;
+}
+
+void Blob::onUpdate() {
+    const bool behind = seenRecalculation_ != latestRecalculation() || (GameData::Win && !won);
+    if (behind && world().time().timeScale > 0.0f) world().requestFrame();
 }
 
 void Blob::syncMood() {

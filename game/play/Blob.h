@@ -38,7 +38,15 @@ public:
     void forceBecomeSad();
     engine::Routine check();
 
+    // Game seconds between two looks at the lamps.
+    static constexpr float kCheckSeconds = 0.2f;
+
     void onStart() override;
+    void onUpdate() override;
+
+private:
+    int latestRecalculation() const;
+    int seenRecalculation_ = -1;  // the recalculation the last look saw
 };
 
 }  // namespace game

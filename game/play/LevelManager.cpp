@@ -161,13 +161,19 @@ int LevelManager::currentRecalculation() const {
 }
 
 engine::Routine LevelManager::check() {
-    co_await engine::Seconds{0.1f};
+    // A poll: in a window with nothing else to do, the board stands still, and the passes wait
+    // for frames that step for another reason. What the passes must see asks for frames of its
+    // own: a recalculation not yet judged (onUpdate) and the clock reaching its next second.
+    co_await engine::PollSeconds{kCheckSeconds};
     // The board this pass judges: a recalculation that ends while the win is being confirmed
     // is judged by the next pass.
     const int judged = currentRecalculation();
     collectLampColors();
     if (!GameData::Win) {
+        const float before = elapsedTimeValue;
         advanceClock();
+        // The clock's readers (the mission clock's face) see its new second in the frames after.
+        if (std::floor(elapsedTimeValue) != std::floor(before)) world().requestFrame();
         if (CheckWinConditions()) {
             confirming_ = true;
             co_await engine::NextFrame{};
@@ -176,7 +182,24 @@ engine::Routine LevelManager::check() {
         }
     }
     if (judged == currentRecalculation()) checkedRecalculation_ = judged;
+    askForClockSecond();
     StartRoutine(check());
+}
+
+void LevelManager::onUpdate() {
+    // Frames until a pass has judged the board the latest recalculation left: the win is
+    // confirmed as soon after a move as it is where every frame steps. (Paused, no pass runs.)
+    if (!hasCheckedLatestBoard() && world().time().timeScale > 0.0f) world().requestFrame();
+}
+
+void LevelManager::askForClockSecond() {
+    if (GameData::Win || TimerStopped) return;
+    // The clock counts whole tenths of the time since clockMark_ plus what it has not counted;
+    // it reads its next whole second once that much more has passed, and no earlier than the
+    // next pass. A little later, so that rounding never wakes the window just before it.
+    const double toNextSecond = std::floor(static_cast<double>(elapsedTimeValue) + 1e-6) + 1.0 - static_cast<double>(elapsedTimeValue);
+    const double at = clockMark_ + std::max(toNextSecond - uncounted_, static_cast<double>(kCheckSeconds));
+    world().requestFrameAt(at + 1e-3);
 }
 
 void LevelManager::advanceClock() {

@@ -71,8 +71,12 @@ public:
     static constexpr int kMaxTargetLamps = 64;
     std::vector<int16_t> targetColors() const;
 
+    // Game seconds between two passes of the check.
+    static constexpr float kCheckSeconds = 0.1f;
+
     void onCreate() override;
     void onDestroy() override;
+    void onUpdate() override;
     void onRoutinesDropped() override { confirming_ = false; }
 
 private:
@@ -82,6 +86,9 @@ private:
     // Scaled game time the clock has not yet counted: it counts whole tenths, and the
     // remainder of each pass carries over to the next.
     void advanceClock();
+    // Asks the window for the frame at which the running clock reaches its next whole second,
+    // so that an idle level's clock (and its face) moves on while nothing else steps it.
+    void askForClockSecond();
     double clockMark_ = 0.0;
     double uncounted_ = 0.0;
     bool hasSceneData_ = false;

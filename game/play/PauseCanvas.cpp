@@ -156,7 +156,9 @@ void PauseCanvas::RefreshHintCount() {
 engine::Routine PauseCanvas::syncHintCount() {
     while (true) {
         RefreshHintCount();
-        co_await engine::Seconds{kCountRefreshSeconds};
+        // A poll: the count changes when a hint is taken or earned, each in answer to input,
+        // whose frames run it; an idle window need not wake for it.
+        co_await engine::PollSeconds{kCountRefreshSeconds};
     }
 }
 

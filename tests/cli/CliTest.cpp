@@ -360,6 +360,7 @@ TEST_F(CliTest, ALevelCodeRoundTripsThroughItsSceneFileAndItsSolutionWinsWithout
     const std::string scene = (dir / "made.json").string();
     const Result decoded = cli("level decode " + code + " --out " + scene);
     ASSERT_EQ(decoded.code, 0) << decoded.err;
+    EXPECT_THAT(decoded.err, ::testing::Not(HasSubstr("hint"))) << "an unproven code has no hint to write";
     // The scene written from the code codes back to the same code.
     const Result again = cli("level encode " + scene);
     ASSERT_EQ(again.code, 0) << again.err;
@@ -428,6 +429,23 @@ TEST_F(CliTest, ALevelBuiltByTapsInTheEditorIsProvenSharedAndItsCodeIsWonAtPar) 
     EXPECT_THAT(status(dumps[2]), HasSubstr("Shared"));
     const std::string code = dumps[2]["store"]["string"]["MyLevels"].get<std::string>();
     EXPECT_EQ(fieldsOf(dumps[2], "Interface/Top/Code", "Text")["text"], "?play=" + code);
+
+    // Its scene, written from the code, carries the hint the proof made: one step, turning the
+    // mirror, placed before the level manager that reads it.
+    const std::string scene = (dir / "shared.json").string();
+    const Result decoded = cli("level decode " + code + " --out " + scene);
+    ASSERT_EQ(decoded.code, 0) << decoded.err;
+    EXPECT_THAT(decoded.err, HasSubstr("par 1, with its hint"));
+    std::ifstream written(scene);
+    const nlohmann::json objects = nlohmann::json::parse(written)["objects"];
+    const auto named = [&](const char* name) {
+        return std::find_if(objects.begin(), objects.end(), [&](const nlohmann::json& o) { return o.value("name", "") == name; });
+    };
+    const auto hints = named("Hints");
+    ASSERT_NE(hints, objects.end()) << "no hint in the decoded scene";
+    EXPECT_LT(hints - objects.begin(), named("LevelManager") - objects.begin());
+    ASSERT_EQ((*hints)["children"].size(), 1u);
+    EXPECT_THAT((*hints)["children"][0]["components"][0]["monitoringObstacle"].get<std::string>(), HasSubstr("@mirror-2:"));
 
     // The shared code, opened afresh, is won in its par of one move and says so.
     const std::string win = file("win.txt", "settle\ntap 0.5 0\nsettle\nseconds 3\n");

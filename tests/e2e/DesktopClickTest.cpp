@@ -413,21 +413,22 @@ TEST(DesktopGame, ALevelBuiltByClicksInTheEditorIsProvenSharedAndWonFromItsCode)
     {
         GameWindow editor("Editor");
         ASSERT_TRUE(editor.started()) << "the game never drew its first frame or showed its window:\n" << editor.log();
-        // The editor in a 540 x 960 window: 80 pixels a unit about the centre (270, 480); the
-        // palette's first row at y 808 (caster x 48, mirror x 137), its second at y 850 (lamp x 48,
-        // blob x 493), the tools at y 893 (turn x 48, colour x 226), the actions at y 935 (prove
-        // x 194, share x 346).
+        // The editor in a 540 x 960 window: about 72.6 pixels a unit about the centre (270, 480)
+        // (the small board's 7.4 units are 0.56 of the view's half height); the toolbar's rows at
+        // y 791, 858 and 925, its eight columns at x 35 + 67 k (caster, mirror and lamp in the
+        // first row at columns 0, 1 and 6; blob, turn and colour in the second at 3, 4 and 6;
+        // prove and share in the third at 4 and 6).
         const auto at = [&](int x, int y) { EXPECT_TRUE(editor.click(x, y)); };
-        at(48, 808), at(310, 720);   // a caster at (0.5, -3), casting up
-        at(137, 808), at(310, 480);  // a mirror at (0.5, 0)
-        at(48, 850), at(150, 480);   // a lamp at (-1.5, 0), turned twice to face west, wanting red
-        at(48, 893), at(48, 893), at(226, 893);
-        at(493, 850), at(150, 384);  // a blob wanting red
-        at(194, 935);                // prove, on its worker thread
+        at(35, 791), at(306, 698);   // a caster at (0.5, -3), casting up
+        at(102, 791), at(306, 480);  // a mirror at (0.5, 0)
+        at(437, 791), at(161, 480);  // a lamp at (-1.5, 0), turned twice to face west, wanting red
+        at(303, 858), at(303, 858), at(437, 858);
+        at(236, 858), at(161, 393);  // a blob wanting red
+        at(303, 925);                // prove, on its worker thread
         // Share is refused until the proof is in; it logs the code once it is shared.
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end && !fileContains(editor.logPath(), "level code: ", std::chrono::seconds(0))) {
-            at(346, 935);
+            at(437, 925);
             fileContains(editor.logPath(), "level code: ", std::chrono::seconds(1));
         }
         const std::string log = editor.log();

@@ -87,8 +87,9 @@ void writeJson(const fs::path& path, const json& doc) {
     out << doc.dump(1);
 }
 
+// A number is no wrong type for a list: a rotation is written as an angle or as three angles.
 json wrongTypeOf(const json& v) {
-    if (v.is_string() || v.is_array() || v.is_null()) return 42;
+    if (v.is_string() || v.is_null()) return 42;
     return "oops";
 }
 

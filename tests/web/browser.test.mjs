@@ -322,7 +322,7 @@ test("on a notched phone: the game keeps clear of the notch at the phone's densi
 
     await shown(page, "Interface/PlayPanel/Play", "the map");
     await runFrames(page, 30);
-    await expectFingerSized(page, "map", ["PlayPanel/Play", "PlayPanel/Create", "Face/Hit"]);
+    await expectFingerSized(page, "map", ["PlayPanel/Play", "PlayPanel/Create", "PlayPanel/MyLevels", "Face/Hit"]);
   } finally {
     await context.close();
   }
@@ -690,12 +690,20 @@ test("a level built by taps in the editor is proven, shared, and its link opens 
     };
     // A caster casting up, a mirror to turn, a lamp to its left turned to face west and wanting
     // red, a blob wanting red.
+    await page.evaluate(() => { Module.halflight.longestFrameMs = 0; });
     await tapUi("Pick0"), await tapBoard(0.5, -3);
     await tapUi("Pick1"), await tapBoard(0.5, 0);
     await tapUi("Pick4"), await tapBoard(-1.5, 0);
     await tapUi("Turn"), await tapUi("Turn"), await tapUi("Colour");
     await tapUi("Pick11"), await tapBoard(-1.5, 1.2);
+    // The proof runs a slice a frame, its level's world made over the first frames: the longest
+    // frame's work while it runs is printed beside the longest while the board was built.
+    const ordinary = await page.evaluate(() => Module.halflight.longestFrameMs);
+    await page.evaluate(() => { Module.halflight.longestFrameMs = 0; });
     await tapUi("Prove");
+    await waitFor(page, "Interface/Top/Status", (s) => /Proven/.test(s.text || ""), "the proof's answer");
+    const proving = await page.evaluate(() => Module.halflight.longestFrameMs);
+    console.log(`editor frames: longest ${ordinary.toFixed(1)} ms while the board was built, ${proving.toFixed(1)} ms while it was proven`);
     await tapUi("Share");
     const saved = await waitFor(page, "store", (s) => s.string && s.string.MyLevels, "the shared level in My levels");
     code = saved.string.MyLevels.split("\n")[0];
@@ -716,6 +724,56 @@ test("a level built by taps in the editor is proven, shared, and its link opens 
     assert.equal(store.string.MyLevels, code, "the opened level is kept in My levels");
   } finally {
     await fresh.close();
+  }
+});
+
+// The level codes of two shipped levels, from the desktop tool.
+function shippedCode(scene, name) {
+  return execFileSync(nativeCli, ["level", "encode", scene, "--name", name], { encoding: "utf8" }).trim();
+}
+
+test("on a notched phone: my levels and the editor take a finger, a code pastes from the clipboard the page may read, and a refusal is one line", async () => {
+  const kept = shippedCode("level04", "Kept");
+  const pasted = shippedCode("level05", "Pasted");
+  const context = await browser.createBrowserContext();
+  try {
+    const notched = async (p) => (await p.createCDPSession()).send("Emulation.setSafeAreaInsetsOverride", { insets: notch });
+    // A link's level is kept in My levels; the list opened afterwards shows it.
+    const linked = await openGame(context, "?play=" + kept + "&fullscreen=0", { viewport: tallPhone, beforeLoad: notched });
+    await waitFor(linked, "LevelManager", (s) => s.found, "the linked level");
+    await synced(linked, 1);
+    await linked.close();
+    const page = await openGame(context, "?scene=MyLevels&fullscreen=0", { viewport: tallPhone, beforeLoad: notched });
+    const row = "Interface/List/Rows/level-1/";
+    const name = await waitFor(page, row + "Name", (s) => s.found && s.active, "the kept level's row");
+    assert.equal(name.text, "Kept");
+    assert.match((await inspect(page, row + "Detail")).text, /par 2/);
+    await expectFingerSized(page, "my levels", ["Top/Map", "Top/Create", "level-1/Play", "level-1/Edit", "level-1/Remove"]);
+
+    await tapObject(page, row + "Edit");
+    await waitFor(page, "Editor", (s) => s.found, "the editor with the kept level");
+    await expectFingerSized(page, "editor",
+      ["Pick0", "Pick8", "Pick5", "Delete", "Undo", "Share", "Map"].map((b) => "Hud/" + b).concat(["Top/Paste", "Top/MyLevels"]));
+
+    // The page may read the clipboard: the code on it opens on the board, nothing is saved.
+    const origin = new URL(baseUrl).origin;
+    await context.overridePermissions(origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    await page.bringToFront();
+    await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+    const before = await inspect(page, "store");
+    const status = "Interface/Top/Status";
+    await tapObject(page, "Interface/Top/Paste");
+    await waitFor(page, status, (s) => /Opened the code/.test(s.text || ""), "the pasted code on the board");
+    assert.deepEqual(await inspect(page, "store"), before, "pasting saves nothing");
+
+    // The page may not: one line saying so, the board and the saved data as they were.
+    await context.setPermission(origin, { permission: { name: "clipboard-read" }, state: "denied" });
+    await tapObject(page, "Interface/Top/Paste");
+    const refused = await waitFor(page, status, (s) => /^No level code to paste/.test(s.text || ""), "the refusal on screen");
+    assert.ok(!refused.text.includes("\n"), "one line: " + refused.text);
+    assert.deepEqual(await inspect(page, "store"), before, "a refused paste saves nothing");
+  } finally {
+    await context.close();
   }
 });
 

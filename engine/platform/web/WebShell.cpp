@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Vibration.h"
+#include "engine/object/Clipboard.h"
 #include "engine/object/World.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -46,6 +48,65 @@ EM_JS(void, vibrate, (const int* pattern, int count), {
 
 // The page's one shell, for halflight_hold.
 WebShell* pageShell = nullptr;
+
+// Asks the browser for the clipboard's text (navigator.clipboard.readText, a promise); the answer
+// comes back through halflight_clipboard_answer. A text longer than any level code is cut to just
+// past that length before it enters the program: a huge clipboard costs nothing, and is still
+// refused as too long.
+EM_JS(void, readClipboard, (int request), {
+    var answer = function(ok, text) { Module.ccall("halflight_clipboard_answer", null, ["number", "number", "string"], [request, ok, text]); };
+    if (!navigator.clipboard || !navigator.clipboard.readText) {
+        answer(0, "this browser does not let pages read the clipboard");
+        return;
+    }
+    navigator.clipboard.readText().then(function(text) {
+        answer(1, String(text).slice(0, 4097));
+    }, function(error) {
+        answer(0, String((error && error.message) || error || "refused").slice(0, 200));
+    });
+});
+
+// The page's clipboard: every read is a request the browser answers later, which the next
+// frame delivers (and the answer wakes a sleeping loop to run that frame).
+class WebClipboard final : public Clipboard {
+public:
+    explicit WebClipboard(World& world) : world_(world) {}
+    bool readText(std::string&) override { return false; }
+    void requestText(Answer answer) override {
+        const int request = next_++;
+        waiting_[request] = std::move(answer);
+        readClipboard(request);
+    }
+    void answered(int request, bool ok, std::string text) {
+        if (waiting_.count(request) == 0) return;
+        answers_.push_back({request, ok, std::move(text)});
+        world_.requestFrame();
+    }
+    void onFrameBegin(World&) override {
+        std::vector<Delivery> due;
+        due.swap(answers_);
+        for (Delivery& d : due) {
+            const auto found = waiting_.find(d.request);
+            if (found == waiting_.end()) continue;
+            Answer answer = std::move(found->second);
+            waiting_.erase(found);
+            answer(d.ok, d.text);
+        }
+    }
+
+private:
+    struct Delivery {
+        int request;
+        bool ok;
+        std::string text;
+    };
+    World& world_;
+    int next_ = 1;
+    std::map<int, Answer> waiting_;
+    std::vector<Delivery> answers_;
+};
+
+WebClipboard* pageClipboard = nullptr;
 
 // The file-backed store of the page's world, for halflight_store_merge.
 Store* savedStore = nullptr;
@@ -221,6 +282,7 @@ bool WebShell::open(World& world, const WebShellOptions& options, std::string& e
     backend->setDrawOnDemand(true);
     world.install<GlRenderBackend, RenderBackend>(std::move(backend));
     world.service<Input>();
+    pageClipboard = &world.install<WebClipboard, Clipboard>(std::make_unique<WebClipboard>(world));
     if (canVibrate())
         world.service<Vibration>().device = [](const std::vector<int>& pattern) { vibrate(pattern.data(), static_cast<int>(pattern.size())); };
 
@@ -338,10 +400,18 @@ void WebShell::frame() {
     const float dt = options_.fixedFrameSeconds > 0.0f ? options_.fixedFrameSeconds : static_cast<float>((now - lastFrameMs_) / 1000.0);
     lastFrameMs_ = now;
     world.frame(dt);
+    // The frame's own work (the browser's drawing of it not included), the longest kept until
+    // the page resets it: what a hitch costs.
+    const double frameMs = emscripten_get_now() - now;
     ++frames_;
     const RenderBackend* backend = world.findService<RenderBackend>();
     if (!backend || !backend->drawOnDemand() || backend->drewLastFrame()) ++drawn_;
-    EM_ASM({ var h = Module.halflight; h.frames = $0; h.drawn = $1; }, static_cast<double>(frames_), static_cast<double>(drawn_));
+    EM_ASM({
+        var h = Module.halflight;
+        h.frames = $0;
+        h.drawn = $1;
+        h.longestFrameMs = Math.max(h.longestFrameMs || 0, $2);
+    }, static_cast<double>(frames_), static_cast<double>(drawn_), frameMs);
     if (frames_ == 1) {
         // emscripten_get_now counts from the page's start: this is what the player waits.
         const double sincePageStart = emscripten_get_now();
@@ -405,6 +475,10 @@ void WebShell::wake(bool input) {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void halflight_clipboard_answer(int request, int ok, const char* text) {
+    if (engine::pageClipboard) engine::pageClipboard->answered(request, ok != 0, text ? text : "");
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void halflight_hold(int held) {
     if (engine::pageShell) engine::pageShell->setHeld(held != 0);

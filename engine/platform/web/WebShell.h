@@ -17,8 +17,9 @@
 // engine's Vibration through the page's Module.halflight.vibrate, where the browser can vibrate.
 // What it does not do: text input, gamepads, full-screen requests (the page asks for those).
 //
-// The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames that drew), `firstFrameMs`
-// (page load to the first frame), `saves` / `saveErrors` (copies to the browser's storage
+// The page sees `Module.halflight`: `frames` (frames run), `drawn` (frames that drew),
+// `longestFrameMs` (the longest any frame's own work took, until the page sets it back to 0),
+// `firstFrameMs` (page load to the first frame), `saves` / `saveErrors` (copies to the browser's storage
 // finished / failed), `held` (the page holds the game), and `onFirstFrame`, called once when the
 // first frame is on screen. The page holds and releases the game with
 // `Module.ccall("halflight_hold", null, ["number"], [1 or 0])`.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Log.h"
+#include "engine/core/ProcessClock.h"
 #include "engine/object/World.h"
 #include "engine/render/BlurVolume.h"
 #include "engine/render/Camera.h"
@@ -109,6 +111,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init(std::string& error) {
+    const long long processorBefore = processorMilliseconds();
     const char* vertex[] = {glsl::kShapeVertex};
     const char* fragment[] = {glsl::kShapeFragmentHead, sdf::kSpriteShapeGlsl, glsl::kShapeFragmentMain};
     shapeProgram_ = link(vertex, 1, fragment, 3, error);
@@ -117,6 +120,9 @@ bool GlRenderer::init(std::string& error) {
     const char* postFragment[] = {glsl::kPostFragment};
     postProgram_ = link(postVertex, 1, postFragment, 1, error);
     if (!postProgram_) return false;
+    // What the GL driver takes to compile them (much of a start with a software driver).
+    if (processorBefore >= 0)
+        Log::info("shader programs linked in " + std::to_string(processorMilliseconds() - processorBefore) + " processor ms");
     uViewport_ = glGetUniformLocation(shapeProgram_, "u_viewport");
     uFont_ = glGetUniformLocation(shapeProgram_, "u_font");
     uPostMode_ = glGetUniformLocation(postProgram_, "u_mode");

@@ -22,7 +22,19 @@ void ColorsVizualizer::Initialize(const levelAchievment& levAchievment, int leve
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), target);
     colorsTarget = error == std::errc{} && end == text.data() + text.size() && target > 0 ? target : 6;
     showCount(0);
+    running_ = true;
+    shownColours_ = 0;
     StartRoutine(update());
+}
+
+bool ColorsVizualizer::behind() const {
+    if (!running_) return false;
+    const LevelManager* level = LevelManager::instance;
+    return GameData::Win || (level && level->achievedColors.size() != shownColours_);
+}
+
+void ColorsVizualizer::onUpdate() {
+    if (behind() && world().time().timeScale > 0.0f) world().requestFrame();
 }
 
 void ColorsVizualizer::showCount(size_t colors) {
@@ -32,17 +44,21 @@ void ColorsVizualizer::showCount(size_t colors) {
 }
 
 engine::Routine ColorsVizualizer::update() {
-    // The ring reads what the level check collects, so it asks for no frame of its own.
+    // The ring reads what the level check collects, so it asks for no frame of its own
+    // (onUpdate asks while the ring is behind the level).
     for (int frame = 0; frame < 5; ++frame) co_await engine::PollNextFrame{};
     const std::vector<int16_t> colors = LevelManager::instance ? LevelManager::instance->getAchievedColors() : std::vector<int16_t>{};
     SetVizualization(colors);
     showCount(colors.size());
+    shownColours_ = colors.size();
     if (colors.size() >= static_cast<size_t>(colorsTarget)) {
+        running_ = false;
         if (ResultTransition) ResultTransition->StartForwardTransition();
         OnCompleted.invoke();
         co_return;
     }
     if (GameData::Win) {
+        running_ = false;
         if (ResultTransition) ResultTransition->StartReverseTransition();
         OnFailed.invoke();
         co_return;

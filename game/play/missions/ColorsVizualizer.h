@@ -35,8 +35,15 @@ public:
     // Redraws the ring, only when `colors` holds a colour not drawn before.
     void SetVizualization(const std::vector<int16_t>& colors);
 
+    void onUpdate() override;
+
 private:
     engine::Routine update();
+    // The level has collected colours the ring does not show yet, or has been won: the ring's
+    // polls then ask for frames of their own until it is read.
+    bool behind() const;
+    bool running_ = false;  // reading the level, no result shown yet
+    size_t shownColours_ = 0;
     void showCount(size_t colors);
 };
 

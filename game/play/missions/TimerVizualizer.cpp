@@ -34,17 +34,34 @@ void TimerVizualizer::Initialize(const levelAchievment& levAchievment, int curre
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(target));
         TargetLabel->text = std::string("Win in ") + seconds + " s";
     }
+    running_ = true;
     StartRoutine(update());
 }
 
+namespace {
+float levelClock() { return LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f; }
+}  // namespace
+
+bool TimerVizualizer::behind() const {
+    if (!running_) return false;
+    const float t = levelClock();
+    return GameData::Win || t > secondsTarget || std::floor(t) != shownSecond_;
+}
+
+void TimerVizualizer::onUpdate() {
+    if (behind() && world().time().timeScale > 0.0f) world().requestFrame();
+}
+
 engine::Routine TimerVizualizer::update() {
-    // The clock reads what the level check moves, so it asks for no frame of its own.
+    // The clock reads what the level check moves, so it asks for no frame of its own
+    // (onUpdate asks while the face is behind the clock).
     for (int frame = 0; frame < 3; ++frame) co_await engine::PollNextFrame{};
-    const float t = LevelManager::instance ? LevelManager::instance->elapsedTimeValue : 0.0f;
+    const float t = levelClock();
     // Judged as the saved mission judges the level's time (at most the limit): a win at exactly
     // the limit is a success here too, and only a clock past it fails.
     if (t <= secondsTarget) {
         if (GameData::Win) {
+            running_ = false;
             if (ClockImg) ClockImg->setFillAmount(1.0f - t / secondsTarget);
             if (ResultTransition) ResultTransition->StartForwardTransition();
             OnCompleted.invoke();
@@ -53,10 +70,12 @@ engine::Routine TimerVizualizer::update() {
         // While the level runs the face moves once a second, like a clock's second hand: moved
         // with every tenth the clock counts, it would redraw the window ten times a second for
         // a change too small to read. The face at the result is exact.
-        if (ClockImg) ClockImg->setFillAmount(1.0f - std::floor(t) / secondsTarget);
+        shownSecond_ = std::floor(t);
+        if (ClockImg) ClockImg->setFillAmount(1.0f - shownSecond_ / secondsTarget);
         StartRoutine(update());
         co_return;
     }
+    running_ = false;
     if (ClockImg) ClockImg->setFillAmount(0.0f);
     if (ResultTransition) ResultTransition->StartReverseTransition();
     OnFailed.invoke();

@@ -29,8 +29,15 @@ public:
 
     void Initialize(const levelAchievment& levAchievment, int currentLevel) override;
 
+    void onUpdate() override;
+
 private:
     engine::Routine update();
+    // What the face would show if read now differs from what it shows: the face's polls then
+    // ask for frames of their own until it is read.
+    bool behind() const;
+    bool running_ = false;     // reading the clock, no result shown yet
+    float shownSecond_ = -1.0f;
 };
 
 }  // namespace game

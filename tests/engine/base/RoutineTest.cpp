@@ -61,6 +61,10 @@ public:
             log.push_back(at("poll"));
         }
     }
+    Routine pollSeconds(float s) {
+        co_await engine::PollSeconds{s};
+        log.push_back(at("timed poll"));
+    }
     void onRoutinesDropped() override { ++droppedCalls; }
 };
 
@@ -191,6 +195,42 @@ TEST(Routine, TheWorldSaysWhenItNextHasSomethingToDo) {
     EXPECT_EQ(w->secondsUntilDue(), 0.0) << "a routine waits for the next frame";
     w.step();
     EXPECT_EQ(w->secondsUntilDue(), never) << "it ended at the end of that frame; the poll asks for nothing";
+}
+
+// A timed poll resumes in the first frame stepped once its time has passed, exactly as a timed
+// wait does when every frame steps, but a sleeping window does not wake for it; what must be seen
+// at a moment of its own asks for the frame at that time (never while paused).
+TEST(Routine, TimedPollsAskForNoFrameAndFramesCanBeAskedForAtATime) {
+    TestWorld w;
+    const double never = std::numeric_limits<double>::infinity();
+    Waiter& timed = w.makeWith<Waiter>("timed");
+    Waiter& polled = w.makeWith<Waiter>("polled");
+    w.step();
+    timed.StartRoutine(timed.seconds(0.1f));
+    polled.StartRoutine(polled.pollSeconds(0.1f));
+    EXPECT_NEAR(w->secondsUntilDue(), 0.1, 1e-6) << "the timed wait asks, the poll does not";
+    w.step(12);
+    ASSERT_EQ(timed.log.size(), 1u);
+    EXPECT_EQ(polled.log, (std::vector<std::string>{"timed poll@" + timed.log[0].substr(timed.log[0].find('@') + 1)}))
+        << "stepped every frame, the poll resumes in the frame the timed wait does";
+
+    polled.StartRoutine(polled.pollSeconds(0.5f));
+    EXPECT_EQ(w->secondsUntilDue(), never);
+    const double start = w->time().time;
+    w->requestFrameAt(start + 2.0);
+    w->requestFrameAt(start + 1.0);
+    w->requestFrameAt(start + 1.0 + 1e-6);  // about the same moment: kept once
+    EXPECT_NEAR(w->secondsUntilDue(), 1.0, 1e-6);
+    w->time().timeScale = 0.0f;
+    EXPECT_EQ(w->secondsUntilDue(), never) << "paused, scaled time does not reach it";
+    w->time().timeScale = 1.0f;
+    w.step(4, 0.26f);
+    EXPECT_EQ(polled.log.size(), 2u) << "a stepped frame runs the poll that is due";
+    EXPECT_NEAR(w->secondsUntilDue(), 0.96, 1e-4) << "the later request is still pending";
+    w.step(4, 0.26f);
+    EXPECT_EQ(w->secondsUntilDue(), never) << "every request reached";
+    w->requestFrameAt(w->time().time - 1.0);
+    EXPECT_EQ(w->secondsUntilDue(), 0.0) << "a time already reached asks for the next frame";
 }
 
 }  // namespace routine_test

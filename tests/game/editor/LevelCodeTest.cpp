@@ -33,6 +33,9 @@
 #include "game/editor/LevelDesignReader.h"
 #include "game/editor/LevelEditor.h"
 #include "game/editor/LevelProver.h"
+#include "game/editor/LevelSceneWriter.h"
+#include "game/editor/MyLevelsList.h"
+#include "game/play/LevelManager.h"
 #include "game/play/Blob.h"
 
 namespace {
@@ -500,7 +503,14 @@ TEST_F(LevelCodeOnCatalogue, ASteppedProofGivesTheOneShotAnswerAndCancelsAtOnce)
     game::LevelProver stepped;
     ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
     EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Running) << "a stepped proof waits for its frames";
-    int frames = 0;
+    // Its level's world is made over the first frames, a stage a frame (the program's set-up,
+    // the scene, each frame until the board settles), before any board is explored.
+    for (int stage = 0; stage < 3; ++stage) {
+        stepped.advance(0.0);
+        EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Running);
+        EXPECT_EQ(stepped.progress().states, 0u) << "frame " << stage + 1 << " explored boards while the world was being made";
+    }
+    int frames = 3;
     while (stepped.progress().state == game::LevelProver::State::Running && frames < 100000) {
         stepped.advance(0.0);  // one slice a frame
         ++frames;
@@ -513,6 +523,12 @@ TEST_F(LevelCodeOnCatalogue, ASteppedProofGivesTheOneShotAnswerAndCancelsAtOnce)
     EXPECT_EQ(r.states, expected.states);
     EXPECT_TRUE(r.solution == expected.solution);
 
+    for (const int before : {1, 8}) {  // while its world is made, and once the search runs
+        ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
+        for (int i = 0; i < before; ++i) stepped.advance(0.0);
+        stepped.cancel();
+        EXPECT_EQ(stepped.progress().state, game::LevelProver::State::Cancelled);
+    }
     ASSERT_TRUE(stepped.start(design, game::SearchLimits{}));
     stepped.advance(0.0);
     stepped.cancel();
@@ -571,6 +587,182 @@ TEST_F(LevelCodeOnCatalogue, PastingACodeInTheEditorOpensItOrSaysWhyNot) {
     EXPECT_NE(status().find("Opened"), std::string::npos) << status();
     EXPECT_TRUE(editor->design() == smallLevel());
     EXPECT_EQ(saved(), before);
+}
+
+
+// A world in the editor, as the window has it but without one: a memory store, the editor loaded.
+class EditorWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setQuiet(true);
+        app::WorldSetupOptions setup;
+        setup.memoryStore = true;
+        setup.sounds = false;
+        std::string error;
+        ASSERT_TRUE(app::setUpWorld(world, setup, &error)) << error;
+    }
+    void open(const char* scene) {
+        std::string error;
+        ASSERT_TRUE(world.loadSceneNow(scene, &error)) << error;
+        world.frame(1.0f / 60.0f);
+    }
+    // Frames until the scene named is the one loaded (a bounded wait).
+    bool reaches(const std::string& scene) {
+        for (int i = 0; i < 120; ++i) {
+            if (world.currentSceneName() == scene && !world.isLoadingScene()) return true;
+            world.frame(1.0f / 60.0f);
+        }
+        return false;
+    }
+    game::LevelEditor& editor() { return *world.findObjectOfType<game::LevelEditor>(); }
+    std::string status() { return editor().status.get()->text; }
+    size_t drawn(const char* name) {
+        size_t count = 0;
+        engine::GameObject* root = editor().pieces.get();
+        for (size_t i = 0; root && i < root->childCount(); ++i) count += root->child(i)->name() == name;
+        return count;
+    }
+    engine::World world;
+};
+
+// A receiver opens the gates it is linked to: placed, it opens every gate on the board (and a
+// gate placed later is opened by every receiver); with the receiver in hand a tap on a gate links
+// or unlinks it. The links are drawn, travel in the code, follow the pieces when one before them is
+// deleted, and drop a wall that loses its switch.
+TEST_F(EditorWorld, AReceiverOpensTheGatesThePlayerLinksItTo) {
+    open("Editor");
+    game::LevelEditor& e = editor();
+    const auto place = [&](int entry, engine::Vec2 at) {
+        e.Pick(entry);
+        e.TapBoard(at);
+    };
+    place(game::LevelEditor::kGate, {-1.5f, 3.0f});   // piece 0
+    place(5, {0.5f, -1.0f});                           // piece 1: a receiver
+    place(game::LevelEditor::kGate, {1.5f, 3.0f});    // piece 2
+    e.TapBoard({-1.5f, -3.0f});                       // piece 3, a gate again (the gate still in hand)
+    ASSERT_EQ(e.design().pieces.size(), 4u) << status();
+    EXPECT_EQ(e.design().pieces[1].gates, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(drawn("link"), 3u);
+
+    e.Pick(5), e.Pick(5);          // the palette put down
+    e.TapBoard({0.5f, -1.0f});     // the receiver in hand
+    e.TapBoard({1.5f, 3.0f});      // unlinks piece 2
+    EXPECT_NE(status().find("Unlinked"), std::string::npos) << status();
+    e.TapBoard({-1.5f, -3.0f});    // unlinks piece 3
+    e.TapBoard({-1.5f, -3.0f});    // and links it again
+    EXPECT_NE(status().find("Linked"), std::string::npos) << status();
+    EXPECT_EQ(e.design().pieces[1].gates, (std::vector<int>{0, 3}));
+    EXPECT_EQ(drawn("link"), 2u);
+    EXPECT_EQ(e.design().problem(false), "");
+
+    // A caster, a lamp and a blob make it a level a code can carry.
+    place(0, {1.5f, -3.0f});
+    place(4, {-0.5f, 1.0f});
+    place(game::LevelEditor::kBlob, {0.0f, 1.7f});
+    std::string error;
+    LevelDesign decoded;
+    const std::string linked = game::LevelCode::encode(e.design(), &error);
+    ASSERT_FALSE(linked.empty()) << error;
+    ASSERT_TRUE(game::LevelCode::decode(linked, decoded, error)) << error;
+    EXPECT_EQ(decoded.pieces[1].gates, (std::vector<int>{0, 3}));
+    e.Pick(game::LevelEditor::kBlob);  // put down
+
+    e.TapBoard({0.5f, -1.0f});  // the receiver in hand again, and tapped once more: put down
+    EXPECT_NE(status().find("opening 2 gates"), std::string::npos) << status();
+    e.TapBoard({0.5f, -1.0f});
+    EXPECT_NE(status().find("Put down"), std::string::npos) << status();
+    e.TapBoard({-1.5f, 3.0f});  // gate 0 selected, not linked
+    e.Delete();
+    EXPECT_EQ(e.design().pieces[0].kind, PieceKind::Receiver);
+    EXPECT_EQ(e.design().pieces[0].gates, (std::vector<int>{2})) << "piece 3 is piece 2 once piece 0 is gone";
+    e.TapBoard({-1.5f, -3.0f});  // that gate, given the next control in turn: it is no switch any more
+    e.CycleControl();
+    EXPECT_NE(e.design().pieces[2].control, PieceControl::Switch) << status();
+    EXPECT_TRUE(e.design().pieces[0].gates.empty());
+    EXPECT_EQ(e.design().problem(false), "");
+    e.Undo();
+    EXPECT_EQ(e.design().pieces[0].gates, (std::vector<int>{2}));
+}
+
+// The list of my levels, reached from the map: a row for each kept level with its name, board and
+// par or "not proven"; Remove asks once before it drops a level from the saved data; a long list
+// scrolls, showing only the rows wholly in view; Play opens the level with its menu leading back
+// to the list, Edit puts it on the editor's board.
+TEST_F(EditorWorld, MyLevelsListsPlaysEditsRemovesAndScrolls) {
+    LevelDesign named = smallLevel();
+    named.name = "Corner";
+    LevelDesign proven = twoMirrorLevel();
+    proven.par = 2;
+    const std::vector<std::string> kept = {game::LevelCode::encode(smallLevel()), game::LevelCode::encode(named),
+                                           game::LevelCode::encode(proven)};
+    for (const std::string& code : kept) game::LevelEditor::keepMyLevel(world, code);
+    open("MyLevels");
+    auto* list = world.findObjectOfType<game::MyLevelsList>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->codes(), (std::vector<std::string>{kept[2], kept[1], kept[0]})) << "newest first";
+    const auto text = [&](const std::string& path) {
+        engine::GameObject* o = world.find(path);
+        return o && o->GetComponent<engine::Text>() ? o->GetComponent<engine::Text>()->text : std::string("(none)");
+    };
+    const std::string rows = "Interface/List/Rows/";
+    EXPECT_EQ(text(rows + "level-1/Name"), "Unnamed level");
+    EXPECT_NE(text(rows + "level-1/Detail").find("par 2"), std::string::npos) << text(rows + "level-1/Detail");
+    EXPECT_EQ(text(rows + "level-2/Name"), "Corner");
+    EXPECT_NE(text(rows + "level-3/Detail").find("4 x 7 cells"), std::string::npos) << text(rows + "level-3/Detail");
+    EXPECT_NE(text(rows + "level-3/Detail").find("not proven"), std::string::npos);
+
+    list->Remove(1);
+    EXPECT_EQ(list->codes().size(), 3u) << "the first tap only asks";
+    EXPECT_EQ(text(rows + "level-2/Remove/Caption"), "Sure?");
+    list->Remove(1);
+    world.frame(1.0f / 60.0f);
+    EXPECT_EQ(list->codes(), (std::vector<std::string>{kept[2], kept[0]}));
+    EXPECT_EQ(game::LevelEditor::myLevels(world), list->codes()) << "removed from the saved data";
+
+    // Twenty levels, more than the viewport holds.
+    for (int i = 1; i <= game::LevelEditor::kMaxMyLevels; ++i) {
+        LevelDesign d = smallLevel();
+        d.name = "Level " + std::to_string(i);
+        game::LevelEditor::keepMyLevel(world, game::LevelCode::encode(d));
+    }
+    open("MyLevels");
+    list = world.findObjectOfType<game::MyLevelsList>();
+    ASSERT_EQ(list->codes().size(), static_cast<size_t>(game::LevelEditor::kMaxMyLevels));
+    const auto shown = [&](int row) {
+        engine::GameObject* o = world.find(rows + "level-" + std::to_string(row));
+        return o && o->activeSelf();
+    };
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(20)) << "the last row is below the viewport";
+    // A finger drawn up the list, starting on a row's button, scrolls it and taps nothing.
+    std::string dragError;
+    ASSERT_TRUE(playScript(world, "drag-screen 0.6 0.3 0.6 0.7 10\nframes 2\n", dragError)) << dragError;
+    EXPECT_GT(list->scrolled(), 100.0f);
+    EXPECT_FALSE(shown(1));
+    EXPECT_EQ(world.currentSceneName(), game::MyLevelsList::kScene);
+    list->scrollBy(1e6f);
+    EXPECT_FALSE(shown(1));
+    EXPECT_TRUE(shown(20)) << "scrolled to the end, the last row is in view";
+    const float end = list->scrolled();
+    list->scrollBy(100.0f);
+    EXPECT_EQ(list->scrolled(), end) << "no scrolling past the end";
+    list->scrollBy(-1e6f);
+    EXPECT_EQ(list->scrolled(), 0.0f);
+
+    list->Play(0);
+    ASSERT_TRUE(reaches(game::LevelSceneWriter::kSceneName));
+    auto* manager = world.findObjectOfType<game::LevelManager>();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->menuScene, game::MyLevelsList::kScene);
+
+    open("MyLevels");
+    list = world.findObjectOfType<game::MyLevelsList>();
+    LevelDesign first;
+    std::string error;
+    ASSERT_TRUE(game::LevelCode::decode(list->codes()[0], first, error));
+    list->Edit(0);
+    ASSERT_TRUE(reaches("Editor"));
+    EXPECT_TRUE(editor().design() == first);
 }
 
 }  // namespace
