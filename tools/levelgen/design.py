@@ -1742,19 +1742,12 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "gate-past-the-settled-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, steam_both_hues(rng, tinted(
              rng, size, before=rng.choice([("prism", "turn"), ("turn", "prism")]), after=("free",),
              decoys=rng.randint(0, 1)), one=True))),
-         "gate-and-shield": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, shielded(
-             rng, size, rng.choice(["rail", "free"]), before=("turn",), after=("free",), decoys=rng.randint(0, 1)))),
-         "steam-tints-the-hole": retried(attempts=200, recipe=lambda rng, size: shielded(
-             rng, size, rng.choice(["rail", "free", "turn"]), before=("turn",), after=("turn",),
-             decoys=rng.randint(0, 2), steam=rng.choice(["fixed", "turn"]))),
          "steam-in-the-tint": retried(attempts=200, recipe=lambda rng, size: tinted(
              rng, size, before=("turn",), after=rng.choice([("free",), ("rail",)]), decoys=rng.randint(0, 2),
              steam=rng.choice(["fixed", "turn"]))),
          "steam-in-the-tint-prism": retried(attempts=200, recipe=lambda rng, size: tinted(
              rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 2),
              steam=rng.choice(["fixed", "turn"]))),
-         "shield-over-gate": retried(attempts=5, recipe=lambda rng, size: shield_over(
-             rng, size, IDEAS["gate-past-the-hole"])),
          "shield-over-steam": retried(attempts=200, recipe=lambda rng, size: tinted(
              rng, size, before=("turn",), after=rng.choice([("free",), ("rail",)]), decoys=rng.randint(0, 1),
              steam=rng.choice(["fixed", "turn"]), shield=True)),
@@ -1765,9 +1758,6 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, IDEAS["shield-over-free-move"](rng, size))),
          "gate-over-the-shield-prism": retried(attempts=5, recipe=lambda rng, size: gate_over(
              rng, IDEAS["shield-over-prism"](rng, size))),
-         "steam-tints-the-prism": retried(attempts=200, recipe=lambda rng, size: shielded(
-             rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",),
-             decoys=rng.randint(0, 2), steam=rng.choice(["fixed", "turn"]))),
          "meet-for-the-mix": meet_for_the_mix,
          "meet-for-the-mix-rail": lambda rng, size: meet_for_the_mix(rng, size, "rail"),
          "meet-for-the-mix-picker": lambda rng, size: meet_for_the_mix(rng, size, "picker"),
