@@ -14,6 +14,7 @@
 #include "game/beams/Lamp.h"
 #include "game/beams/Laser.h"
 #include "game/beams/LaserCaster.h"
+#include "game/beams/LaserKnee.h"
 #include "game/beams/BlackHole.h"
 #include "game/beams/PlatformPoint.h"
 #include "game/beams/Prism.h"
@@ -62,7 +63,7 @@ struct Seen {
 
 class Observer {
 public:
-    explicit Observer(engine::World& world) {
+    explicit Observer(engine::World& world) : world_(world) {
         lamps_ = world.findObjectsOfType<Lamp>();
         receivers_ = world.findObjectsOfType<ColoredLaserReceiver>();
         holes_ = world.findObjectsOfType<BlackHolePoint>();
@@ -93,6 +94,15 @@ public:
         // Beams of two colours that an element takes in together (a mirror or a prism where two
         // beams meet) are mixed there, and the mix goes on down the beams it sends.
         for (AColorableObject* colour : meeting_) {
+            const std::vector<int16_t>& taken = colour->countedColours();
+            if (std::adjacent_find(taken.begin(), taken.end(), std::not_equal_to<>()) != taken.end()) seen.mix = true;
+        }
+        // Where beams cross in open space the beam manager drops a crossing marker that takes
+        // both in and sends the mix on down each; markers come and go with the light, so they
+        // are looked up on every board rather than once with the elements.
+        for (LaserKnee* knee : world_.findObjectsOfType<LaserKnee>()) {
+            AColorableObject* colour = knee->ColorController.get();
+            if (!colour) continue;
             const std::vector<int16_t>& taken = colour->countedColours();
             if (std::adjacent_find(taken.begin(), taken.end(), std::not_equal_to<>()) != taken.end()) seen.mix = true;
         }
@@ -130,6 +140,7 @@ public:
     }
 
 private:
+    engine::World& world_;
     std::vector<Lamp*> lamps_;
     std::vector<ColoredLaserReceiver*> receivers_;
     std::vector<BlackHolePoint*> holes_;

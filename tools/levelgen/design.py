@@ -433,10 +433,13 @@ def finish_board(g, lamp_beams, want_tint=True, decoys=0, blockers=1):
     return level
 
 
-def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoys=0):
+def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoys=0, steam=None, shield=False):
     """Only the black hole's tint makes the colour: one beam bends round a hole that swallows a
     beam of another colour, and the lamp at its end wants the mix neither caster shines. Routed
-    past the hole, or the hole left untinted, the lamp shows a caster's own colour and loses."""
+    past the hole, or the hole left untinted, the lamp shows a caster's own colour and loses.
+    With `steam`, steam recolours the swallowed beam on its way in (see `steam_into_hole`); with
+    `shield`, a spoiling caster and a platform that must stand on its light go over the board
+    (`shield_over`, while the board is still traced in the steam's colour)."""
     g = grow.Grower(size, rng)
     colours = rng.sample(propose.HUES, 3 if third else 2)
     if not g.caster(colours[0]):
@@ -446,7 +449,11 @@ def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoy
     hole = g.hole_beside(g.traced(), hole_control, beam=0)
     if not hole:
         return None
-    if 0 not in g.traced()["bent"] or not caster_into_hole(g, hole, colours[1]):
+    tinter = 0 in g.traced()["bent"] and caster_into_hole(g, hole, colours[1])
+    if not tinter:
+        return None
+    machine = steam and steam_into_hole(g, hole, tinter, colours[1], steam)
+    if steam and not machine:
         return None
     if third and not g.caster(colours[2]):
         return None
@@ -455,7 +462,22 @@ def tinted(rng, size, before=(), after=(), third=False, hole_control=None, decoy
     result = g.traced()
     if 0 not in result["bent"] or not tint_alone(g, result):
         return None
-    return finish_board(g, [0, 2] if third else [0], decoys=decoys)
+    level = finish_board(g, [0, 2] if third else [0], decoys=decoys)
+    if level and shield:
+        level = shield_over(rng, size, lambda _rng, _size: level)
+    if level and machine:
+        recolour_tinter(rng, level, machine, tinter)
+    return level
+
+
+def recolour_tinter(rng, level, machine, tinter):
+    """The tinting caster (the one whose beam the mirror `tinter` turns into the hole) shone the
+    steam's colour while the board was traced: steam past its mirror gives the hole that colour
+    whatever the caster's own, so it gets another."""
+    names = [e["name"] for e in level["elements"]]
+    tint_caster = level["elements"][names.index(tinter["name"]) - 1]
+    colour = next(e for e in level["elements"] if e["name"] == machine["name"])["color"]
+    tint_caster["color"] = rng.choice([c for c in propose.HUES if c != colour])
 
 
 def double_tint(rng, size, after=("free",), decoys=0):
@@ -510,10 +532,12 @@ def shield_before_the_win(g, spoiler, control):
     return g.platform_on(result, index, win, control, reach=reach), win
 
 
-def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_control=None):
+def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_control=None, steam=None):
     """The shield must pass at the right time: a caster shines straight into the tinting hole and
     would spoil its tint, so a platform must stand on its beam; the platform starts on the win's
-    own light and a piece of the win stands on its way, so its moves interleave with the others'."""
+    own light and a piece of the win stands on its way, so its moves interleave with the others'.
+    With `steam` ("fixed" or "turn"), a steam machine recolours the tinting beam between its
+    mirror and the hole, so the hole takes the steam's colour, not its caster's."""
     g = grow.Grower(size, rng)
     colours = rng.sample(propose.HUES, 3)
     if not g.caster(colours[0]) or not add_pieces(g, 0, before):
@@ -526,7 +550,13 @@ def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_cont
     spoiler = caster_straight_into(g, h, colours[2]) if straight else None
     if straight and not spoiler:
         return None
-    if not caster_into_hole(g, h, colours[1]) or not add_pieces(g, 0, after, past_bend=True):
+    tinter = caster_into_hole(g, h, colours[1])
+    if not tinter:
+        return None
+    machine = steam and steam_into_hole(g, h, tinter, colours[1], steam)
+    if steam and not machine:
+        return None
+    if not add_pieces(g, 0, after, past_bend=True):
         return None
     spoiler = spoiler or g.caster(colours[2])
     if not spoiler:
@@ -546,6 +576,8 @@ def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_cont
         return None
     if "rail" in platform and platform["at"] == platform["solution"]:
         return None
+    if machine:
+        recolour_tinter(rng, level, machine, tinter)
     # The shield matters: without it, or where it starts, the spoiler changes what the lamps show.
     won = trace.trace(level, trace.board(level))
     bare = dict(level, elements=[e for e in level["elements"] if e is not platform])
@@ -652,6 +684,37 @@ def caster_into_hole(g, hole, colour):
             g.reserve([m, (m[0] - 1, m[1]), (m[0] + 1, m[1]), (m[0], m[1] + 1)], mirror["name"])
             return mirror
     return None
+
+
+def steam_into_hole(g, hole, mirror, colour, mode="fixed"):
+    """A steam machine of `colour` beside the tinting beam between `mirror` and `hole`, puffing
+    across it ("turn": it turns through the four straight facings and starts facing elsewhere).
+    The tinting caster keeps `colour` while the board is traced (the hole sees that colour either
+    way); the caller gives it another afterwards (`recolour_tinter`). Returns the machine."""
+    centre = trace.where(hole)
+    m = tuple(mirror["pos"])
+    towards = trace.sign_step((centre[0] - m[0], centre[1] - m[1]))
+    spots, c = [], m
+    while True:
+        c = trace.add(c, towards)
+        if c not in g.cells or c in trace.hole_points(centre) or c == centre:
+            break
+        for side in ((towards[1], -towards[0]), (-towards[1], towards[0])):
+            at = trace.add(c, side, -1)
+            if g.free(at) and g.free(c) and (mode != "turn" or g.dial_ok(at)):
+                spots.append((at, side))
+    if not spots:
+        return None
+    at, side = g.rng.choice(spots)
+    machine = {"kind": "machine", "name": "machine", "pos": at, "dir": side, "color": colour}
+    if mode == "turn":
+        machine["options"] = STRAIGHT[:]
+        machine["solution"] = STRAIGHT.index(side)
+        machine["turn"] = g.rng.choice([i for i in range(4) if i != machine["solution"]])
+        del machine["dir"]
+    g.elements.append(machine)
+    g.reserve([at, trace.add(at, side)], machine["name"])
+    return machine
 
 
 def caster_straight_into(g, hole, colour):
@@ -1293,13 +1356,13 @@ def machine_makes_way(rng, size):
     return base if regroup_blobs(base) else None
 
 
-def lay_beam(rng, level, mirrors=(1, 2), steps=(2, 3), name="key"):
+def lay_beam(rng, level, mirrors=(1, 2), steps=(2, 3), name="key", avoid=()):
     """Lays one more beam on the board, from a caster on an edge through `mirrors` turning mirrors,
     clear of every element and beam of the win; returns (caster, mirrors, end cell, direction) or
     None. The caller puts what takes the beam in at its end."""
     xs, ys = propose.GRID[level["size"]]
     board = {(x, y) for x in xs for y in ys}
-    taken = cells_of(level) | win_cells(level)
+    taken = cells_of(level) | win_cells(level) | set(avoid)
     for _attempt in range(30):
         side = rng.choice(["left", "right", "bottom", "top"])
         if side == "left":
@@ -1391,6 +1454,93 @@ def add_gate(rng, base):
     elements += [caster] + mirrors
     elements.append({"kind": "receiver", "name": "key", "pos": end, "want": caster["color"], "gates": ["gate"]})
     return True
+
+
+def gate_over(rng, level):
+    """Stands a gate on the free piece's beam past its goal, traced as the game walks it (round
+    black holes, through platforms' gaps), and lays a key beam clear of all the win's light to a
+    receiver that opens it, one of its mirrors turned away. Returns the level, or None."""
+    if not level:
+        return None
+    elements = level["elements"]
+    carried = next((e for e in elements if "free" in e and "goal" in e and e["kind"] == "mirror"), None)
+    if carried is None:
+        return None
+    result = trace.trace(level, trace.board(level))
+    lit = {c for beam in result["beams"] for c, _d, _colour in beam}
+    taken = cells_of(level)
+    goal = tuple(carried["goal"])
+    xs, ys = propose.GRID[level["size"]]
+    spots = []
+    for beam in result["beams"]:
+        cells = [c for c, _d, _colour in beam]
+        if goal in cells:
+            # Past the free mirror where there is room, else on the way to it.
+            k = cells.index(goal)
+            for part in (cells[k + 1:-1], cells[1:k]):
+                spots = spots or [c for c in part
+                                  if c not in taken and c[0] in xs and c[1] in ys and cells.count(c) == 1]
+    if not spots:
+        return None
+    elements.append({"kind": "gate", "name": "gate", "pos": rng.choice(spots)})
+    laid = lay_beam(rng, level, avoid=lit)
+    if not laid or not laid[1]:
+        return None
+    caster, mirrors, end, _d = laid
+    caster["color"] = rng.choice(propose.HUES)
+    wrong = rng.choice(mirrors)
+    wrong["turn"] = rng.choice([i for i in range(4) if i != wrong["solution"]])
+    elements += [caster] + mirrors
+    elements.append({"kind": "receiver", "name": "key", "pos": end, "want": caster["color"], "gates": ["gate"]})
+    return level
+
+
+def steam_both_hues(rng, level, one=False):
+    """A lit prism sends its two hues down its beams in an order chance draws each time its colour
+    is set, so a win that needs one order wins only now and then. Steam across each of its beams,
+    close to the prism, in the colour the board was laid with there, settles both: the board wins
+    whatever the draw (`one`: steam on one beam only, the other keeps chance's hue). Returns the
+    level, or None when a beam has no room for a machine."""
+    if not level:
+        return None
+    xs, ys = propose.GRID[level["size"]]
+    result = trace.trace(level, trace.board(level))
+    lit, heading = {}, {}
+    for beam in result["beams"]:
+        for c, d, colour in beam:
+            lit.setdefault(c, colour)
+            heading.setdefault(c, set()).add(tuple(d))
+    taken = cells_of(level)
+    machines = 0
+    for prism in [e for e in level["elements"] if e["kind"] == "prism"]:
+        at, faces = where(prism), PRISM_FACES[facing(prism)][:]
+        rng.shuffle(faces)
+        for face in faces:
+            if one and machines:
+                break
+            if face not in heading.get(trace.add(at, face, 0.5), ()):
+                continue  # the face the light comes in by, or one no light leaves by
+            steps = [trace.add(at, face, 0.5 * n) for n in range(1, 5)]
+            steps = [c for c in steps if c in lit and c not in taken]
+            if not steps:
+                continue  # a face the light does not leave by, or one that leaves the board at once
+            spots = []
+            for c in steps:
+                for side in PRISM_FACES:
+                    if side in (face, (-face[0], -face[1])):
+                        continue
+                    step = 0.5 if side[0] and side[1] else 1
+                    m = (c[0] - side[0] * step, c[1] - side[1] * step)
+                    if m[0] in xs and m[1] in ys and m not in taken and m not in lit:
+                        spots.append((m, side, lit[c]))
+            if not spots:
+                return None
+            m, side, colour = rng.choice(spots)
+            machines += 1
+            level["elements"].append({"kind": "machine", "name": "settler-%d" % machines, "pos": m,
+                                      "dir": side, "color": colour})
+            taken = cells_of(level)
+    return level
 
 
 def gate_and_machine(rng, size):
@@ -1579,6 +1729,32 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, size, IDEAS["tint-on-rails"])),
          "shield-and-prism": retried(attempts=200, recipe=lambda rng, size: shielded(
              rng, size, rng.choice(["rail", "free"]), before=("prism",), after=("turn",), decoys=rng.randint(1, 2))),
+         "gate-past-the-hole": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, tinted(
+             rng, size, before=("turn",), after=("free",), decoys=rng.randint(0, 1)))),
+         "gate-and-tint-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, tinted(
+             rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 1)))),
+         "gate-past-the-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, steam_both_hues(rng, tinted(
+             rng, size, before=rng.choice([("prism", "turn"), ("turn", "prism")]), after=("free",),
+             decoys=rng.randint(0, 1))))),
+         "gate-past-the-settled-prism": retried(attempts=200, recipe=lambda rng, size: gate_over(rng, steam_both_hues(rng, tinted(
+             rng, size, before=rng.choice([("prism", "turn"), ("turn", "prism")]), after=("free",),
+             decoys=rng.randint(0, 1)), one=True))),
+         "steam-in-the-tint": retried(attempts=200, recipe=lambda rng, size: tinted(
+             rng, size, before=("turn",), after=rng.choice([("free",), ("rail",)]), decoys=rng.randint(0, 2),
+             steam=rng.choice(["fixed", "turn"]))),
+         "steam-in-the-tint-prism": retried(attempts=200, recipe=lambda rng, size: tinted(
+             rng, size, before=("prism",), after=("free",), decoys=rng.randint(0, 2),
+             steam=rng.choice(["fixed", "turn"]))),
+         "shield-over-steam": retried(attempts=200, recipe=lambda rng, size: tinted(
+             rng, size, before=("turn",), after=rng.choice([("free",), ("rail",)]), decoys=rng.randint(0, 1),
+             steam=rng.choice(["fixed", "turn"]), shield=True)),
+         "shield-over-steam-prism": retried(attempts=200, recipe=lambda rng, size: tinted(
+             rng, size, before=("prism",), after=("free",), decoys=rng.randint(1, 2),
+             steam=rng.choice(["fixed", "turn"]), shield=True)),
+         "gate-over-the-shield": retried(attempts=5, recipe=lambda rng, size: gate_over(
+             rng, IDEAS["shield-over-free-move"](rng, size))),
+         "gate-over-the-shield-prism": retried(attempts=5, recipe=lambda rng, size: gate_over(
+             rng, IDEAS["shield-over-prism"](rng, size))),
          "meet-for-the-mix": meet_for_the_mix,
          "meet-for-the-mix-rail": lambda rng, size: meet_for_the_mix(rng, size, "rail"),
          "meet-for-the-mix-picker": lambda rng, size: meet_for_the_mix(rng, size, "picker"),

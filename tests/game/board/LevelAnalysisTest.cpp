@@ -16,7 +16,7 @@ namespace {
 // The fixture boards whose figures are known by hand.
 class FixtureContent : public boardtest::FixtureContent {
 public:
-    FixtureContent() : boardtest::FixtureContent("halflight-analysis", {"order_free", "order_matters", "decoys"}) {}
+    FixtureContent() : boardtest::FixtureContent("halflight-analysis", {"order_free", "order_matters", "decoys", "crossing_mix"}) {}
 };
 
 game::LevelAnalysisReport analyse(const std::string& scene, const std::string& contentDir, const game::AnalysisLimits& limits = {}) {
@@ -137,6 +137,16 @@ TEST(LevelAnalysisOnCatalogue, BeamsOfTwoColoursMeetingAtAMirrorMix) {
     ASSERT_TRUE(split.ok) << split.error;
     EXPECT_TRUE(hasMechanic(split, "prism"));
     EXPECT_FALSE(hasMechanic(split, "colourMixing"));
+}
+
+// Beams of two colours crossing in open space both go on in the mix: the crossing is a mix as
+// much as a mirror where they meet. The board wins at par only with the beams crossed.
+TEST_F(LevelAnalysisOnFixtures, BeamsOfTwoColoursCrossingInOpenSpaceMix) {
+    const game::LevelAnalysisReport r = analyse("crossing_mix", content->path());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.par, 1);
+    EXPECT_TRUE(hasMechanic(r, "colourMixing"));
+    EXPECT_TRUE(r.routeColours);
 }
 
 TEST(LevelAnalysisErrors, AMissingSceneIsAnErrorNotAReport) {
