@@ -5,8 +5,10 @@
 
 With `--write` the page's table and its "## Targets" section (made by targets.py, see there for
 what each target counts) are replaced in place and the rest of the page is kept; without it the
-table is printed. The idea of each level is kept from the table already in the page (its "idea"
-column); the rest comes from the analysis. The curve is the analyser's own (`--plot`).
+table is printed. A level's name is the catalogue's (from the analysis); its idea is kept from the
+table already in the page while the name there is the same (a level remade under its number gets
+the idea of its description in tools/levelgen/catalogue/, in words); the rest comes from the
+analysis. The curve is the analyser's own (`--plot`).
 """
 import json
 import os
@@ -37,6 +39,18 @@ def ideas(page):
     return out
 
 
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "catalogue")
+
+
+def described_idea(scene):
+    """The idea a level's description in tools/levelgen/catalogue/ names, in words; empty when none."""
+    path = os.path.join(CATALOGUE, scene + ".json")
+    if not scene or not os.path.exists(path):
+        return ""
+    idea = json.load(open(path, encoding="utf-8")).get("idea") or ""
+    return idea.replace("-", " ") if re.match(r"^[a-z0-9-]+(,|$)", idea) else idea
+
+
 def label(level):
     return str(level) if level >= 1 else "secret %d" % -level
 
@@ -44,7 +58,10 @@ def label(level):
 def table(analysis, known):
     lines = [HEADER, "|---|---|---|---|---|---|---|---|---|---|"]
     for a in analysis:
-        name, idea = known.get(label(a["level"]), (a.get("name", ""), ""))
+        name = a.get("name", "")
+        was, idea = known.get(label(a["level"]), ("", ""))
+        if was != name or not idea:
+            idea = described_idea(a.get("scene", "")) or (idea if was == name else "")
         if a.get("error"):
             lines.append("| %s | %s | %s | error: %s |" % (label(a["level"]), name, idea, a["error"]))
             continue
