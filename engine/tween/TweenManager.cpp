@@ -406,7 +406,9 @@ void TweenManager::capture(Record& r) {
 void TweenManager::apply(Record& r, float p) {
     const bool atEnd = p == 1.0f;
     float v[4];
-    for (int i = 0; i < 4; ++i) v[i] = r.from[i] + (r.to[i] - r.from[i]) * p;
+    // A run's end is its target exactly: from + (to - from) need not round back to `to`, and a
+    // piece that lands a hair off its cell would differ from the same move played in fast mode.
+    for (int i = 0; i < 4; ++i) v[i] = atEnd ? r.to[i] : r.from[i] + (r.to[i] - r.from[i]) * p;
     if (isRotation(r.kind) && !atEnd) {
         for (int i = 0; i < 3; ++i) v[i] = r.from[i] + wrap180(r.to[i] - r.from[i]) * p;
     }

@@ -24,7 +24,9 @@ whole (run it after the levels are in place and their pars written):
   cleanly and asks the rest to come back for a mission now and then. Secret levels ask for none.
 - `levelDifficulty` (0-3, the bubbles on the map's play panel), from the analysis' random-play
   median when an analysis is given: below 10 moves 0, below 100 1, below 750 2, else 3 (without
-  one, the value is left as it is).
+  one, the value is left as it is). Levels 1-19, each a mechanic's first meeting, keep the
+  difficulty they were given by hand: a random player wins them all quickly, yet the ramp from
+  the first mirror to Grand Design is what the player should be told.
 - a secret's `LevelTreshold`, key + 1 (its stamp waits at the frontier from the win of its key
   on), and its opening rule and every par mission (`LevelMoves`) ask for the catalogue's par.
 The rule never asks more tokens of a level than the catalogue did before, so no saved game finds
@@ -185,6 +187,10 @@ def tokens_needed(n, offered_before):
     return max(0, min(offered_before // 2 - 1, n + 9))
 
 
+# The teaching levels below it keep their hand-set difficulty.
+FIRST_GRADED_LEVEL = 20
+
+
 def difficulty_of(median):
     """`levelDifficulty` from the random-play median (the difficulty figure levels are ranked by)."""
     return 0 if median < 10 else 1 if median < 100 else 2 if median < 750 else 3
@@ -308,7 +314,7 @@ def retoken(catalogue_path, analysis_path=None):
                 new = set_number(new, "LevelTreshold", key + 1)
                 new = set_moves_mission(new, key, pars[key])
         new = set_moves_mission(new, n, pars[n])
-        if n in medians:
+        if n in medians and not 1 <= n < FIRST_GRADED_LEVEL:
             new = set_number(new, "levelDifficulty", difficulty_of(medians[n]))
         json.loads(new)
         out.append(text[at:begin] + new)
