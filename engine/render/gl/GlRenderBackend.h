@@ -3,7 +3,9 @@
 //   auto surface = OffscreenSurface::create(540, 960, error);         // or the window's surface
 //   auto backend = GlRenderBackend::create(world, std::move(surface), error);
 //   world.install<GlRenderBackend, RenderBackend>(std::move(backend));
-// The screen size the world sees (engine::Screen) follows the surface.
+// The screen size the world sees (engine::Screen) follows the surface. Drawing on demand (the
+// window and the web page) draws into a kept frame and redraws only the part that changed;
+// otherwise (screenshots, tests) every frame is drawn whole straight into the surface.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ public:
     void renderNow(World& world);
 
     GlSurface& surface() { return *surface_; }
+    // The part of the screen the last frame drawn on demand drew again (see GlRenderer).
+    const GlRenderer::Area& lastRedrawn() const { return renderer_.lastRedrawn(); }
 
 private:
     GlRenderBackend() = default;
