@@ -48,18 +48,28 @@ void GlRenderBackend::onRender(World& world) {
     // next frame is drawn whole.
     if (redrawRequested_) renderer_.forgetKept();
     redrawRequested_ = false;
-    surface_->makeCurrent();
-    renderer_.renderKept(world, w, h, surface_->framebuffer());
-    stats_ = renderer_.stats();
-    ++frames_;
+    drawKept(world, w, h);
     surface_->present();
     drewLastFrame_ = true;
 }
 
-void GlRenderBackend::renderNow(World& world) {
+void GlRenderBackend::drawKept(World& world, int width, int height) {
     surface_->makeCurrent();
+    renderer_.renderKept(world, width, height, surface_->framebuffer());
+    stats_ = renderer_.stats();
+    ++frames_;
+}
+
+void GlRenderBackend::renderNow(World& world) {
     int w = 0, h = 0;
     surface_->size(w, h);
+    if (drawOnDemand_) {
+        // Through the kept frame, as the window draws, so a screenshot shows what it shows.
+        lastDrawn_ = renderer_.fingerprint(world, w, h);
+        drawKept(world, w, h);
+        return;
+    }
+    surface_->makeCurrent();
     renderer_.render(world, w, h, surface_->framebuffer());
     stats_ = renderer_.stats();
     ++frames_;

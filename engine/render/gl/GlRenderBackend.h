@@ -26,7 +26,8 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void onFrameBegin(World& world) override;
     void onRender(World& world) override;
-    // Draws a frame now, outside the frame loop (screenshots of a world that is not stepping).
+    // Draws a frame now, outside the frame loop (screenshots of a world that is not stepping):
+    // through the kept frame when drawing on demand, whole and straight into the surface otherwise.
     void renderNow(World& world);
 
     GlSurface& surface() { return *surface_; }
@@ -35,6 +36,7 @@ public:
 
 private:
     GlRenderBackend() = default;
+    void drawKept(World& world, int width, int height);
     std::unique_ptr<GlSurface> surface_;
     GlRenderer renderer_;
     uint64_t lastDrawn_ = 0;  // fingerprint of the frame on screen

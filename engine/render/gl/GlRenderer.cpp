@@ -595,6 +595,18 @@ void GlRenderer::renderKept(World& world, int width, int height, unsigned target
     keptBoardPrint_ = boardPrint_;
     keptUiItems_.assign(uiItems_.begin(), uiItems_.end());
 
+    // A blit is a plain copy for the driver; a multisampled window (a browser's default canvas)
+    // cannot be blitted into, and gets the same pixels from a copying pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+        return;
+    }
     glDisable(GL_BLEND);
     glUseProgram(postProgram_);
     glBindVertexArray(postVao_);
