@@ -128,10 +128,10 @@ function(halflight_link target)
 endfunction()
 
 # halflight_test(NAME name SOURCES file... MODULES module... [ENVIRONMENT VAR=value...]
-#                [TIMEOUT seconds]): a GoogleTest executable under CTest (each test 120 s at most
-# unless TIMEOUT says otherwise).
+#                [TIMEOUT seconds] [PROPERTIES name value...]): a GoogleTest executable under
+# CTest (each test 120 s at most unless TIMEOUT says otherwise; PROPERTIES go to every test of it).
 function(halflight_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;MODULES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;MODULES;LIBS;ENVIRONMENT;PROPERTIES" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -141,9 +141,9 @@ function(halflight_test)
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
   halflight_link(${T_NAME} ${T_MODULES} testsupport)
   if(T_ENVIRONMENT)
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}" ${T_PROPERTIES})
   else()
-    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
+    gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_PROPERTIES})
   endif()
 endfunction()
 

@@ -165,7 +165,10 @@ void MenuManager::buildPath() {
     GameData::RequestClickPermissionChange(*this, true);
     PathLayout layout;
     layout.progress = world().service<engine::Store>().getInt("Level", 0);
-    for (const LevelAndScene& entry : catalogue->LevelNames) layout.lastLevel = static_cast<float>(entry.LevelIndex);
+    // The last level is the highest regular one: a secret whose key is the last level is listed
+    // after it, and must not end the path at its own (negative) number.
+    for (const LevelAndScene& entry : catalogue->LevelNames)
+        layout.lastLevel = std::max(layout.lastLevel, static_cast<float>(entry.LevelIndex));
     for (const LevelAndScene& entry : catalogue->LevelNames) {
         if (entry.LevelIndex >= 1)
             placeLevelStamp(*catalogue, entry, layout);

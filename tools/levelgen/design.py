@@ -853,6 +853,186 @@ def meet_for_the_mix(rng, size, twist=None):
     return {"size": size, "elements": elements}
 
 
+
+def _line_between(d_in, d_out):
+    """The mirror line that turns a beam travelling `d_in` into `d_out` (straight or diagonal)."""
+    v = finish._sign((d_in[0] + d_out[0], d_in[1] + d_out[1]))
+    return v if v in FOUR else (-v[0], -v[1])
+
+
+def _lay_any(rng, b, start, d, turns, steps):
+    """Board.lay for straight and diagonal beams alike: from `start` in `d` through `turns`
+    mirrors; (path, [(cell, line)], end cell, last direction) or None."""
+    path, placed, c = [], [], start
+    for t in range(turns + 1):
+        for _ in range(rng.randint(*steps)):
+            c = (c[0] + d[0], c[1] + d[1])
+            if not b.free(c):
+                return None
+            path.append(c)
+        if t < turns:
+            options = [o for o in ((d[1], -d[0]), (-d[1], d[0])) if b.free((c[0] + o[0], c[1] + o[1]))]
+            if not options:
+                return None
+            nd = rng.choice(options)
+            placed.append((c, _line_between(d, nd)))
+            path.pop()
+            d = nd
+    end = path.pop()
+    return path, placed, end, d
+
+
+def _claim(b, laid, name):
+    """Marks a laid beam's path as light and its mirrors and end as taken; False on a clash."""
+    path, placed, end, _ = laid
+    if end in b.used or any(c in b.used for c, _ in placed):
+        return False
+    b.beam.update(path)
+    for c, _ in placed:
+        b.used[c] = name
+    b.used[end] = name
+    return True
+
+
+STRAIGHT_FACINGS = [(0, -1), (1, 0), (0, 1), (-1, 0)]
+
+
+def split_ways(rng, size, twist="wait", wrong=0, picker=False, hole=False, facings=4, decoys=0):
+    """The prism's split hues go separate ways: one beam of a pure hue enters the prism, which
+    sends its two neighbouring hues down two diagonal beams, each to a lamp and a blob of its
+    own; a second caster lights a lamp that wants its hue, and a split beam sent there is the
+    wrong colour (the route decides). The prism turns through its four straight facings (only
+    one takes the beam in). Which neighbour leaves by which face is the prism's own choice each
+    time, so the lamps it feeds want no colour in particular; their blobs count them.
+
+    "wait": a mirror after the prism is free-moving and waits for a railed mirror on its cell;
+    the prism starts turned wrong. "prism-wait": the prism itself moves freely and waits for the
+    rail; one mirror starts wrong. Harder: `wrong` more mirrors start wrong, the second caster
+    `picker`s among the hues (starting on a wrong one), a black `hole` on a rail starts on a beam
+    of the win and must slide clear; the prism turns through all eight `facings`; `decoys`
+    turning mirrors stand beside a beam, free to steal it.
+    """
+    b = propose.Board(size, rng)
+    hue = rng.choice(propose.HUES)
+    halves = [(hue - 1) % 6, (hue + 1) % 6]
+    start, d = _edge_start(rng, b)
+    if not b.free(start):
+        return None
+    b.used[start] = "caster"
+    laid = _lay_any(rng, b, start, d, rng.randint(0, 1), (2, 3))
+    if not laid or not _claim(b, laid, "in"):
+        return None
+    _, placed_in, prism_cell, d_in = laid
+    facing = (-d_in[0], -d_in[1])
+    elements = [{"kind": "caster", "name": "caster", "pos": start, "dir": d, "color": hue}]
+    mirrors = [(c, l) for c, l in placed_in]
+    lamps = []
+    for k, out in enumerate(finish.PRISM_FACES[facing][1:]):
+        branch = _lay_any(rng, b, prism_cell, out, rng.randint(1, 2), (1, 3))
+        if not branch or not _claim(b, branch, "split"):
+            return None
+        mirrors += branch[1]
+        lamps.append({"kind": "lamp", "name": "lamp-%d" % (k + 1), "pos": branch[2], "dir": branch[3],
+                      "color": halves[k]})
+    # The second caster: a pure hue of its own, through one mirror to the lamp that wants it.
+    other = rng.choice([h for h in propose.HUES if h != hue])
+    for _attempt in range(30):
+        start2, d2 = _edge_start(rng, b)
+        if not b.free(start2):
+            continue
+        second = _lay_any(rng, b, start2, d2, 1, (2, 3))
+        if second and b.free(second[2]) and _claim(b, second, "second"):
+            b.used[start2] = "caster-2"
+            break
+    else:
+        return None
+    elements.append({"kind": "caster", "name": "caster-2", "pos": start2, "dir": d2, "color": other})
+    mirrors += second[1]
+    lamps.append({"kind": "lamp", "name": "lamp-3", "pos": second[2], "dir": second[3], "color": other, "want": other})
+    prism = {"kind": "prism", "name": "prism", "pos": prism_cell, "line": facing}
+    elements.append(prism)
+    turning = []
+    for k, (c, line) in enumerate(mirrors):
+        m = {"kind": "mirror", "name": "mirror-%d" % (k + 1), "pos": c, "line": line, "options": [line], "solution": 0}
+        elements.append(m)
+        turning.append(m)
+    elements += lamps
+    base = {"size": size, "elements": elements}
+    if twist == "wait":
+        options = STRAIGHT_FACINGS if facings == 4 else list(finish.PRISM_FACES)
+        prism["options"], prism["solution"] = options, options.index(facing)
+        carried = rng.choice(turning)
+        if not wait_for(rng, size, base, carried):
+            return None
+        prism["turn"] = rng.choice([i for i in range(len(prism["options"])) if i != prism["solution"]])
+    elif twist == "prism-wait":
+        prism["options"], prism["solution"] = [facing], 0
+        if not wait_for(rng, size, base, prism):
+            return None
+        prism["face"] = prism.pop("line")
+    beside = sorted({(c[0] + dx, c[1] + dy) for c in b.beam for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))})
+    beside = [c for c in beside if b.free(c)]
+    for k in range(decoys):
+        if not beside:
+            return None
+        c = beside.pop(rng.randrange(len(beside)))
+        b.used[c] = "decoy"
+        elements.append({"kind": "mirror", "name": "decoy-%d" % (k + 1), "pos": c, "line": FOUR[0], "options": FOUR,
+                         "turn": rng.randrange(4)})
+    for h in halves + [other]:
+        elements.append({"kind": "blob", "name": "blob-%d" % h, "pos": (0, 0), "color": h, "count": 1})
+    finish.place_blobs(base)
+    # The mirrors whose dial has room turn (standing right: a turn is the trap); the others stay.
+    xs, ys = propose.GRID[size]
+    taken = cells_taken(base)
+    for m in turning:
+        if "options" not in m or len(m["options"]) != 1:
+            continue
+        x, y = m["pos"]
+        if x in (xs[0], xs[-1]) or y == ys[-1] or any(c in taken for c in ((x - 1, y), (x + 1, y), (x, y + 1))):
+            continue
+        line = tuple(m["line"])
+        m["options"], m["solution"] = FOUR, FOUR.index(line)
+        m["turn"] = m["solution"]
+    spare = [m for m in turning if len(m.get("options", [])) > 1]
+    rng.shuffle(spare)
+    wrongs = wrong + (1 if twist == "prism-wait" else 0)
+    if len(spare) < wrongs:
+        return None
+    for m in spare[:wrongs]:
+        m["turn"] = rng.choice([i for i in range(len(m["options"])) if i != m["solution"]])
+    if picker:
+        caster = elements[1]
+        options = list(propose.HUES)
+        rng.shuffle(options)
+        caster["picker"] = options
+        caster["solution"] = options.index(caster["color"])
+        caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    if hole:
+        taken = cells_taken(base)
+        beams = finish.solution_cells(base)
+
+        def clear(c, also=()):
+            return all(q in b.cells and q not in taken and (q not in beams or q in also)
+                       for q in (c, (c[0] + 1, c[1]), (c[0] - 1, c[1]), (c[0], c[1] + 1), (c[0], c[1] - 1)))
+        for _attempt in range(30):
+            start_ = rng.choice(sorted(beams))
+            if not clear(start_, also=beams):
+                continue
+            axis = rng.choice([(1, 0), (0, 1)])
+            stops = [c for c in ((start_[0] + axis[0] * k, start_[1] + axis[1] * k) for k in (-2, -1, 1, 2)) if clear(c)]
+            if not stops:
+                continue
+            end = rng.choice(stops)
+            rail = sorted({start_, end})
+            elements.insert(0, {"kind": "hole", "name": "hole", "rail": rail, "solution": rail.index(end),
+                                "at": rail.index(start_)})
+            break
+        else:
+            return None
+    return base
+
+
 STRAIGHT = [(1, 0), (0, 1), (-1, 0), (0, -1)]
 
 
@@ -1052,6 +1232,29 @@ def steam_after_the_free_mirror(rng, size):
     return base if regroup_blobs(base, want=True) else None
 
 
+def steam_and_the_picker(rng, size):
+    """Steam after the free mirror gives one lamp its colour; the other caster's colour is picked,
+    and only the colour its own lamp's blob wants wins (the machine's colour is among the wrong
+    ones, so picking it only looks like steam's work)."""
+    base = steam_after_the_free_mirror(rng, size)
+    if not base:
+        return None
+    _, walks = win_beams(base)
+    machine = next(e for e in base["elements"] if e["kind"] == "machine")
+    steam = finish.steam_cell(machine)
+    plain = [caster for caster, walk in walks if steam not in [c for c, _, _ in walk]]
+    if not plain:
+        return None
+    caster = rng.choice(plain)
+    others = [h for h in propose.HUES if h != caster["color"]]
+    options = [caster["color"]] + rng.sample(others, 2)
+    rng.shuffle(options)
+    caster["picker"] = options
+    caster["solution"] = options.index(caster["color"])
+    caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    return base
+
+
 def steam_waits_for_the_rail(rng, size):
     """The free mirror's place is where a railed mirror stands, and the beam it turns meets steam
     on its way: the rail must move first, and the lamp wants the steam's colour."""
@@ -1193,6 +1396,30 @@ def add_gate(rng, base):
     return True
 
 
+def gate_and_machine(rng, size):
+    """The steam machine makes way for the free mirror, and the free mirror's beam then meets a gate
+    that only a receiver lit in its colour opens."""
+    base = machine_makes_way(rng, size)
+    if not base or not add_gate(rng, base):
+        return None
+    return base if regroup_blobs(base) else None
+
+
+def gate_and_picker(rng, size):
+    """The receiver's gate lets the second beam through, and the key beam's colour is picked: only
+    the receiver's colour opens the gate."""
+    base = gate_for_the_second_beam(rng, size)
+    if not base:
+        return None
+    caster = next(e for e in base["elements"] if e["name"] == "key-caster")
+    options = [caster["color"]] + rng.sample([h for h in propose.HUES if h != caster["color"]], 2)
+    rng.shuffle(options)
+    caster["picker"] = options
+    caster["solution"] = options.index(caster["color"])
+    caster["pick"] = rng.choice([i for i in range(len(options)) if i != caster["solution"]])
+    return base
+
+
 def gate_and_steam(rng, size):
     """The receiver's gate lets the second beam through, and steam colours one of the beams."""
     return gate_for_the_second_beam(rng, size, steam=True)
@@ -1305,6 +1532,8 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "machine-makes-way": machine_makes_way, "gate-for-the-second-beam": gate_for_the_second_beam,
          "gate-and-steam": gate_and_steam, "steam-after-the-free-mirror": steam_after_the_free_mirror,
          "steam-settles-the-prism": steam_settles_the_prism, "gate-and-prism": gate_and_prism,
+         "steam-and-the-picker": steam_and_the_picker, "gate-and-machine": gate_and_machine,
+         "gate-and-picker": gate_and_picker,
          "one-switch-two-doors": one_switch_two_doors, "two-meet-one-apart": two_meet_one_apart,
          # Black holes that tint: the lamp wants the colour only the bend round the hole makes.
          "tint-makes-colour": retried(lambda rng, size: tinted(
@@ -1345,6 +1574,8 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
              rng, size, IDEAS["tint-and-prism"])),
          "shield-over-double": retried(attempts=5, recipe=lambda rng, size: shield_over(
              rng, size, IDEAS["tint-of-a-tint"])),
+         "shield-over-turning": retried(attempts=8, recipe=lambda rng, size: shield_over(
+             rng, size, IDEAS[rng.choice(["tint-free-move", "tint-free-hole"])], control="turn")),
          "two-shields": retried(attempts=3, recipe=lambda rng, size: shield_over(
              rng, size, IDEAS["shield-over-free-move"])),
          "shield-over-rails": retried(attempts=5, recipe=lambda rng, size: shield_over(
@@ -1357,7 +1588,16 @@ IDEAS = {"wait-for-the-rail": wait_for_the_rail, "crossing-colours": crossing_co
          "meet-for-the-mix-decoy": lambda rng, size: meet_for_the_mix(rng, size, "decoy"),
          "meet-for-the-mix-wait": lambda rng, size: meet_for_the_mix(rng, size, "wait"),
          "meet-for-the-mix-wait-wrong": lambda rng, size: meet_for_the_mix(rng, size, "wait-wrong"),
-         "meet-for-the-mix-wait-picker": lambda rng, size: meet_for_the_mix(rng, size, "wait-picker")}
+         "meet-for-the-mix-wait-picker": lambda rng, size: meet_for_the_mix(rng, size, "wait-picker"),
+         "split-ways": split_ways,
+         "split-ways-prism-wait": lambda rng, size: split_ways(rng, size, "prism-wait"),
+         "split-ways-hard": lambda rng, size: split_ways(rng, size, "wait", wrong=1, picker=True),
+         "split-ways-prism-hard": lambda rng, size: split_ways(rng, size, "prism-wait", wrong=1, picker=True),
+         "split-ways-eight": lambda rng, size: split_ways(rng, size, "wait", facings=8, decoys=1),
+         "split-ways-prism-decoy": lambda rng, size: split_ways(rng, size, "prism-wait", wrong=1, decoys=1),
+         "split-ways-eight-wrong": lambda rng, size: split_ways(rng, size, "wait", wrong=1, facings=8),
+         "split-ways-hole": lambda rng, size: split_ways(rng, size, "wait", hole=True),
+         "split-ways-prism-hole": lambda rng, size: split_ways(rng, size, "prism-wait", wrong=1, hole=True)}
 
 
 def cells_taken(level):

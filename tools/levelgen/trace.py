@@ -4,7 +4,9 @@ Recipes lay a board, pick the arrangement that is to win, and ask this where its
 what colour they are there, so that they can stand lamps where the light of that arrangement
 ends. It knows mirrors, prisms, walls, lamps, black holes (bending, swallowing and tinting what
 they bend), platforms (rail, turning, free) and pickers; the analyser stays the judge of what is
-really won, so a rare case traced slightly wrong only costs a rejected candidate.
+really won, so a rare case traced slightly wrong only costs a rejected candidate. A prism's beams
+are traced where they go but in the prism's own mean colour: the game sends its two hues down
+them in an order drawn at random, so a prism board must also be checked under other seeds.
 
     cells = trace.board(level, "solution")   # or "start"
     result = trace.trace(level, cells)       # beams, lit lamps, hole colours

@@ -21,6 +21,7 @@
 #include "game/board/BoardSearch.h"
 #include "game/play/LevelManager.h"
 #include "tests/game/board/BoardDump.h"
+#include "tests/game/board/FixtureContent.h"
 
 namespace {
 
@@ -73,13 +74,20 @@ using BoardOnLevels = QuietLog;
 class BoardOnEachLevel : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { engine::Log::setQuiet(true); }
+    // The catalogue's levels start from the game's content; a fixture board from a folder of its own.
+    static cli::LevelStartOptions startOptions(const std::string& scene) {
+        static const boardtest::FixtureContent fixtures("halflight-board", {"receiver_key", "steam_aside"});
+        cli::LevelStartOptions options;
+        options.scene = scene;
+        if (scene == "receiver_key" || scene == "steam_aside") options.contentDir = fixtures.path();
+        return options;
+    }
 };
 
 TEST_P(BoardOnEachLevel, EveryMoveFromTheStartSettlesInFastModeAsItDoesFrameByFrame) {
     const std::string scene = GetParam();
     std::string error;
-    cli::LevelStartOptions options;
-    options.scene = scene;
+    const cli::LevelStartOptions options = startOptions(scene);
     // One world plays both ways in turn, each time from a fresh start of the level.
     std::unique_ptr<engine::World> world = cli::startLevel(options, error);
     ASSERT_TRUE(world) << error;
@@ -124,8 +132,7 @@ nlohmann::ordered_json withoutRecords(nlohmann::ordered_json dump) {
 TEST_P(BoardOnEachLevel, RestoringTheStartAfterAnyFirstMoveGivesBackTheStartsBoardAndBeams) {
     const std::string scene = GetParam();
     std::string error;
-    cli::LevelStartOptions options;
-    options.scene = scene;
+    const cli::LevelStartOptions options = startOptions(scene);
     std::unique_ptr<engine::World> world = cli::startLevel(options, error);
     ASSERT_TRUE(world) << error;
     ASSERT_TRUE(restartLevel(*world, scene, error)) << error;
@@ -152,6 +159,10 @@ TEST_P(BoardOnEachLevel, RestoringTheStartAfterAnyFirstMoveGivesBackTheStartsBoa
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, BoardOnEachLevel, ::testing::ValuesIn(catalogueScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+// A receiver matched by the first move (its mark must show it in fast play too), and steam that a
+// beam crosses only after the first move (restoring the start must leave it as it was).
+INSTANTIATE_TEST_SUITE_P(Fixtures, BoardOnEachLevel, ::testing::Values("receiver_key", "steam_aside"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

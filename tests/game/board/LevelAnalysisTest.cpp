@@ -2,37 +2,21 @@
 // and on the catalogue levels the design notes single out.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/script/LevelStart.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "game/board/LevelAnalysis.h"
+#include "tests/game/board/FixtureContent.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A content folder of the game's templates and tables with the fixture boards as its scenes.
-class FixtureContent {
+// The fixture boards whose figures are known by hand.
+class FixtureContent : public boardtest::FixtureContent {
 public:
-    FixtureContent() : dir_(fs::temp_directory_path() / ("halflight-analysis-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "scenes");
-        fs::copy(fs::path(HALFLIGHT_CONTENT_DIR) / "templates", dir_ / "templates", fs::copy_options::recursive);
-        fs::copy(fs::path(HALFLIGHT_CONTENT_DIR) / "data", dir_ / "data", fs::copy_options::recursive);
-        for (const char* board : {"order_free", "order_matters", "decoys"})
-            fs::copy_file(fs::path(FIXTURE_DIR) / (std::string(board) + ".json"), dir_ / "scenes" / (std::string(board) + ".json"));
-    }
-    ~FixtureContent() { fs::remove_all(dir_); }
-    std::string path() const { return dir_.string(); }
-
-private:
-    fs::path dir_;
+    FixtureContent() : boardtest::FixtureContent("halflight-analysis", {"order_free", "order_matters", "decoys"}) {}
 };
 
 game::LevelAnalysisReport analyse(const std::string& scene, const std::string& contentDir, const game::AnalysisLimits& limits = {}) {

@@ -2,7 +2,10 @@
 // where stamps, pathways and secret stamps land for a given catalogue and save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,16 +105,20 @@ class MapLayout : public ::testing::Test {
 protected:
     // Builds the map of regular levels 1..5 (and `before`, listed ahead of them) with "Level" 3.
     void build(std::vector<game::LevelAndScene> before, std::vector<game::MenuDec> decorations = {}) {
-        w->service<engine::Store>().setInt("Level", 3);
-        engine::GameObject& boot = w->createDetached("Boot");
-        auto& catalogue = boot.AddComponent<game::SceneContainer>();
-        catalogue.catalogue.clear();
-        catalogue.LevelNames = std::move(before);
         for (int n = 1; n <= 5; ++n) {
             game::LevelAndScene level;
             level.LevelIndex = n;
-            catalogue.LevelNames.push_back(level);
+            before.push_back(level);
         }
+        buildMap(std::move(before), 3, std::move(decorations));
+    }
+    // Builds the map of `entries`, in their order, for a store at "Level" `progress`.
+    void buildMap(std::vector<game::LevelAndScene> entries, int progress, std::vector<game::MenuDec> decorations = {}) {
+        w->service<engine::Store>().setInt("Level", progress);
+        engine::GameObject& boot = w->createDetached("Boot");
+        auto& catalogue = boot.AddComponent<game::SceneContainer>();
+        catalogue.catalogue.clear();
+        catalogue.LevelNames = std::move(entries);
         w->attach(boot);
         engine::GameObject& stamp = w->createDetached("StampTemplate");
         stamp.AddComponent<game::LevelStamp>();
@@ -183,6 +190,99 @@ TEST_F(MapLayout, TwoSecretsFoundAtTheSameLevelTakeConsecutiveKeys) {
     EXPECT_NEAR(height("Stamp3"), 2.49f * 285.0f, 0.01f) << "key 3 lifts level 3";
     EXPECT_NEAR(height("Stamp4"), 3.98f * 285.0f, 0.01f) << "keys 3 and 4 lift level 4";
 }
+
+// A catalogue of a hundred levels with six secrets, each listed after its key level and opening
+// when the key is won at par, as the shipped catalogue lists them.
+constexpr int kLastLevel = 100;
+constexpr int kSecretKeys[] = {25, 35, 45, 55, 75, 95};
+
+std::vector<game::LevelAndScene> longCatalogue(const std::vector<int>& keys) {
+    std::vector<game::LevelAndScene> entries;
+    for (int n = 1; n <= kLastLevel; ++n) {
+        game::LevelAndScene level;
+        level.LevelIndex = n;
+        entries.push_back(level);
+        for (size_t s = 0; s < keys.size(); ++s) {
+            if (keys[s] != n) continue;
+            game::LevelAndScene secret;
+            secret.LevelIndex = -static_cast<int>(s + 1);
+            secret.LevelTreshold = n + 1;
+            secret.levelTasks = {done("Found" + std::to_string(secret.LevelIndex))};
+            secret.requiredAchievments = {done("AtPar" + std::to_string(n))};
+            entries.push_back(secret);
+        }
+    }
+    return entries;
+}
+
+struct Placed {
+    std::string name;
+    float row;
+};
+
+struct LongMapCase {
+    const char* store;
+    int progress;
+    int found;  // secrets won so far, in key order, each right after its key opened it
+    std::vector<int> keys = std::vector<int>(std::begin(kSecretKeys), std::end(kSecretKeys));
+};
+
+void PrintTo(const LongMapCase& c, std::ostream* out) { *out << c.store; }
+
+class LongMap : public MapLayout, public ::testing::WithParamInterface<LongMapCase> {};
+
+TEST_P(LongMap, EveryStampHasARowOfItsOwnAndWhatIsOpenCanBeScrolledTo) {
+    const LongMapCase& c = GetParam();
+    const std::vector<int>& keys = c.keys;
+    engine::Store& store = w->service<engine::Store>();
+    for (int s = 1; s <= c.found; ++s) {
+        store.setInt("Found-" + std::to_string(s), 1);
+        store.setInt("LevelCompleted-" + std::to_string(s), keys[s - 1] + 1);
+    }
+    buildMap(longCatalogue(keys), c.progress);
+    std::vector<Placed> placed;
+    for (const auto& child : parent->children())
+        if (child->name().find("Stamp") != std::string::npos) placed.push_back({child->name(), child->transform().localPosition.y / 285.0f});
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.row < b.row; });
+    ASSERT_FALSE(placed.empty());
+    auto secret = [](const Placed& p) { return p.name.rfind("SecretStamp", 0) == 0; };
+    // Every level's stamp, and a secret's once its key is won: found ones and those waiting.
+    const auto secrets = std::count_if(placed.begin(), placed.end(), secret);
+    int opened = 0;
+    for (int key : keys) opened += c.progress > key ? 1 : 0;
+    EXPECT_EQ(secrets, opened);
+    EXPECT_EQ(placed.size(), static_cast<size_t>(kLastLevel + 1 + opened));
+    EXPECT_EQ(placed.back().name, "EndStamp") << "the end stamp closes the path";
+    // A stamp keeps at least 0.7 rows from its neighbours; secrets waiting at one level stack half
+    // a row apart (their stamps are drawn smaller), but never over a level's stamp or the end.
+    for (size_t i = 1; i < placed.size(); ++i)
+        EXPECT_GE(placed[i].row - placed[i - 1].row, secret(placed[i]) && secret(placed[i - 1]) ? 0.45f : 0.7f)
+            << placed[i - 1].name << " and " << placed[i].name << " overlap";
+    // A found secret hangs in the gap below the level it was found at.
+    for (int s = 1; s <= c.found; ++s) {
+        const float found = height("SecretStamp-" + std::to_string(s));
+        EXPECT_GT(found, height("Stamp" + std::to_string(keys[s - 1])));
+        EXPECT_LT(found, height(keys[s - 1] < kLastLevel ? "Stamp" + std::to_string(keys[s - 1] + 1) : std::string("EndStamp")));
+    }
+    // The view reaches every stamp up to the frontier and whatever waits there; past the last
+    // level, the end stamp.
+    float highestOpen = c.progress > kLastLevel ? height("EndStamp") : height("Stamp" + std::to_string(c.progress));
+    for (const Placed& p : placed)
+        if (secret(p)) highestOpen = std::max(highestOpen, p.row * 285.0f);
+    EXPECT_GE(manager->MaxHeight + 285.0f, highestOpen) << "what is open lies within a row of the top of the scroll range";
+    EXPECT_LE(manager->MaxHeight, height("EndStamp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MapLayout, LongMap,
+                         ::testing::Values(LongMapCase{"the whole path won, every secret too", kLastLevel + 1, 6},
+                                           LongMapCase{"the whole path won, no secret", kLastLevel + 1, 0},
+                                           LongMapCase{"at the last level, no secret", kLastLevel, 0},
+                                           LongMapCase{"at level 98, no secret", 98, 0},
+                                           LongMapCase{"at level 60, two secrets won", 60, 2},
+                                           LongMapCase{"at level 96, four secrets won", 96, 4},
+                                           LongMapCase{"keys 1, 50 and 100, all won", kLastLevel + 1, 3, {1, 50, 100}},
+                                           LongMapCase{"keys 1, 50 and 100, at the last level", kLastLevel, 1, {1, 50, 100}},
+                                           LongMapCase{"keys 1, 50 and 100, none won, past the end", kLastLevel + 1, 0, {1, 50, 100}}));
 
 // Each decoration records which look it was given.
 struct Looks {
