@@ -8,7 +8,7 @@
 
 #include <GLES3/gl3.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
