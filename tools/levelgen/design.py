@@ -496,6 +496,20 @@ def tint_alone(g, result):
     return not any(c in result["knees"] for c, _d, _colour in path)
 
 
+def shield_before_the_win(g, spoiler, control):
+    """A platform put on the spoiling caster's light before that light first meets the win's;
+    returns the platform (None when it finds no place) and the cells the win's beams cross."""
+    result = g.traced()
+    index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
+    win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
+    reach = 0
+    for c, _d, _colour in result["beams"][index]:
+        if c in win:
+            break
+        reach += 1
+    return g.platform_on(result, index, win, control, reach=reach), win
+
+
 def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_control=None):
     """The shield must pass at the right time: a caster shines straight into the tinting hole and
     would spoil its tint, so a platform must stand on its beam; the platform starts on the win's
@@ -517,16 +531,7 @@ def shielded(rng, size, control="rail", before=(), after=(), decoys=0, hole_cont
     spoiler = spoiler or g.caster(colours[2])
     if not spoiler:
         return None
-    result = g.traced()
-    index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
-    win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
-    # The shield stands on the spoiler's light before it first meets the win's.
-    reach = 0
-    for c, _d, _colour in result["beams"][index]:
-        if c in win:
-            break
-        reach += 1
-    platform = g.platform_on(result, index, win, control, reach=reach)
+    platform, win = shield_before_the_win(g, spoiler, control)
     if not platform:
         return None
     # The platform's start stands on a beam of the win where it can, so it must move, and when it
@@ -572,15 +577,7 @@ def shield_over(rng, size, base, control=None, attempts=60):
         spoiler = g.caster(rng.choice(sorted(taken)))
         if not spoiler:
             continue
-        result = g.traced()
-        index = [e for e in g.elements if e["kind"] == "caster"].index(spoiler)
-        win = set().union(*[p for i, p in enumerate(g.paths(result)) if i != index])
-        reach = 0
-        for c, _d, _colour in result["beams"][index]:
-            if c in win:
-                break
-            reach += 1
-        platform = g.platform_on(result, index, win, control or rng.choice(["rail", "free", "turn"]), reach=reach)
+        platform, _win = shield_before_the_win(g, spoiler, control or rng.choice(["rail", "free", "turn"]))
         if not platform:
             continue
         # The win the board had must still light its lamps as before.
