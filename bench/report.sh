@@ -59,7 +59,7 @@ unit=$(python3 -c "import json;d=json.load(open('$tmp/engine.json'));print(d['be
 cli="$build/app/cli/halflight-cli"
 game="$build/app/halflight/halflight"
 idle_level="skipped (no xvfb-run)"; idle_map="$idle_level"; first_frame="$idle_level"
-idle() {  # idle SCENE: "D drawn/s (S stepped/s), C % CPU" over 8 s once the scene has settled
+idle() {  # idle SCENE: "D drawn/s (S stepped/s), C % CPU, M ms a drawn frame" over 8 s once settled
   rm -f "$tmp/cpu" "$tmp/game.log"
   xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
     "$1" --scene "$3" --store "$2/store.json" --frame-log 1 > "$2/game.log" 2>&1 &
@@ -74,7 +74,9 @@ idle() {  # idle SCENE: "D drawn/s (S stepped/s), C % CPU" over 8 s once the sce
     hz=$(getconf CLK_TCK)
     cpu=$(python3 -c "print('%.1f' % (($t1 - $t0) / $hz / ($s1 - $s0) * 100))")
     drawn=$(grep "frames drawn" "$tmp/game.log" | tail -n 8 | awk '{d += $3; s += $5} END {printf "%.1f drawn/s (%.1f stepped/s)", d / NR, s / NR}')
-    echo "$drawn, ${cpu} % CPU"
+    # On a loaded machine the processor time of one drawn frame is the figure that compares.
+    per=$(grep "frames drawn" "$tmp/game.log" | tail -n 8 | awk -v cpu="$cpu" '{d += $3} END {if (d > 0) printf "%.0f", cpu * 10 * NR / d; else printf "?"}')
+    echo "$drawn, ${cpu} % CPU, ${per} processor ms a drawn frame"
   else
     echo "not measured (the window did not start)"
   fi

@@ -29,27 +29,47 @@ void GlRenderBackend::onFrameBegin(World& world) {
 }
 
 void GlRenderBackend::onRender(World& world) {
-    if (drawOnDemand_) {
-        int w = 0, h = 0;
-        surface_->size(w, h);
-        const uint64_t print = renderer_.fingerprint(world, w, h);
-        if (frames_ > 0 && print == lastDrawn_ && !redrawRequested_) {
-            drewLastFrame_ = false;
-            ++skipped_;
-            return;
-        }
-        lastDrawn_ = print;
-        redrawRequested_ = false;
+    if (!drawOnDemand_) {
+        renderNow(world);
+        surface_->present();
+        drewLastFrame_ = true;
+        return;
     }
-    renderNow(world);
+    int w = 0, h = 0;
+    surface_->size(w, h);
+    const uint64_t print = renderer_.fingerprint(world, w, h);
+    if (frames_ > 0 && print == lastDrawn_ && !redrawRequested_) {
+        drewLastFrame_ = false;
+        ++skipped_;
+        return;
+    }
+    lastDrawn_ = print;
+    // The window's picture is gone: the kept frame may be stale too (a lost context), so the
+    // next frame is drawn whole.
+    if (redrawRequested_) renderer_.forgetKept();
+    redrawRequested_ = false;
+    drawKept(world, w, h);
     surface_->present();
     drewLastFrame_ = true;
 }
 
-void GlRenderBackend::renderNow(World& world) {
+void GlRenderBackend::drawKept(World& world, int width, int height) {
     surface_->makeCurrent();
+    renderer_.renderKept(world, width, height, surface_->framebuffer());
+    stats_ = renderer_.stats();
+    ++frames_;
+}
+
+void GlRenderBackend::renderNow(World& world) {
     int w = 0, h = 0;
     surface_->size(w, h);
+    if (drawOnDemand_) {
+        // Through the kept frame, as the window draws, so a screenshot shows what it shows.
+        lastDrawn_ = renderer_.fingerprint(world, w, h);
+        drawKept(world, w, h);
+        return;
+    }
+    surface_->makeCurrent();
     renderer_.render(world, w, h, surface_->framebuffer());
     stats_ = renderer_.stats();
     ++frames_;

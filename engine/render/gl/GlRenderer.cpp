@@ -104,7 +104,7 @@ GlRenderer::~GlRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (postVao_) glDeleteVertexArrays(1, &postVao_);
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    for (Target* t : {&scene_, &half_[0], &half_[1], &half_[2]}) {
+    for (Target* t : {&scene_, &half_[0], &half_[1], &half_[2], &kept_}) {
         if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
         if (t->texture) glDeleteTextures(1, &t->texture);
     }
@@ -199,15 +199,17 @@ Vec2 GlRenderer::toPixels(Vec2 w) const {
             (w.y - cameraCentre_.y) * pixelsPerUnit_ + static_cast<float>(viewHeight_) * 0.5f};
 }
 
-void GlRenderer::mix(float value) {
+void GlRenderer::mixInto(uint64_t& state, float value) {
     // FNV-1a over the value's bits.
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 4; ++i) {
-        print_ ^= (bits >> (8 * i)) & 0xffu;
-        print_ *= 1099511628211ull;
+        state ^= (bits >> (8 * i)) & 0xffu;
+        state *= 1099511628211ull;
     }
 }
+
+void GlRenderer::mix(float value) { mixInto(printingUi_ ? item_.print : print_, value); }
 
 uint64_t GlRenderer::fingerprint(World& world, int width, int height) {
     print_ = 14695981039346656037ull;
@@ -225,8 +227,11 @@ uint64_t GlRenderer::fingerprint(World& world, int width, int height) {
     if (BlurVolume* blur = scene.activeBlur()) mix(blur->strength + 1.0f);
     if (Camera* camera = Camera::main(world)) drawWorld(world, *camera, width, height);
     else mix(-1.0f);
+    boardPrint_ = print_;
+    uiItems_.clear();
     drawUi(world, width, height);
     fingerprinting_ = false;
+    printFresh_ = true;
     stats_ = kept;
     return print_;
 }
@@ -236,6 +241,12 @@ void GlRenderer::push(const Quad& q) {
         for (const Vec2& c : q.corner) {
             mix(c.x);
             mix(c.y);
+            if (printingUi_) {
+                item_.x0 = std::min(item_.x0, c.x);
+                item_.y0 = std::min(item_.y0, c.y);
+                item_.x1 = std::max(item_.x1, c.x);
+                item_.y1 = std::max(item_.y1, c.y);
+            }
         }
         for (float v : {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y, q.color.r, q.color.g, q.color.b, q.color.a, q.emission.r,
                         q.emission.g, q.emission.b, q.params[0], q.params[1], q.params[2], q.params[3], q.kind, q.softness,
@@ -523,6 +534,90 @@ void GlRenderer::postPass(unsigned destinationFramebuffer, unsigned source, unsi
 void GlRenderer::render(World& world, int width, int height, unsigned targetFramebuffer) {
     stats_ = RenderStats{};
     if (width <= 0 || height <= 0) return;
+    // The board images now hold this world, whatever the kept frame showed.
+    keptValid_ = false;
+    drawBoard(world, width, height);
+    composeAndDrawUi(world, width, height, targetFramebuffer, nullptr);
+}
+
+bool GlRenderer::changedArea(int width, int height, Area& area) const {
+    if (!printFresh_ || !keptValid_ || kept_.width != width || kept_.height != height || boardPrint_ != keptBoardPrint_ ||
+        uiItems_.size() != keptUiItems_.size())
+        return false;
+    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    const auto unite = [&](const UiItem& item) {
+        if (item.x0 > item.x1) return;
+        if (x0 > x1) {
+            x0 = item.x0, y0 = item.y0, x1 = item.x1, y1 = item.y1;
+            return;
+        }
+        x0 = std::min(x0, item.x0), y0 = std::min(y0, item.y0);
+        x1 = std::max(x1, item.x1), y1 = std::max(y1, item.y1);
+    };
+    for (size_t i = 0; i < uiItems_.size(); ++i) {
+        if (uiItems_[i].print == keptUiItems_[i].print) continue;
+        unite(keptUiItems_[i]);
+        unite(uiItems_[i]);
+    }
+    area = Area{};
+    if (x0 > x1) return true;  // nothing visible changed (a redraw asked for): the copy is enough
+    // A few pixels round the quads' corners, for the rasterizer's rounding at their edges.
+    constexpr float kPad = 3.0f;
+    const int left = std::max(0, static_cast<int>(std::floor(x0 - kPad)));
+    const int bottom = std::max(0, static_cast<int>(std::floor(y0 - kPad)));
+    const int right = std::min(width, static_cast<int>(std::ceil(x1 + kPad)));
+    const int top = std::min(height, static_cast<int>(std::ceil(y1 + kPad)));
+    if (right <= left || top <= bottom) return true;
+    area = {left, bottom, right - left, top - bottom};
+    // Past a third of the screen a clipped frame saves little and the whole one is the plain path.
+    return static_cast<double>(area.width) * area.height <= 0.3 * static_cast<double>(width) * height;
+}
+
+void GlRenderer::renderKept(World& world, int width, int height, unsigned targetFramebuffer) {
+    stats_ = RenderStats{};
+    redrawn_ = Area{};
+    if (width <= 0 || height <= 0) return;
+    Area area;
+    const bool partial = changedArea(width, height, area);
+    ensureTarget(kept_, width, height);
+    if (!partial) {
+        drawBoard(world, width, height);
+        composeAndDrawUi(world, width, height, kept_.fbo, nullptr);
+        redrawn_ = {0, 0, width, height};
+    } else if (area.width > 0) {
+        stats_.bloom = composite_.bloomStrength > 0.0f;
+        composeAndDrawUi(world, width, height, kept_.fbo, &area);
+        redrawn_ = area;
+    }
+    // Only a frame whose prints were taken can be the base of a partial one.
+    keptValid_ = printFresh_;
+    printFresh_ = false;
+    keptBoardPrint_ = boardPrint_;
+    keptUiItems_.assign(uiItems_.begin(), uiItems_.end());
+
+    // A blit is a plain copy for the driver; a multisampled window (a browser's default canvas)
+    // cannot be blitted into, and gets the same pixels from a copying pass.
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+        return;
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(postProgram_);
+    glBindVertexArray(postVao_);
+    glUniform1i(uPostMode_, 4);
+    glUniform1i(uPostSource_, 0);
+    glUniform1i(uPostSecond_, 1);
+    postPass(targetFramebuffer, kept_.texture, kept_.texture, width, height);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawBoard(World& world, int width, int height) {
     RenderScene& scene = world.service<RenderScene>();
     const QualitySettings& quality = world.service<QualitySettings>();
     PostProcessVolume* volume = scene.activePostProcess();
@@ -593,20 +688,38 @@ void GlRenderer::render(World& world, int width, int height, unsigned targetFram
         bloomTexture = half_[1].texture;
         bloomStrength = volume->bloomIntensity * std::clamp(volume->weight, 0.0f, 1.0f);
     }
+    composite_ = {source, bloomTexture, bloomStrength, volume ? volume->vignette * std::clamp(volume->weight, 0.0f, 1.0f) : 0.0f};
+}
+
+void GlRenderer::composeAndDrawUi(World& world, int width, int height, unsigned framebuffer, const Area* clip) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->x, clip->y, clip->width, clip->height);
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(postProgram_);
+    glBindVertexArray(postVao_);
+    glUniform1i(uPostSource_, 0);
+    glUniform1i(uPostSecond_, 1);
     glUniform1i(uPostMode_, 3);
-    glUniform4f(uPostParams_, bloomStrength, volume ? volume->vignette * std::clamp(volume->weight, 0.0f, 1.0f) : 0.0f, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
-    postPass(targetFramebuffer, source, bloomTexture, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+    glUniform4f(uPostParams_, composite_.bloomStrength, composite_.vignette, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    postPass(framebuffer, composite_.source, composite_.bloom, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 
     glEnable(GL_BLEND);
     glUseProgram(shapeProgram_);
+    glUniform2f(uViewport_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     drawUi(world, width, height);
     flush();
     glBindVertexArray(0);
+    if (clip) glDisable(GL_SCISSOR_TEST);
 }
 
 // ---- interface ------------------------------------------------------------------------------
@@ -627,6 +740,10 @@ void GlRenderer::drawUi(World& world, int width, int height) {
 
 void GlRenderer::drawUiObject(World& world, GameObject& object) {
     if (!object.activeInHierarchy()) return;
+    if (fingerprinting_) {
+        item_ = UiItem{14695981039346656037ull};
+        printingUi_ = true;
+    }
     UiRect* rect = object.GetComponent<UiRect>();
     if (rect) {
         Vec2 c[4];
@@ -685,6 +802,13 @@ void GlRenderer::drawUiObject(World& world, GameObject& object) {
             if (toggle->isOn && !toggle->checkmark) drawShapeQuad(box, centre, ax * 0.6f, ay * 0.6f, toggle->checkmarkColor, Color::black());
         }
         if (auto* text = object.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty()) drawText(world, object);
+    }
+    if (fingerprinting_) {
+        printingUi_ = false;
+        uiItems_.push_back(item_);
+        mixInto(print_, static_cast<float>(item_.print & 0xffffffu));
+        mixInto(print_, static_cast<float>((item_.print >> 24) & 0xffffffu));
+        mixInto(print_, static_cast<float>(item_.print >> 48));
     }
     for (const auto& child : object.children()) drawUiObject(world, *child);
 }

@@ -12,6 +12,15 @@
 //   3. bloom while a PostProcessVolume is on and the quality level is 1 or 2;
 //   4. the interface canvases on top, sharp, in canvas order and hierarchy order.
 // Buffers are kept between frames, so a steady frame allocates nothing.
+//
+// The window's frames (renderKept) are drawn into an image of the window's size that is kept
+// between frames and then copied to the window. When the board and its effects look as they did
+// and only a few interface objects changed (the mission clock's face once a second), only the
+// rectangle round those objects, as they were and as they are, is composed and drawn again: the
+// kept board and bloom images still hold what a whole frame would compute there, and clipping
+// changes no pixel's value, so the picture is the one a whole frame would draw. Anything else (a
+// first frame, a new size, a change on the board or in its effects, interface objects appearing
+// or going, a changed part over 30 % of the screen) draws the whole frame.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +57,17 @@ public:
     // board and the interface as it would be sent, the background, the size and the effects'
     // settings. Two frames with the same fingerprint look the same.
     uint64_t fingerprint(World& world, int width, int height);
+    // Draws the frame into the kept image and copies that to `targetFramebuffer`; call it right
+    // after `fingerprint` of the same frame, which tells what changed since the kept one.
+    void renderKept(World& world, int width, int height, unsigned targetFramebuffer);
+    // The next renderKept draws the whole frame (the picture or the context may have been lost).
+    void forgetKept() { keptValid_ = false; }
+    // The part of the screen the last renderKept drew again (pixels, origin bottom-left); the
+    // whole screen after a whole frame, nothing when it only copied the kept image.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    const Area& lastRedrawn() const { return redrawn_; }
 
 private:
     struct Vertex {
@@ -71,7 +91,25 @@ private:
         float kind = 0, softness = 0, pixel = 0.01f, glow = 0, fill = -1;
     };
 
+    // One interface object's own quads (not its children's), as the fingerprint saw them.
+    struct UiItem {
+        uint64_t print = 0;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // pixel bounds; empty when x0 > x1
+    };
+    // What the composite pass reads, as the last drawn board left it.
+    struct Composite {
+        unsigned source = 0, bloom = 0;
+        float bloomStrength = 0, vignette = 0;
+    };
+
     void ensureTarget(Target& t, int width, int height);
+    // Steps 1-3 into scene_ and half_, leaving in composite_ what step 4's pass reads.
+    void drawBoard(World& world, int width, int height);
+    // The composite pass and the interface into `framebuffer`, clipped to `clip` unless null.
+    void composeAndDrawUi(World& world, int width, int height, unsigned framebuffer, const Area* clip);
+    // The rectangle round the interface objects that differ from the kept frame's; false when the
+    // whole frame must be drawn.
+    bool changedArea(int width, int height, Area& area) const;
     void drawWorld(World& world, Camera& camera, int width, int height);
     void drawRenderer(World& world, Renderer& renderer);
     void drawLight(World& world, const Light2D& light);
@@ -91,6 +129,7 @@ private:
     void drawText(World& world, GameObject& object);
     void push(const Quad& q);
     void mix(float value);
+    static void mixInto(uint64_t& state, float value);
     void flush();
     void postPass(unsigned destinationFramebuffer, unsigned source, unsigned second, int width, int height);
     Vec2 toPixels(Vec2 world) const;
@@ -106,6 +145,17 @@ private:
     std::vector<Vertex> vertices_;
     bool fingerprinting_ = false;  // quads go into `print_` instead of the vertex buffer
     uint64_t print_ = 0;
+    uint64_t boardPrint_ = 0;  // the board, background, effects and size: all but the interface
+    bool printingUi_ = false;  // quads go into the open UiItem
+    UiItem item_;
+    std::vector<UiItem> uiItems_;
+    bool printFresh_ = false;  // fingerprint ran since the last renderKept
+    Target kept_;
+    bool keptValid_ = false;
+    uint64_t keptBoardPrint_ = 0;
+    std::vector<UiItem> keptUiItems_;
+    Composite composite_;
+    Area redrawn_;
     std::vector<Renderer*> sorted_;
     std::vector<Light2D*> lights_;
     std::vector<Canvas*> canvases_;

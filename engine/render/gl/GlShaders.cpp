@@ -131,7 +131,8 @@ void main() {
 )";
 
 // Modes: 0 copy, 1 bright pass (x = threshold), 2 separable blur (u_direction in texels),
-// 3 composite (x = bloom strength, y = vignette).
+// 3 composite (x = bloom strength, y = vignette), 4 exact copy of the pixel under the fragment
+// (the kept frame onto the window: no filtering, so the copy is the image bit for bit).
 const char* const kPostFragment = R"(#version 300 es
 precision highp float;
 in vec2 v_uv;
@@ -143,6 +144,7 @@ uniform vec4 u_params;
 out vec4 o_color;
 void main() {
     if (u_mode == 0) { o_color = texture(u_source, v_uv); return; }
+    if (u_mode == 4) { o_color = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0); return; }
     if (u_mode == 1) {
         vec4 c = texture(u_source, v_uv);
         float b = max(c.r, max(c.g, c.b));
