@@ -218,6 +218,7 @@ test("a level's state hash after a fixed number of fixed-step frames is the comm
   const [native] = JSON.parse(execFileSync(nativeCli, ["run", "level01", "--seed", "1", "--frames", String(frames), "--size", "540x960"], {
     encoding: "utf8",
     stdio: ["ignore", "pipe", "ignore"],
+    maxBuffer: 256 * 1024 * 1024,  // the dump of a whole level passes node's 1 MiB default
   }));
   const context = await browser.createBrowserContext();
   try {
