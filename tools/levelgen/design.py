@@ -1444,15 +1444,21 @@ def add_gate(rng, base):
         return False
     gate = rng.choice(gate_spots)
     elements.append({"kind": "gate", "name": "gate", "pos": gate})
-    laid = lay_beam(rng, base)
+    return key_beam(rng, base)
+
+
+def key_beam(rng, level, avoid=None):
+    """Lays a key beam of a colour of its own to a receiver that opens the gate "gate", one of its
+    mirrors turned away (clear of the cells `avoid` when given); False when no beam fits."""
+    laid = lay_beam(rng, level, avoid=avoid) if avoid is not None else lay_beam(rng, level)
     if not laid or not laid[1]:
         return False
-    caster, mirrors, end, d = laid
+    caster, mirrors, end, _d = laid
     caster["color"] = rng.choice(propose.HUES)
     wrong = rng.choice(mirrors)
     wrong["turn"] = rng.choice([i for i in range(4) if i != wrong["solution"]])
-    elements += [caster] + mirrors
-    elements.append({"kind": "receiver", "name": "key", "pos": end, "want": caster["color"], "gates": ["gate"]})
+    level["elements"] += [caster] + mirrors
+    level["elements"].append({"kind": "receiver", "name": "key", "pos": end, "want": caster["color"], "gates": ["gate"]})
     return True
 
 
@@ -1483,16 +1489,7 @@ def gate_over(rng, level):
     if not spots:
         return None
     elements.append({"kind": "gate", "name": "gate", "pos": rng.choice(spots)})
-    laid = lay_beam(rng, level, avoid=lit)
-    if not laid or not laid[1]:
-        return None
-    caster, mirrors, end, _d = laid
-    caster["color"] = rng.choice(propose.HUES)
-    wrong = rng.choice(mirrors)
-    wrong["turn"] = rng.choice([i for i in range(4) if i != wrong["solution"]])
-    elements += [caster] + mirrors
-    elements.append({"kind": "receiver", "name": "key", "pos": end, "want": caster["color"], "gates": ["gate"]})
-    return level
+    return level if key_beam(rng, level, avoid=lit) else None
 
 
 def steam_both_hues(rng, level, one=False):
