@@ -68,6 +68,22 @@ void finishWorldSetup(engine::World& world) {
     if (auto* pending = world.findService<PendingSounds>()) pending->finish(world);
 }
 
+void prepareProofWorlds(const std::string& contentDir) {
+    // Once only, and before any proof can start: the solver sets worlds up on several threads
+    // at once, and the first of them sets this.
+    static std::once_flag proverSetUp;
+    std::call_once(proverSetUp, [&contentDir] {
+        if (game::LevelProver::worldSetUp()) return;
+        game::LevelProver::worldSetUp() = [contentDir](engine::World& proving, std::string& why) {
+            WorldSetupOptions quiet;
+            quiet.contentDir = contentDir;
+            quiet.memoryStore = true;
+            quiet.sounds = false;
+            return setUpWorld(proving, quiet, &why) != nullptr;
+        };
+    });
+}
+
 std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const WorldSetupOptions& options, std::string* error) {
     const std::string contentDir = options.contentDir.empty() ? std::string(HALFLIGHT_CONTENT_DIR) : options.contentDir;
     std::error_code ec;
@@ -107,20 +123,7 @@ std::shared_ptr<engine::ContentLibrary> setUpWorld(engine::World& world, const W
         return camera ? camera->worldToScreenPoint(point) : fallback(point);
     };
 
-    // The editor proves a level in worlds of its own, set up like this one from the same content
-    // but silent and with their saved data in memory. Set by the program's first world, before
-    // any proof can start; once only, as the solver sets worlds up on several threads at once.
-    static std::once_flag proverSetUp;
-    std::call_once(proverSetUp, [&contentDir] {
-        if (game::LevelProver::worldSetUp()) return;
-        game::LevelProver::worldSetUp() = [contentDir](engine::World& proving, std::string& why) {
-            WorldSetupOptions quiet;
-            quiet.contentDir = contentDir;
-            quiet.memoryStore = true;
-            quiet.sounds = false;
-            return setUpWorld(proving, quiet, &why) != nullptr;
-        };
-    });
+    prepareProofWorlds(contentDir);
 
     auto library = std::make_shared<engine::ContentLibrary>(contentDir);
     for (const std::string& line : library->indexProblems().lines()) engine::Log::error(line);

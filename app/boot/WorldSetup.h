@@ -35,6 +35,11 @@ struct WorldSetupOptions {
     uint64_t seed = 1;
 };
 
+// The editor proves a level (and a proven code gets its hint) in worlds of its own, set up like
+// the program's from the same content but silent and with their saved data in memory. The first
+// world set up calls this; a program that proves without setting a world up calls it itself.
+void prepareProofWorlds(const std::string& contentDir);
+
 // Returns the content library the scene source reads from; nullptr, with one line in `error`,
 // when the world cannot be set up as asked (the store path is a directory or a device, the
 // content folder is missing).

@@ -100,12 +100,10 @@ int decode(const std::vector<std::string>& args) {
     nlohmann::ordered_json scene;
     if (!design.solution.empty()) {
         engine::Log::setQuiet(true);
-        engine::World world;
-        app::WorldSetupOptions setup;
-        setup.contentDir = contentDir;
-        setup.memoryStore = true;
-        setup.sounds = false;
-        if (!app::setUpWorld(world, setup, &error)) return fail(error, kExitFailed);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(contentDir, ec))
+            return fail("the content folder " + contentDir + " is not a readable directory", kExitFailed);
+        app::prepareProofWorlds(contentDir);
     }
     if (!game::LevelSceneWriter::playableScene(design, scene, error)) return fail(error, kExitProblems);
     const std::string text = scene.dump(1) + "\n";

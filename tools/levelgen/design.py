@@ -134,6 +134,28 @@ def lay_across(b, cell, d, turns, steps):
     return path, placed, lamp, d, crossings
 
 
+def framed_mirror(rng, mirrors, cells, spare):
+    """One of the win's turning mirrors, picked to move freely in a frame of two or three cells
+    along an axis through its good cell: (mirror, good cell, axis, frame, spare start cells)."""
+    carried = rng.choice(mirrors)
+    good = tuple(carried["pos"])
+    axis = rng.choice([(1, 0), (0, 1)])
+    frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
+             if c in cells]
+    return carried, good, axis, frame, [c for c in frame if c != good and spare(c)]
+
+
+def set_free(rng, b, carried, frame, starts):
+    """Makes `carried` a free mirror facing as the win wants, starting on one of `starts`."""
+    carried["line"] = carried["options"][carried["solution"]]
+    for key in ("options", "solution"):
+        carried.pop(key)
+    carried["pos"] = rng.choice(starts)
+    b.used[carried["pos"]] = carried["name"]
+    carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
+                       (max(c[0] for c in frame), max(c[1] for c in frame))]
+
+
 def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3), third=False):
     """Two beams of two colours, and their mirrors can send either beam to either lamp; where
     beams cross they mix, and both go on in the mix.
@@ -196,23 +218,12 @@ def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3), third=Fals
     for twist in twists:
         if twist == "wait":
             # The free mirror's good cell is held by a railed mirror that must slide aside first.
-            carried = rng.choice(mirrors)
-            good = tuple(carried["pos"])
-            axis = rng.choice([(1, 0), (0, 1)])
-            frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
-                     if c in cells]
-            starts = [c for c in frame if c != good and spare(c)]
+            carried, good, axis, frame, starts = framed_mirror(rng, mirrors, cells, spare)
             side = (axis[1], axis[0])
             away = [c for c in ((good[0] + side[0], good[1] + side[1]), (good[0] - side[0], good[1] - side[1])) if spare(c)]
             if not starts or not away:
                 return None
-            carried["line"] = carried["options"][carried["solution"]]
-            for key in ("options", "solution"):
-                carried.pop(key)
-            carried["pos"] = rng.choice(starts)
-            b.used[carried["pos"]] = carried["name"]
-            carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
-                               (max(c[0] for c in frame), max(c[1] for c in frame))]
+            set_free(rng, b, carried, frame, starts)
             rail = sorted([good, rng.choice(away)])
             b.add({"kind": "mirror", "name": b.name("blocker"), "rail": rail, "at": rail.index(good),
                    "line": rng.choice(FOUR)}, rail)
@@ -231,22 +242,6 @@ def crossing_colours(rng, size, twists=None, mode=None, turns=(1, 3), third=Fals
             b.used[b.elements[-1]["pos"]] = b.elements[-1]["name"]
             c = rng.choice(near)
             b.add({"kind": "wall", "name": door, "pos": c, "switch": False, "by": b.elements[-1]["name"]}, [c])
-        elif twist == "free":
-            carried = rng.choice(mirrors)
-            good = tuple(carried["pos"])
-            axis = rng.choice([(1, 0), (0, 1)])
-            frame = [c for c in (good, (good[0] + axis[0], good[1] + axis[1]), (good[0] - axis[0], good[1] - axis[1]))
-                     if c in cells]
-            starts = [c for c in frame if c != good and spare(c)]
-            if not starts:
-                return None
-            carried["line"] = carried["options"][carried["solution"]]
-            for key in ("options", "solution"):
-                carried.pop(key)
-            carried["pos"] = rng.choice(starts)
-            b.used[carried["pos"]] = carried["name"]
-            carried["free"] = [(min(c[0] for c in frame), min(c[1] for c in frame)),
-                               (max(c[0] for c in frame), max(c[1] for c in frame))]
         elif twist == "switch":
             # On the crossing route, off the crossing itself: the wall only the right pairing needs off.
             route = [c for c in sorted(beams) if c not in crossing and c not in b.used]
